@@ -22,6 +22,7 @@
 #include "QXSLeituras.h"
 #include "core/Exception.h"
 #include "db/KeptWrites.h"
+#include "db/ReadAhead.h"
 #include "db/TDatabase.h"
 #include "db/TField.h"
 #include "db/TParams.h"
@@ -175,19 +176,26 @@ const QString& SQLFormulasConsistencia()
   return sql;
 }
 
-// The texts of the formulas the type names and the type's consistency formulas, read in one
-// statement for the operation under way: each code's rows are those the engine's read by its key
-// finds, the database comparing each code apart. With TemLinhas, that statement tells too which
-// of the movement's detail tables hold rows (one value per condition of the module's opening);
-// TemLinhas stays empty when no such statement is run. On a backend that reads ahead (each
-// statement a round trip), it reads then too the base unit of each unit of TUND the movement's
-// items name, into Unidades; elsewhere the check's own read costs less.
-void LeFormulasTipo(TTMV* Tipo, int IdMov, QVariantList* TemLinhas, std::optional<QHash<QString, QVariant>>* Unidades)
+// The statement LeFormulasTipo reads, with its values and the numbers its rows come under;
+// no text when it reads nothing.
+struct TLeituraFormulas {
+  QString Texto;
+  QVariantList Valores;
+  QStringList Codigos;
+  QVariant Coligada, Aplicacao;
+  TDatabase* Db = nullptr;
+  qsizetype Consistencia = 0;
+  qsizetype Detalhes = 0;  // conditions of detail tables asked, after the consistency's number
+  qsizetype Unidades = -1;  // the units' number, or -1
+};
+
+TLeituraFormulas LeituraFormulas(TTMV* Tipo, int IdMov, bool ComLinhas)
 {
+  TLeituraFormulas l;
   const tTFormula* motor = FormulaMovimento();
   if (!motor || !TLeiturasOperacao::Ativa())
-    return;
-  QStringList codigos;
+    return l;
+  QStringList& codigos = l.Codigos;
   for (const auto& i : Tipo->Itens())
     if (!i->Nulo() && i->Nome().startsWith(QLatin1String("CODFRM"), Qt::CaseInsensitive)) {
       const QString c = i->GetAsString().trimmed().toUpper();
@@ -195,21 +203,23 @@ void LeFormulasTipo(TTMV* Tipo, int IdMov, QVariantList* TemLinhas, std::optiona
         codigos << c;
     }
   if (codigos.isEmpty())
-    return;
-  TDatabase* db = nullptr;
-  ResolveDatabase(db);
+    return l;
+  ResolveDatabase(l.Db);
+  TDatabase* db = l.Db;
   const QVariant coligada(CurrentCodColigada());
   const QVariant aplicacao(motor->Application);
+  l.Coligada = coligada;
+  l.Aplicacao = aplicacao;
   // the statement's text depends on the codes alone: made once per list of codes
   thread_local QHash<QString, QString> textos;
-  const bool comUnidades = TemLinhas && db->Connected() && db->Backend()->CanReadAhead();
+  const bool comUnidades = ComLinhas && db->Connected() && db->Backend()->CanReadAhead();
   const QString chave = codigos.join(u'\n') + (comUnidades ? QStringLiteral("\n+U")
-                                               : TemLinhas ? QStringLiteral("\n+")
+                                               : ComLinhas ? QStringLiteral("\n+")
                                                            : QString());
   auto texto = textos.find(chave);
   const bool novo = texto == textos.end();
   QStringList partes;
-  QVariantList valores;
+  QVariantList& valores = l.Valores;
   for (qsizetype i = 0; i < codigos.size(); ++i) {
     if (novo)
       partes << QStringLiteral(
@@ -222,19 +232,17 @@ void LeFormulasTipo(TTMV* Tipo, int IdMov, QVariantList* TemLinhas, std::optiona
     valores << coligada << aplicacao << codigos.at(i);
   }
   // the consistency formulas last, under the number after the codes'
-  const qsizetype consistencia = codigos.size();
-  const QVariantList chaveConsistencia{Tipo->Chave(), coligada};
+  const qsizetype consistencia = l.Consistencia = codigos.size();
   if (novo)
     partes << QStringLiteral(
                   "SELECT %1 AS N, CODFORMULA, NULL FROM ZFORMULATMV WHERE CODTMV = :%2 AND CODCOLIGADA = :%3")
                   .arg(consistencia)
                   .arg(valores.size() + 1)
                   .arg(valores.size() + 2);
-  valores << chaveConsistencia;
+  valores << Tipo->Chave() << coligada;
   // each detail table holding rows of the movement gives a row numbered after the consistency's
   const QStringList& detalhes = TfdmPrepare::CondicoesDetalhes();
-  QVariantList temLinhas;
-  if (TemLinhas)
+  if (ComLinhas) {
     for (qsizetype i = 0; i < detalhes.size(); ++i) {
       // the condition's two markers are the company's, then the movement's
       if (novo) {
@@ -248,33 +256,53 @@ void LeFormulasTipo(TTMV* Tipo, int IdMov, QVariantList* TemLinhas, std::optiona
                       .arg(condicao);
       }
       valores << coligada << QVariant(IdMov);
-      temLinhas << 0;
     }
+    l.Detalhes = detalhes.size();
+  }
   // and the units after those
-  const qsizetype unidades = consistencia + 1 + temLinhas.size();
   if (comUnidades) {
+    l.Unidades = consistencia + 1 + l.Detalhes;
     if (novo)
       partes << QStringLiteral(
                     "SELECT %1 AS N, CODUND, CODUNDBASE FROM TUND WHERE CODUND IN (SELECT CODUND FROM TITMMOV WHERE "
                     "CODCOLIGADA = :%2 AND IDMOV = :%3)")
-                    .arg(unidades)
+                    .arg(l.Unidades)
                     .arg(valores.size() + 1)
                     .arg(valores.size() + 2);
     valores << coligada << QVariant(IdMov);
   }
   if (novo)
     texto = textos.insert(chave, partes.join(QStringLiteral(" UNION ALL ")));
+  l.Texto = texto.value();
+  return l;
+}
+
+// The texts of the formulas the type names and the type's consistency formulas, read in one
+// statement for the operation under way: each code's rows are those the engine's read by its key
+// finds, the database comparing each code apart. With TemLinhas, that statement tells too which
+// of the movement's detail tables hold rows (one value per condition of the module's opening);
+// TemLinhas stays empty when no such statement is run. On a backend that reads ahead (each
+// statement a round trip), it reads then too the base unit of each unit of TUND the movement's
+// items name, into Unidades; elsewhere the check's own read costs less.
+void LeFormulasTipo(TTMV* Tipo, int IdMov, QVariantList* TemLinhas, std::optional<QHash<QString, QVariant>>* Unidades)
+{
+  const TLeituraFormulas l = LeituraFormulas(Tipo, IdMov, TemLinhas != nullptr);
+  if (l.Texto.isEmpty())
+    return;
+  const QStringList& codigos = l.Codigos;
+  const qsizetype consistencia = l.Consistencia;
+  QVariantList temLinhas(l.Detalhes, 0);
   std::vector<QList<QVariantList>> linhas(size_t(codigos.size()));
   QList<QVariantList> formulas;
   QHash<QString, QVariant> bases;
   {
     // the same text at each processing of the type: kept prepared
-    const TConsultaGuardada q(texto.value(), valores, db);
+    const TConsultaGuardada q(l.Texto, l.Valores, l.Db);
     for (q->First(); !q->Eof(); q->Next()) {
       const int n = q->Fields(0)->AsInteger();
       if (n > consistencia && n <= consistencia + temLinhas.size())
         temLinhas[n - consistencia - 1] = 1;
-      else if (comUnidades && n == unidades)
+      else if (l.Unidades >= 0 && n == l.Unidades)
         bases.insert(q->Fields(1)->AsString(), q->Fields(2)->IsNull() ? QVariant() : q->Fields(2)->Value());
       else if (n == consistencia)
         formulas.append({q->Fields(1)->Value()});
@@ -285,11 +313,11 @@ void LeFormulasTipo(TTMV* Tipo, int IdMov, QVariantList* TemLinhas, std::optiona
   static const QString porChave =
       QStringLiteral("SELECT CODIGO, TEXTO FROM GFORMULA WHERE CODCOLIGADA = :1 AND APLICACAO = :2 AND CODIGO = :3");
   for (qsizetype i = 0; i < codigos.size(); ++i)
-    GuardaLinhasDaOperacao(porChave, {coligada, aplicacao, codigos.at(i)}, linhas[size_t(i)], db);
-  GuardaLinhasDaOperacao(SQLFormulasConsistencia(), chaveConsistencia, formulas, db);
+    GuardaLinhasDaOperacao(porChave, {l.Coligada, l.Aplicacao, codigos.at(i)}, linhas[size_t(i)], l.Db);
+  GuardaLinhasDaOperacao(SQLFormulasConsistencia(), {Tipo->Chave(), l.Coligada}, formulas, l.Db);
   if (TemLinhas)
     *TemLinhas = temLinhas;
-  if (comUnidades)
+  if (l.Unidades >= 0)
     *Unidades = std::move(bases);
 }
 
@@ -546,12 +574,23 @@ void TfdmPrepare::ProcessaMovimento(int IdMov, bool ContadorConexao, bool Numera
   if (FTipo)
     AplicaLocalBase(FTipo, IdMov, nullptr, nullptr);
   // the datasets stay open to the end, the stock pass taking the header from them
-  const TFimProcessamento fim(this, InseridoNaTransacao(IdMov));
+  const bool inserido = InseridoNaTransacao(IdMov);
+  const TFimProcessamento fim(this, inserido);
   TRateiosComOProximo rateios(this);
   // the header, opened first, tells the type and whether the movement was processed
   qMov->Close();
   qMov->Params()->ParamByName(L("CODCOLIGADA"))->SetAsInteger(CurrentCodColigada());
   qMov->Params()->ParamByName(L("IDMOV"))->SetAsInteger(IdMov);
+  // one the module inserted in this transaction is not processed yet: where reads go ahead
+  // together, the formulas of the type it was inserted under are read with it
+  TDatabase* banco = qMov->Database();
+  if (inserido && FTipo && banco && banco->Connected() && banco->Backend()->CanReadAhead()) {
+    const TLeituraFormulas l = LeituraFormulas(FTipo, IdMov, true);
+    if (!l.Texto.isEmpty() && l.Db == banco) {
+      const std::unique_ptr<TQXSQuery> formulas = CreateSQLQueryDB(l.Db, l.Texto, l.Valores);
+      ReadAhead({qMov, formulas.get()});
+    }
+  }
   qMov->Open();
   const QString codTmv = qMov->IsEmpty() ? QString() : CampoProc(qMov, "CODTMV")->AsString();
   const bool processado = !qMov->IsEmpty() && CampoProc(qMov, "FLAGPROCESSADO")->AsInteger() == 1;

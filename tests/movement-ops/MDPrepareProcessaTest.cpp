@@ -1403,6 +1403,36 @@ TEST_P(Processamento, FreightSplitAndTheMissingModule)
     EXPECT_EQ(Erro(r), falta);
 }
 
+// Two sales of types of different formulas inserted in one transaction, the first processed
+// after the second was inserted: each by its own type's formulas.
+TEST_P(Processamento, SalesOfTwoTypesInOneTransaction)
+{
+  Exec(
+      "INSERT INTO GFORMULA (CODCOLIGADA, APLICACAO, CODIGO, TITULO, TEXTO) VALUES (1, 'T', 'DOBRO', 'Dobro', "
+      "'KQT * KPU * 2')");
+  Venda(QStringLiteral("2.2.08"), {{"CODFRMBRUTO", "DOBRO"}});
+  const QString valores = QStringLiteral(
+      "SELECT M.VALORBRUTO, COUNT(L.IDLAN), SUM(L.VALORORIGINAL) FROM TMOV M JOIN FLAN L ON L.CODCOLIGADA = "
+      "M.CODCOLIGADA AND L.IDMOV = M.IDMOV WHERE M.IDMOV = :1 GROUP BY M.VALORBRUTO");
+  // the first of each pair processed last, then first
+  for (const bool primeiroAntes : {false, true, false}) {
+    SCOPED_TRACE(primeiroAntes);
+    Main->StartTransaction();
+    const int venda = Cabecalho();
+    Item(venda, 10, 2, 50);
+    if (primeiroAntes)
+      Modulo->ProcessaMovimento(venda, false, true, 0);
+    const int dobro = Cabecalho(QStringLiteral("2.2.08"));
+    Item(dobro, 10, 2, 50, QStringLiteral("2.2.08"));
+    if (!primeiroAntes)
+      Modulo->ProcessaMovimento(venda, false, true, 0);
+    Modulo->ProcessaMovimento(dobro, false, true, 0);
+    Main->Commit();
+    EXPECT_EQ(Linhas(valores, {venda}), QStringLiteral("100 | 3 | 100"));
+    EXPECT_EQ(Linhas(valores, {dobro}), QStringLiteral("200 | 3 | 200"));
+  }
+}
+
 // Each item's unit must be a unit of its product's base, on PostgreSQL checked on what the read
 // of the type's formulas found.
 TEST_P(Processamento, ItemUnitsOfTheProductsBase)
