@@ -582,13 +582,25 @@ void TfdmPrepare::ProcessaMovimento(int IdMov, bool ContadorConexao, bool Numera
   qMov->Params()->ParamByName(L("CODCOLIGADA"))->SetAsInteger(CurrentCodColigada());
   qMov->Params()->ParamByName(L("IDMOV"))->SetAsInteger(IdMov);
   // one the module inserted in this transaction is not processed yet: where reads go ahead
-  // together, the formulas of the type it was inserted under are read with it
+  // together, the formulas of the type it was inserted under are read with it, and the detail
+  // tables the last processing found rows in
+  FDetalhesAdiante = false;
+  TTMV* previsto = nullptr;
   TDatabase* banco = qMov->Database();
   if (inserido && FTipo && banco && banco->Connected() && banco->Backend()->CanReadAhead()) {
     const TLeituraFormulas l = LeituraFormulas(FTipo, IdMov, true);
     if (!l.Texto.isEmpty() && l.Db == banco) {
       const std::unique_ptr<TQXSQuery> formulas = CreateSQLQueryDB(l.Db, l.Texto, l.Valores);
-      ReadAhead({qMov, formulas.get()});
+      QList<TQuery*> lidos{qMov, formulas.get()};
+      for (TQuery* q : FDetalhesLidos) {
+        q->Close();
+        q->Params()->ParamByName(L("CODCOLIGADA"))->SetAsInteger(CurrentCodColigada());
+        q->Params()->ParamByName(L("IDMOV"))->SetAsInteger(IdMov);
+        lidos << q;
+      }
+      ReadAhead(lidos);
+      previsto = FTipo;
+      FDetalhesAdiante = !FDetalhesLidos.isEmpty();
     }
   }
   qMov->Open();
@@ -598,6 +610,9 @@ void TfdmPrepare::ProcessaMovimento(int IdMov, bool ContadorConexao, bool Numera
     throw Exception(QStringLiteral("Movimento Id. %1 não encontrado!").arg(IdMov));
   SetTipoMovimento(codTmv);
   TTMV* tipo = FTipo;
+  // the formulas' read made ahead is the one asked below, its details too, only for that type
+  if (tipo != previsto || processado)
+    FDetalhesAdiante = false;
   // the document type its items read in this transaction is not read again
   GuardaDocumentoItens(IdMov);
   // and the formulas it names are read together, with which detail tables hold rows and the

@@ -1433,6 +1433,49 @@ TEST_P(Processamento, SalesOfTwoTypesInOneTransaction)
   }
 }
 
+// Sales in a row whose detail tables hold rows or not by turns: each one's shares and entries
+// are its own.
+TEST_P(Processamento, SalesWhoseDetailTablesDifferInARow)
+{
+  for (const char* cc : {"A", "B"})
+    Exec(
+        "INSERT INTO GCCUSTO (CODCOLIGADA, CODCCUSTO, NOME, CODREDUZIDO, ATIVO, PERMITELANC) VALUES (1, :1, :2, :3, "
+        "'T', 'T')",
+        {QLatin1String(cc), QLatin1String(cc), QLatin1String(cc)});
+  const QString tipo = QStringLiteral("2.2.08");
+  Venda(tipo, {{"USARRATCCUIT", 1}, {"USARRATCCU", 1}, {"TIPORATEIO", "P"}});
+  const auto rateios = [&](const char* Tabela, int IdMov) {
+    return LinhasConsulta(Main.get(),
+                          QStringLiteral("SELECT CODCCUSTO, PERCENTUAL FROM %1 WHERE IDMOV = :1 ORDER BY CODCCUSTO")
+                              .arg(QLatin1String(Tabela)),
+                          {IdMov});
+  };
+  for (const bool comRateios : {true, false, true, false, false, true}) {
+    SCOPED_TRACE(comRateios);
+    Main->StartTransaction();
+    const int id = Cabecalho(tipo);
+    if (comRateios) {
+      Item(id, 10, 1, 40, tipo);
+      Item(id, 11, 1, 60, tipo);
+      InsereRateioCCustoItem(id, 1, QStringLiteral("B"), Currency(100), false, tipo);
+      InsereRateioCCustoItem(id, 2, QStringLiteral("A"), Currency(100), false, tipo);
+    } else
+      InsereItemMovimento(tipo, id, 10, Currency(1), QStringLiteral("PRECOUNITARIO;CODUND;CODCCUSTO"),
+                          {40, QStringLiteral("UN"), QStringLiteral("A")}, false);
+    Modulo->ProcessaMovimento(id, false, true, 0);
+    Main->Commit();
+    if (comRateios) {
+      EXPECT_EQ(rateios("TMOVRATCCU", id), (QStringList{"A | 60", "B | 40"}));
+      EXPECT_EQ(rateios("TITMMOVRATCCU", id), (QStringList{"A | 100", "B | 100"}));
+    } else {
+      EXPECT_EQ(rateios("TMOVRATCCU", id), QStringList{QStringLiteral("A | 100")});
+      EXPECT_EQ(rateios("TITMMOVRATCCU", id), QStringList{QStringLiteral("A | 100")});
+    }
+    EXPECT_EQ(Linhas(QStringLiteral("SELECT COUNT(*), SUM(VALORORIGINAL) FROM FLAN WHERE IDMOV = :1"), {id}),
+              comRateios ? QStringLiteral("3 | 100") : QStringLiteral("3 | 40"));
+  }
+}
+
 // Each item's unit must be a unit of its product's base, on PostgreSQL checked on what the read
 // of the type's formulas found.
 TEST_P(Processamento, ItemUnitsOfTheProductsBase)
