@@ -590,8 +590,13 @@ void TfdmPrepare::ProcessaMovimento(int IdMov, bool ContadorConexao, bool Numera
   if (inserido && FTipo && banco && banco->Connected() && banco->Backend()->CanReadAhead()) {
     const TLeituraFormulas l = LeituraFormulas(FTipo, IdMov, true);
     if (!l.Texto.isEmpty() && l.Db == banco) {
-      const std::unique_ptr<TQXSQuery> formulas = CreateSQLQueryDB(l.Db, l.Texto, l.Valores);
-      QList<TQuery*> lidos{qMov, formulas.get()};
+      if (!FFormulasAdiante || FFormulasAdiante->DatabaseName != l.Db->DatabaseName ||
+          FTextoFormulasAdiante != l.Texto) {
+        FFormulasAdiante = CreateSQLQueryDB(l.Db, l.Texto, l.Valores);
+        FTextoFormulasAdiante = l.Texto;
+      } else
+        FFormulasAdiante->SetParamValues(l.Valores);
+      QList<TQuery*> lidos{qMov, FFormulasAdiante.get()};
       for (TQuery* q : FDetalhesLidos) {
         q->Close();
         q->Params()->ParamByName(L("CODCOLIGADA"))->SetAsInteger(CurrentCodColigada());

@@ -307,6 +307,26 @@ thread_local TParametrosDaOperacao ParametrosLidos;
 
 }  // namespace
 
+namespace {
+
+// A closed query of a read sent ahead, kept by connection and text with its statement parsed
+// once; never freed, so that none outlives the framework at exit.
+TQXSQuery* ConsultaAdiante(TDatabase* Db, const QString& SQL, const QVariantList& Valores)
+{
+  thread_local auto* const consultas = new QHash<QString, std::shared_ptr<TQXSQuery>>;
+  const QString chave = Db->DatabaseName + QChar(u'\x1f') + SQL;
+  auto it = consultas->find(chave);
+  if (it == consultas->end()) {
+    if (consultas->size() >= 16)
+      consultas->clear();
+    it = consultas->insert(chave, std::shared_ptr<TQXSQuery>(CreateSQLQueryDB(Db, SQL, Valores)));
+  } else
+    (*it)->SetParamValues(Valores);
+  return it->get();
+}
+
+}  // namespace
+
 void TEstoque::CarregaMovimento(int CodColigada, int IdMov, TDataSet* Cabecalho)
 {
   FCodColigada = CodColigada;
@@ -357,11 +377,10 @@ void TEstoque::CarregaMovimento(int CodColigada, int IdMov, TDataSet* Cabecalho)
   TField* codLoc = Cabecalho ? Cabecalho->FindField(QStringLiteral("CODLOC")) : nullptr;
   TField* codFilial = Cabecalho ? Cabecalho->FindField(QStringLiteral("CODFILIAL")) : nullptr;
   if (codLoc && codFilial && db && db->Connected() && db->Backend()->CanReadAhead()) {
-    const std::unique_ptr<TQXSQuery> cab = CreateSQLQuery(sql, valoresCab);
-    const std::unique_ptr<TQXSQuery> locais =
-        CreateSQLQuery(SQLLocaisDoPasso(),
-                       {CodColigada, codLoc->AsString(), codFilial->AsInteger(), CodColigada, IdMov});
-    ReadAhead({cab.get(), FItens.get(), locais.get()});
+    TQXSQuery* cab = ConsultaAdiante(db, sql, valoresCab);
+    TQXSQuery* locais = ConsultaAdiante(db, SQLLocaisDoPasso(),
+                                        {CodColigada, codLoc->AsString(), codFilial->AsInteger(), CodColigada, IdMov});
+    ReadAhead({cab, FItens.get(), locais});
   }
   TRegistroOperacao par;
   {
