@@ -311,7 +311,7 @@ namespace {
 
 // A closed query of a read sent ahead, kept by connection and text with its statement parsed
 // once; never freed, so that none outlives the framework at exit.
-TQXSQuery* ConsultaAdiante(TDatabase* Db, const QString& SQL, const QVariantList& Valores)
+std::shared_ptr<TQXSQuery> ConsultaAdiante(TDatabase* Db, const QString& SQL, const QVariantList& Valores)
 {
   thread_local auto* const consultas = new QHash<QString, std::shared_ptr<TQXSQuery>>;
   const QString chave = Db->DatabaseName + QChar(u'\x1f') + SQL;
@@ -322,7 +322,7 @@ TQXSQuery* ConsultaAdiante(TDatabase* Db, const QString& SQL, const QVariantList
     it = consultas->insert(chave, std::shared_ptr<TQXSQuery>(CreateSQLQueryDB(Db, SQL, Valores)));
   } else
     (*it)->SetParamValues(Valores);
-  return it->get();
+  return *it;
 }
 
 }  // namespace
@@ -377,10 +377,12 @@ void TEstoque::CarregaMovimento(int CodColigada, int IdMov, TDataSet* Cabecalho)
   TField* codLoc = Cabecalho ? Cabecalho->FindField(QStringLiteral("CODLOC")) : nullptr;
   TField* codFilial = Cabecalho ? Cabecalho->FindField(QStringLiteral("CODFILIAL")) : nullptr;
   if (codLoc && codFilial && db && db->Connected() && db->Backend()->CanReadAhead()) {
-    TQXSQuery* cab = ConsultaAdiante(db, sql, valoresCab);
-    TQXSQuery* locais = ConsultaAdiante(db, SQLLocaisDoPasso(),
-                                        {CodColigada, codLoc->AsString(), codFilial->AsInteger(), CodColigada, IdMov});
-    ReadAhead({cab, FItens.get(), locais});
+    // each held while the other is made, the kept ones starting again meanwhile
+    const std::shared_ptr<TQXSQuery> cab = ConsultaAdiante(db, sql, valoresCab);
+    const std::shared_ptr<TQXSQuery> locais =
+        ConsultaAdiante(db, SQLLocaisDoPasso(),
+                        {CodColigada, codLoc->AsString(), codFilial->AsInteger(), CodColigada, IdMov});
+    ReadAhead({cab.get(), FItens.get(), locais.get()});
   }
   TRegistroOperacao par;
   {
