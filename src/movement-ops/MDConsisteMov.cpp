@@ -291,6 +291,40 @@ void ValidaIrrfItem(TTMV* Tipo, TDataSet* Cab, int IdPrd)
     throw Exception(QStringLiteral("Não é permitido incluir itens de movimento com diferentes deduções de IRRF."));
 }
 
+namespace {
+
+// The item's unit of the product's base unit
+const QString& SQLUnidadeDaBase()
+{
+  static const QString sql = QStringLiteral("SELECT 1 FROM TUND WHERE CODUND = :CODUND AND CODUNDBASE = :CODUNDBASE");
+  return sql;
+}
+
+QVariantList ValoresUnidadeDaBase(const QString& Und, const TCacheProdutoItem* Prd)
+{
+  return {Und, UnidadeBase(Prd ? Prd->CodUndControle : QString())};
+}
+
+}  // namespace
+
+void GuardaUnidadeItem(TTMV* Tipo, TDataSet* Item, const QHash<QString, QVariant>& BasesUnidades)
+{
+  const int cadastra = InteiroTipoC(Tipo, "CADASTRAUNID");
+  if (cadastra != 0 && cadastra != 1)
+    return;
+  const QString und = CampoC(Item, "CODUND")->AsString();
+  const QVariantList valores = ValoresUnidadeDaBase(und, GetProdutoCache(CampoC(Item, "IDPRD")->AsInteger()));
+  // without a unit or a base the check reads for itself
+  if (und.isEmpty() || valores.at(1).toString().isEmpty())
+    return;
+  // nor for a unit not found as written
+  const auto base = BasesUnidades.constFind(und);
+  if (base == BasesUnidades.constEnd())
+    return;
+  const bool existe = !base->isNull() && base->toString() == valores.at(1).toString();
+  GuardaLinhaDaOperacao(SQLUnidadeDaBase(), valores, existe ? QVariantList{1} : QVariantList());
+}
+
 void ValidaUnidadeItem(TTMV* Tipo, TDataSet* Item)
 {
   const int cadastra = InteiroTipoC(Tipo, "CADASTRAUNID");
@@ -298,9 +332,7 @@ void ValidaUnidadeItem(TTMV* Tipo, TDataSet* Item)
   TCacheProdutoItem* prd = GetProdutoCache(CampoC(Item, "IDPRD")->AsInteger());
   bool valida = true;
   if (cadastra == 0 || cadastra == 1)
-    valida = ValorDaOperacao(QStringLiteral("SELECT 1 FROM TUND WHERE CODUND = :CODUND AND CODUNDBASE = :CODUNDBASE"),
-                             {und, UnidadeBase(prd ? prd->CodUndControle : QString())}, 0)
-                 .toInt() != 0;
+    valida = ValorDaOperacao(SQLUnidadeDaBase(), ValoresUnidadeDaBase(und, prd), 0).toInt() != 0;
   else if (cadastra == 2)
     valida =
         ExistsSQL(QStringLiteral(

@@ -1,6 +1,8 @@
 #pragma once
+#include <QtCore/QHash>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
+#include <QtCore/QVariant>
 
 class TDataSet;
 class TTMV;
@@ -32,6 +34,10 @@ QVariantList LinhaDocumentoTipoComDefaults(TTMV* Tipo, int& Coligada, QString& C
 void ValidaInssItem(TTMV* Tipo, TDataSet* Cabecalho, int IdPrd);
 void ValidaIrrfItem(TTMV* Tipo, TDataSet* Cabecalho, int IdPrd);
 void ValidaUnidadeItem(TTMV* Tipo, TDataSet* Item);
+// What ValidaUnidadeItem reads of the item's unit, kept for the operation under way, given
+// the base unit (null for a null one) of each unit of TUND that the movement's items name.
+// A unit not among them, or an item without a unit or base, is left to the read.
+void GuardaUnidadeItem(TTMV* Tipo, TDataSet* Item, const QHash<QString, QVariant>& BasesUnidades);
 void ValidaCentroCustoMov(TTMV* Tipo, TDataSet* Cabecalho);
 void ValidaCentroCustoItem(TTMV* Tipo, TDataSet* Item);
 void ValidaQuantidadeItem(TTMV* Tipo, TDataSet* Item);

@@ -15,6 +15,7 @@
 class TParam;
 class TDataSet;
 class TQXSQuery;
+class TQuery;
 class TTMV;
 class TFinanceiro;
 class TSequenciaEstoqueAdiada;
@@ -202,6 +203,13 @@ private:
   // a processing is under way; the item shares' datasets it opened and that hold them as read
   bool FProcessando = false;
   QSet<const TDataSet*> FRateiosLidos;
+  // the detail datasets the last processing's opening read rows for, and whether this one's
+  // reads were sent ahead with its header (their opening then sends none)
+  QList<TQuery*> FDetalhesLidos;
+  bool FDetalhesAdiante = false;
+  // the formulas' read sent ahead with the header, its statement parsed once
+  std::unique_ptr<TQXSQuery> FFormulasAdiante;
+  QString FTextoFormulasAdiante;
 };
 
 // The module of the current company; nullptr between companies.

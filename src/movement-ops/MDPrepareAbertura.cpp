@@ -6,6 +6,7 @@
 #include "db/TParams.h"
 #include <algorithm>
 #include <iterator>
+#include <utility>
 
 namespace {
 
@@ -84,7 +85,10 @@ void TfdmPrepare::AbreMovimentoCalculoSoComLinhas(int IdMov, bool Cabecalho, con
   for (const auto& [q, vazio] : abertos)
     if (!vazio)
       lidos << q;
-  ReadAhead(lidos);
+  // unless they went ahead with the header already
+  if (!std::exchange(FDetalhesAdiante, false) || lidos != FDetalhesLidos)
+    ReadAhead(lidos);
+  FDetalhesLidos = lidos;
   for (const auto& [q, vazio] : abertos)
     if (vazio)
       q->OpenEmpty();

@@ -22,9 +22,11 @@
 #include "QXSLeituras.h"
 #include "core/Exception.h"
 #include "db/KeptWrites.h"
+#include "db/ReadAhead.h"
 #include "db/TDatabase.h"
 #include "db/TField.h"
 #include "db/TParams.h"
+#include "db/TSqlBackend.h"
 #include <QtCore/QHash>
 #include <QtCore/QScopedValueRollback>
 #include <cmath>
@@ -174,17 +176,26 @@ const QString& SQLFormulasConsistencia()
   return sql;
 }
 
-// The texts of the formulas the type names and the type's consistency formulas, read in one
-// statement for the operation under way: each code's rows are those the engine's read by its key
-// finds, the database comparing each code apart. With TemLinhas, that statement tells too which
-// of the movement's detail tables hold rows (one value per condition of the module's opening);
-// TemLinhas stays empty when no such statement is run.
-void LeFormulasTipo(TTMV* Tipo, int IdMov, QVariantList* TemLinhas)
+// The statement LeFormulasTipo reads, with its values and the numbers its rows come under;
+// no text when it reads nothing.
+struct TLeituraFormulas {
+  QString Texto;
+  QVariantList Valores;
+  QStringList Codigos;
+  QVariant Coligada, Aplicacao;
+  TDatabase* Db = nullptr;
+  qsizetype Consistencia = 0;
+  qsizetype Detalhes = 0;  // conditions of detail tables asked, after the consistency's number
+  qsizetype Unidades = -1;  // the units' number, or -1
+};
+
+TLeituraFormulas LeituraFormulas(TTMV* Tipo, int IdMov, bool ComLinhas)
 {
+  TLeituraFormulas l;
   const tTFormula* motor = FormulaMovimento();
   if (!motor || !TLeiturasOperacao::Ativa())
-    return;
-  QStringList codigos;
+    return l;
+  QStringList& codigos = l.Codigos;
   for (const auto& i : Tipo->Itens())
     if (!i->Nulo() && i->Nome().startsWith(QLatin1String("CODFRM"), Qt::CaseInsensitive)) {
       const QString c = i->GetAsString().trimmed().toUpper();
@@ -192,18 +203,23 @@ void LeFormulasTipo(TTMV* Tipo, int IdMov, QVariantList* TemLinhas)
         codigos << c;
     }
   if (codigos.isEmpty())
-    return;
-  TDatabase* db = nullptr;
-  ResolveDatabase(db);
+    return l;
+  ResolveDatabase(l.Db);
+  TDatabase* db = l.Db;
   const QVariant coligada(CurrentCodColigada());
   const QVariant aplicacao(motor->Application);
+  l.Coligada = coligada;
+  l.Aplicacao = aplicacao;
   // the statement's text depends on the codes alone: made once per list of codes
   thread_local QHash<QString, QString> textos;
-  const QString chave = codigos.join(u'\n') + (TemLinhas ? QStringLiteral("\n+") : QString());
+  const bool comUnidades = ComLinhas && db->Connected() && db->Backend()->CanReadAhead();
+  const QString chave = codigos.join(u'\n') + (comUnidades ? QStringLiteral("\n+U")
+                                               : ComLinhas ? QStringLiteral("\n+")
+                                                           : QString());
   auto texto = textos.find(chave);
   const bool novo = texto == textos.end();
   QStringList partes;
-  QVariantList valores;
+  QVariantList& valores = l.Valores;
   for (qsizetype i = 0; i < codigos.size(); ++i) {
     if (novo)
       partes << QStringLiteral(
@@ -216,19 +232,17 @@ void LeFormulasTipo(TTMV* Tipo, int IdMov, QVariantList* TemLinhas)
     valores << coligada << aplicacao << codigos.at(i);
   }
   // the consistency formulas last, under the number after the codes'
-  const qsizetype consistencia = codigos.size();
-  const QVariantList chaveConsistencia{Tipo->Chave(), coligada};
+  const qsizetype consistencia = l.Consistencia = codigos.size();
   if (novo)
     partes << QStringLiteral(
                   "SELECT %1 AS N, CODFORMULA, NULL FROM ZFORMULATMV WHERE CODTMV = :%2 AND CODCOLIGADA = :%3")
                   .arg(consistencia)
                   .arg(valores.size() + 1)
                   .arg(valores.size() + 2);
-  valores << chaveConsistencia;
+  valores << Tipo->Chave() << coligada;
   // each detail table holding rows of the movement gives a row numbered after the consistency's
   const QStringList& detalhes = TfdmPrepare::CondicoesDetalhes();
-  QVariantList temLinhas;
-  if (TemLinhas)
+  if (ComLinhas) {
     for (qsizetype i = 0; i < detalhes.size(); ++i) {
       // the condition's two markers are the company's, then the movement's
       if (novo) {
@@ -242,19 +256,54 @@ void LeFormulasTipo(TTMV* Tipo, int IdMov, QVariantList* TemLinhas)
                       .arg(condicao);
       }
       valores << coligada << QVariant(IdMov);
-      temLinhas << 0;
     }
+    l.Detalhes = detalhes.size();
+  }
+  // and the units after those
+  if (comUnidades) {
+    l.Unidades = consistencia + 1 + l.Detalhes;
+    if (novo)
+      partes << QStringLiteral(
+                    "SELECT %1 AS N, CODUND, CODUNDBASE FROM TUND WHERE CODUND IN (SELECT CODUND FROM TITMMOV WHERE "
+                    "CODCOLIGADA = :%2 AND IDMOV = :%3)")
+                    .arg(l.Unidades)
+                    .arg(valores.size() + 1)
+                    .arg(valores.size() + 2);
+    valores << coligada << QVariant(IdMov);
+  }
   if (novo)
     texto = textos.insert(chave, partes.join(QStringLiteral(" UNION ALL ")));
+  l.Texto = texto.value();
+  return l;
+}
+
+// The texts of the formulas the type names and the type's consistency formulas, read in one
+// statement for the operation under way: each code's rows are those the engine's read by its key
+// finds, the database comparing each code apart. With TemLinhas, that statement tells too which
+// of the movement's detail tables hold rows (one value per condition of the module's opening);
+// TemLinhas stays empty when no such statement is run. On a backend that reads ahead (each
+// statement a round trip), it reads then too the base unit of each unit of TUND the movement's
+// items name, into Unidades; elsewhere the check's own read costs less.
+void LeFormulasTipo(TTMV* Tipo, int IdMov, QVariantList* TemLinhas, std::optional<QHash<QString, QVariant>>* Unidades)
+{
+  const TLeituraFormulas l = LeituraFormulas(Tipo, IdMov, TemLinhas != nullptr);
+  if (l.Texto.isEmpty())
+    return;
+  const QStringList& codigos = l.Codigos;
+  const qsizetype consistencia = l.Consistencia;
+  QVariantList temLinhas(l.Detalhes, 0);
   std::vector<QList<QVariantList>> linhas(size_t(codigos.size()));
   QList<QVariantList> formulas;
+  QHash<QString, QVariant> bases;
   {
     // the same text at each processing of the type: kept prepared
-    const TConsultaGuardada q(texto.value(), valores, db);
+    const TConsultaGuardada q(l.Texto, l.Valores, l.Db);
     for (q->First(); !q->Eof(); q->Next()) {
       const int n = q->Fields(0)->AsInteger();
       if (n > consistencia && n <= consistencia + temLinhas.size())
         temLinhas[n - consistencia - 1] = 1;
+      else if (l.Unidades >= 0 && n == l.Unidades)
+        bases.insert(q->Fields(1)->AsString(), q->Fields(2)->IsNull() ? QVariant() : q->Fields(2)->Value());
       else if (n == consistencia)
         formulas.append({q->Fields(1)->Value()});
       else if (n >= 0 && n < int(linhas.size()))
@@ -264,14 +313,17 @@ void LeFormulasTipo(TTMV* Tipo, int IdMov, QVariantList* TemLinhas)
   static const QString porChave =
       QStringLiteral("SELECT CODIGO, TEXTO FROM GFORMULA WHERE CODCOLIGADA = :1 AND APLICACAO = :2 AND CODIGO = :3");
   for (qsizetype i = 0; i < codigos.size(); ++i)
-    GuardaLinhasDaOperacao(porChave, {coligada, aplicacao, codigos.at(i)}, linhas[size_t(i)], db);
-  GuardaLinhasDaOperacao(SQLFormulasConsistencia(), chaveConsistencia, formulas, db);
+    GuardaLinhasDaOperacao(porChave, {l.Coligada, l.Aplicacao, codigos.at(i)}, linhas[size_t(i)], l.Db);
+  GuardaLinhasDaOperacao(SQLFormulasConsistencia(), {Tipo->Chave(), l.Coligada}, formulas, l.Db);
   if (TemLinhas)
     *TemLinhas = temLinhas;
+  if (l.Unidades >= 0)
+    *Unidades = std::move(bases);
 }
 
-// Items: count, quantity, lots and serial numbers.
-void ConsisteItensMov(TfdmPrepare* M, TTMV* Tipo, int IdMov)
+// Items: count, quantity, lots and serial numbers; with Unidades (LeFormulasTipo's), the
+// units are checked on what was read there.
+void ConsisteItensMov(TfdmPrepare* M, TTMV* Tipo, int IdMov, const std::optional<QHash<QString, QVariant>>& Unidades)
 {
   const int coligada = CurrentCodColigada();
   // the module holds every item of the movement, as just read
@@ -280,6 +332,8 @@ void ConsisteItensMov(TfdmPrepare* M, TTMV* Tipo, int IdMov)
     throw Exception(QStringLiteral("Não é Possível Incluir Movimento sem Itens"));
   for (itens->First(); !itens->Eof(); itens->Next()) {
     ValidaCentroCustoItem(Tipo, itens);
+    if (Unidades)
+      GuardaUnidadeItem(Tipo, itens, *Unidades);
     ValidaUnidadeItem(Tipo, itens);
     const QString seq = CampoProc(itens, "NUMEROSEQUENCIAL")->AsString();
     const int idPrd = CampoProc(itens, "IDPRD")->AsInteger();
@@ -520,12 +574,40 @@ void TfdmPrepare::ProcessaMovimento(int IdMov, bool ContadorConexao, bool Numera
   if (FTipo)
     AplicaLocalBase(FTipo, IdMov, nullptr, nullptr);
   // the datasets stay open to the end, the stock pass taking the header from them
-  const TFimProcessamento fim(this, InseridoNaTransacao(IdMov));
+  const bool inserido = InseridoNaTransacao(IdMov);
+  const TFimProcessamento fim(this, inserido);
   TRateiosComOProximo rateios(this);
   // the header, opened first, tells the type and whether the movement was processed
   qMov->Close();
   qMov->Params()->ParamByName(L("CODCOLIGADA"))->SetAsInteger(CurrentCodColigada());
   qMov->Params()->ParamByName(L("IDMOV"))->SetAsInteger(IdMov);
+  // one the module inserted in this transaction is not processed yet: where reads go ahead
+  // together, the formulas of the type it was inserted under are read with it, and the detail
+  // tables the last processing found rows in
+  FDetalhesAdiante = false;
+  TTMV* previsto = nullptr;
+  TDatabase* banco = qMov->Database();
+  if (inserido && FTipo && banco && banco->Connected() && banco->Backend()->CanReadAhead()) {
+    const TLeituraFormulas l = LeituraFormulas(FTipo, IdMov, true);
+    if (!l.Texto.isEmpty() && l.Db == banco) {
+      if (!FFormulasAdiante || FFormulasAdiante->DatabaseName != l.Db->DatabaseName ||
+          FTextoFormulasAdiante != l.Texto) {
+        FFormulasAdiante = CreateSQLQueryDB(l.Db, l.Texto, l.Valores);
+        FTextoFormulasAdiante = l.Texto;
+      } else
+        FFormulasAdiante->SetParamValues(l.Valores);
+      QList<TQuery*> lidos{qMov, FFormulasAdiante.get()};
+      for (TQuery* q : FDetalhesLidos) {
+        q->Close();
+        q->Params()->ParamByName(L("CODCOLIGADA"))->SetAsInteger(CurrentCodColigada());
+        q->Params()->ParamByName(L("IDMOV"))->SetAsInteger(IdMov);
+        lidos << q;
+      }
+      ReadAhead(lidos);
+      previsto = FTipo;
+      FDetalhesAdiante = !FDetalhesLidos.isEmpty();
+    }
+  }
   qMov->Open();
   const QString codTmv = qMov->IsEmpty() ? QString() : CampoProc(qMov, "CODTMV")->AsString();
   const bool processado = !qMov->IsEmpty() && CampoProc(qMov, "FLAGPROCESSADO")->AsInteger() == 1;
@@ -533,12 +615,16 @@ void TfdmPrepare::ProcessaMovimento(int IdMov, bool ContadorConexao, bool Numera
     throw Exception(QStringLiteral("Movimento Id. %1 não encontrado!").arg(IdMov));
   SetTipoMovimento(codTmv);
   TTMV* tipo = FTipo;
+  // the formulas' read made ahead is the one asked below, its details too, only for that type
+  if (tipo != previsto || processado)
+    FDetalhesAdiante = false;
   // the document type its items read in this transaction is not read again
   GuardaDocumentoItens(IdMov);
-  // and the formulas it names are read together, with which detail tables hold rows when it
-  // was not processed
+  // and the formulas it names are read together, with which detail tables hold rows and the
+  // items' units when it was not processed
   QVariantList temLinhas;
-  LeFormulasTipo(tipo, IdMov, processado ? nullptr : &temLinhas);
+  std::optional<QHash<QString, QVariant>> unidades;
+  LeFormulasTipo(tipo, IdMov, processado ? nullptr : &temLinhas, &unidades);
   // the processing's steps read none of the grid, history, serial-number and lot rows
   if (processado) {
     // what the undoing changes is read after it
@@ -552,7 +638,7 @@ void TfdmPrepare::ProcessaMovimento(int IdMov, bool ContadorConexao, bool Numera
     ValidaCentroCustoMov(tipo, qMov);
     AplicaMunicipioIss(tipo, qMov);
     PostaProc(qMov);
-    ConsisteItensMov(this, tipo, IdMov);
+    ConsisteItensMov(this, tipo, IdMov, unidades);
     try {
       GeraFinanceiroContabil(IdMov, true, true, true, GeradorFinanceiro());
     } catch (...) {

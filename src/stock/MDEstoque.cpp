@@ -15,6 +15,8 @@
 #include "QXSBDE.h"
 #include "QXSDataSetState.h"
 #include "QXSLeituras.h"
+#include "db/ReadAhead.h"
+#include "db/TDatabase.h"
 #include "db/TField.h"
 #include "db/TSqlBackend.h"
 #include "os/Paths.h"
@@ -305,7 +307,27 @@ thread_local TParametrosDaOperacao ParametrosLidos;
 
 }  // namespace
 
-void TEstoque::CarregaMovimento(int CodColigada, int IdMov)
+namespace {
+
+// A closed query of a read sent ahead, kept by connection and text with its statement parsed
+// once; never freed, so that none outlives the framework at exit.
+std::shared_ptr<TQXSQuery> ConsultaAdiante(TDatabase* Db, const QString& SQL, const QVariantList& Valores)
+{
+  thread_local auto* const consultas = new QHash<QString, std::shared_ptr<TQXSQuery>>;
+  const QString chave = Db->DatabaseName + QChar(u'\x1f') + SQL;
+  auto it = consultas->find(chave);
+  if (it == consultas->end()) {
+    if (consultas->size() >= 16)
+      consultas->clear();
+    it = consultas->insert(chave, std::shared_ptr<TQXSQuery>(CreateSQLQueryDB(Db, SQL, Valores)));
+  } else
+    (*it)->SetParamValues(Valores);
+  return *it;
+}
+
+}  // namespace
+
+void TEstoque::CarregaMovimento(int CodColigada, int IdMov, TDataSet* Cabecalho)
 {
   FCodColigada = CodColigada;
   FIdMov = IdMov;
@@ -341,9 +363,30 @@ void TEstoque::CarregaMovimento(int CodColigada, int IdMov)
       QStringLiteral(
           " where A.CODFILIAL = B.CODFILIAL and A.CODLOC = B.CODLOC and A.CODCOLIGADA = B.CODCOLIGADA and "
           "A.CODCOLIGADA = :CODCOLIGADA and A.IDMOV = :IDMOV ");
+  const QVariantList valoresCab{QStringLiteral("A"), 1, CodColigada, IdMov};
+  // ordered by an expression of the product, not its column: SQLite, which has no statistics,
+  // would otherwise walk the product index over every item of the company for that order
+  FItens = CreateSQLQuery(QStringLiteral(" select CODCOLIGADA, IDMOV, NSEQITMMOV, IDPRD, QUANTIDADE, VALORUNITARIO, "
+                                         "VALORFINANCEIRO, CODUND, DATAEMISSAO, PRATELEIRA, CODLOC from TITMMOV "
+                                         "where CODCOLIGADA = :CODCOLIGADA and IDMOV = :IDMOV order by +IDPRD, "
+                                         "NSEQITMMOV "),
+                          {CodColigada, IdMov});
+  // the first pass's location rows at the header's branch and location, which its items
+  // normally take; a read not asked as made ahead is read again
+  TDatabase* db = DefaultConnection();
+  TField* codLoc = Cabecalho ? Cabecalho->FindField(QStringLiteral("CODLOC")) : nullptr;
+  TField* codFilial = Cabecalho ? Cabecalho->FindField(QStringLiteral("CODFILIAL")) : nullptr;
+  if (codLoc && codFilial && db && db->Connected() && db->Backend()->CanReadAhead()) {
+    // each held while the other is made, the kept ones starting again meanwhile
+    const std::shared_ptr<TQXSQuery> cab = ConsultaAdiante(db, sql, valoresCab);
+    const std::shared_ptr<TQXSQuery> locais =
+        ConsultaAdiante(db, SQLLocaisDoPasso(),
+                        {CodColigada, codLoc->AsString(), codFilial->AsInteger(), CodColigada, IdMov});
+    ReadAhead({cab.get(), FItens.get(), locais.get()});
+  }
   TRegistroOperacao par;
   {
-    const TConsultaGuardada q(sql, {QStringLiteral("A"), 1, CodColigada, IdMov});
+    const TConsultaGuardada q(sql, valoresCab);
     if (!q->IsEmpty()) {
       for (int i = 0; i < kQuantasCabecalho; ++i) {
         const TField* f = q->Fields(i);
@@ -369,13 +412,6 @@ void TEstoque::CarregaMovimento(int CodColigada, int IdMov)
       FPar.insert(par.Nomes.at(i).toUpper(), par.Valores.at(i).isNull() ? QVariant() : par.Valores.at(i));
   }
   FCabecalho = !FCab.isEmpty();
-  // ordered by an expression of the product, not its column: SQLite, which has no statistics,
-  // would otherwise walk the product index over every item of the company for that order
-  FItens = CreateSQLQuery(QStringLiteral(" select CODCOLIGADA, IDMOV, NSEQITMMOV, IDPRD, QUANTIDADE, VALORUNITARIO, "
-                                         "VALORFINANCEIRO, CODUND, DATAEMISSAO, PRATELEIRA, CODLOC from TITMMOV "
-                                         "where CODCOLIGADA = :CODCOLIGADA and IDMOV = :IDMOV order by +IDPRD, "
-                                         "NSEQITMMOV "),
-                          {CodColigada, IdMov});
   // each pass opens the items as they stand then
   if (!FCabecalho)
     return;
@@ -693,21 +729,25 @@ void TEstoque::ColetaItem(const TItem& Item)
   FItensVal.push_back(std::move(itm));
 }
 
-void TEstoque::LeLocaisDoPasso()
+QString TEstoque::SQLLocaisDoPasso()
 {
   // the columns the pass reads from the location row; the movement's products are read in
   // the order of the items' key, so that SQLite takes that key rather than a walk of the
   // product index over every item of the company
-  const TConsultaGuardada q(
-      QStringLiteral(
-          "select A.IDPRD, A.SALDOFISICO2, A.SALDOFINANCEIRO2, A.CUSTOMEDIO, A.DATACUSTOMEDIO, "
-          "A.CUSTOUNITARIO, A.DATACUSTOUNITARIO, A.CUSTOREPOSICAO, A.DATACUSTOREPOSICAO, "
-          "A.CUSTOREPOSICAOB, A.DATACUSTOREPOSICAOB, A.PRATELEIRA, B.DATAPRIMEIRAALT from TPRDLOC A, TPRD B ") +
-          NoLock() +
-          QStringLiteral(" where A.CODCOLIGADA = B.CODCOLIGADA and A.IDPRD = B.IDPRD and A.CODCOLIGADA = :1 and "
-                         "A.CODLOC = :2 and A.CODFILIAL = :3 and A.IDPRD in (select I.IDPRD from TITMMOV I where "
-                         "I.CODCOLIGADA = :4 and I.IDMOV = :5 order by I.NSEQITMMOV)"),
-      {FCodColigada, FCodLoc, FCodFilial, FCodColigada, FIdMov});
+  return QStringLiteral(
+             "select A.IDPRD, A.SALDOFISICO2, A.SALDOFINANCEIRO2, A.CUSTOMEDIO, A.DATACUSTOMEDIO, "
+             "A.CUSTOUNITARIO, A.DATACUSTOUNITARIO, A.CUSTOREPOSICAO, A.DATACUSTOREPOSICAO, "
+             "A.CUSTOREPOSICAOB, A.DATACUSTOREPOSICAOB, A.PRATELEIRA, B.DATAPRIMEIRAALT from TPRDLOC A, TPRD B ") +
+         NoLock() +
+         QStringLiteral(
+             " where A.CODCOLIGADA = B.CODCOLIGADA and A.IDPRD = B.IDPRD and A.CODCOLIGADA = :1 and "
+             "A.CODLOC = :2 and A.CODFILIAL = :3 and A.IDPRD in (select I.IDPRD from TITMMOV I where "
+             "I.CODCOLIGADA = :4 and I.IDMOV = :5 order by I.NSEQITMMOV)");
+}
+
+void TEstoque::LeLocaisDoPasso()
+{
+  const TConsultaGuardada q(SQLLocaisDoPasso(), {FCodColigada, FCodLoc, FCodFilial, FCodColigada, FIdMov});
   const QString idPrd = QStringLiteral("IDPRD");
   TField* campoPrd = q->FieldByName(idPrd);
   const TLinhas linhas(q.get(), idPrd);
@@ -2152,7 +2192,7 @@ void TEstoque::AtualizaEstoqueMov(TDataSet* Cabecalho, TTMV* Tmv, bool Estorno, 
     return;
   const int idMov = Cabecalho->FieldByName(QStringLiteral("IDMOV"))->AsInteger();
   TEstoque estoque;
-  estoque.CarregaMovimento(CurrentCodColigada(), idMov);
+  estoque.CarregaMovimento(CurrentCodColigada(), idMov, Estorno ? nullptr : Cabecalho);
   if (!Estorno)
     estoque.VerificaBloqueioInventario();
   BaixaReservaPrdLoc(Cabecalho, Estorno);

@@ -61,7 +61,9 @@ public:
   TEstoque(const TEstoque&) = delete;
   TEstoque& operator=(const TEstoque&) = delete;
 
-  void CarregaMovimento(int CodColigada, int IdMov);
+  // With Cabecalho, the movement's header as stored, a backend that reads ahead reads the
+  // header, the items and the first pass's location rows together.
+  void CarregaMovimento(int CodColigada, int IdMov, TDataSet* Cabecalho = nullptr);
   // The inventory block of the loaded movement, from its header and type as loaded.
   void VerificaBloqueioInventario() const;
   void SetSentido(bool Aplicando);
@@ -178,6 +180,7 @@ private:
     bool Ausente;
   };
   void LeLocaisDoPasso();
+  static QString SQLLocaisDoPasso();
   void LeLotesDoPasso();
   QHash<int, QVariantMap> FLinhasLocal;
   QHash<int, std::vector<TLoteItem>> FLotesItem;

@@ -1403,6 +1403,159 @@ TEST_P(Processamento, FreightSplitAndTheMissingModule)
     EXPECT_EQ(Erro(r), falta);
 }
 
+// Two sales of types of different formulas inserted in one transaction, the first processed
+// after the second was inserted: each by its own type's formulas.
+TEST_P(Processamento, SalesOfTwoTypesInOneTransaction)
+{
+  Exec(
+      "INSERT INTO GFORMULA (CODCOLIGADA, APLICACAO, CODIGO, TITULO, TEXTO) VALUES (1, 'T', 'DOBRO', 'Dobro', "
+      "'KQT * KPU * 2')");
+  Venda(QStringLiteral("2.2.08"), {{"CODFRMBRUTO", "DOBRO"}});
+  const QString valores = QStringLiteral(
+      "SELECT M.VALORBRUTO, COUNT(L.IDLAN), SUM(L.VALORORIGINAL) FROM TMOV M JOIN FLAN L ON L.CODCOLIGADA = "
+      "M.CODCOLIGADA AND L.IDMOV = M.IDMOV WHERE M.IDMOV = :1 GROUP BY M.VALORBRUTO");
+  // the first of each pair processed last, then first
+  for (const bool primeiroAntes : {false, true, false}) {
+    SCOPED_TRACE(primeiroAntes);
+    Main->StartTransaction();
+    const int venda = Cabecalho();
+    Item(venda, 10, 2, 50);
+    if (primeiroAntes)
+      Modulo->ProcessaMovimento(venda, false, true, 0);
+    const int dobro = Cabecalho(QStringLiteral("2.2.08"));
+    Item(dobro, 10, 2, 50, QStringLiteral("2.2.08"));
+    if (!primeiroAntes)
+      Modulo->ProcessaMovimento(venda, false, true, 0);
+    Modulo->ProcessaMovimento(dobro, false, true, 0);
+    Main->Commit();
+    EXPECT_EQ(Linhas(valores, {venda}), QStringLiteral("100 | 3 | 100"));
+    EXPECT_EQ(Linhas(valores, {dobro}), QStringLiteral("200 | 3 | 200"));
+  }
+}
+
+// Sales in a row whose detail tables hold rows or not by turns: each one's shares and entries
+// are its own.
+TEST_P(Processamento, SalesWhoseDetailTablesDifferInARow)
+{
+  for (const char* cc : {"A", "B"})
+    Exec(
+        "INSERT INTO GCCUSTO (CODCOLIGADA, CODCCUSTO, NOME, CODREDUZIDO, ATIVO, PERMITELANC) VALUES (1, :1, :2, :3, "
+        "'T', 'T')",
+        {QLatin1String(cc), QLatin1String(cc), QLatin1String(cc)});
+  const QString tipo = QStringLiteral("2.2.08");
+  Venda(tipo, {{"USARRATCCUIT", 1}, {"USARRATCCU", 1}, {"TIPORATEIO", "P"}});
+  const auto rateios = [&](const char* Tabela, int IdMov) {
+    return LinhasConsulta(Main.get(),
+                          QStringLiteral("SELECT CODCCUSTO, PERCENTUAL FROM %1 WHERE IDMOV = :1 ORDER BY CODCCUSTO")
+                              .arg(QLatin1String(Tabela)),
+                          {IdMov});
+  };
+  for (const bool comRateios : {true, false, true, false, false, true}) {
+    SCOPED_TRACE(comRateios);
+    Main->StartTransaction();
+    const int id = Cabecalho(tipo);
+    if (comRateios) {
+      Item(id, 10, 1, 40, tipo);
+      Item(id, 11, 1, 60, tipo);
+      InsereRateioCCustoItem(id, 1, QStringLiteral("B"), Currency(100), false, tipo);
+      InsereRateioCCustoItem(id, 2, QStringLiteral("A"), Currency(100), false, tipo);
+    } else
+      InsereItemMovimento(tipo, id, 10, Currency(1), QStringLiteral("PRECOUNITARIO;CODUND;CODCCUSTO"),
+                          {40, QStringLiteral("UN"), QStringLiteral("A")}, false);
+    Modulo->ProcessaMovimento(id, false, true, 0);
+    Main->Commit();
+    if (comRateios) {
+      EXPECT_EQ(rateios("TMOVRATCCU", id), (QStringList{"A | 60", "B | 40"}));
+      EXPECT_EQ(rateios("TITMMOVRATCCU", id), (QStringList{"A | 100", "B | 100"}));
+    } else {
+      EXPECT_EQ(rateios("TMOVRATCCU", id), QStringList{QStringLiteral("A | 100")});
+      EXPECT_EQ(rateios("TITMMOVRATCCU", id), QStringList{QStringLiteral("A | 100")});
+    }
+    EXPECT_EQ(Linhas(QStringLiteral("SELECT COUNT(*), SUM(VALORORIGINAL) FROM FLAN WHERE IDMOV = :1"), {id}),
+              comRateios ? QStringLiteral("3 | 100") : QStringLiteral("3 | 40"));
+  }
+}
+
+// Each item's unit must be a unit of its product's base, on PostgreSQL checked on what the read
+// of the type's formulas found.
+TEST_P(Processamento, ItemUnitsOfTheProductsBase)
+{
+  const QString recusada = QString::fromUtf8("A unidade informada \"%1\" é inválida para o produto 01.11.");
+  const struct {
+    const char* Nome;
+    const char* Unidade;  // of the second item
+    const char* Base;  // of that unit in TUND; null: none; "-": the unit not in TUND
+    QString Mensagem;
+  } casos[] = {
+      {"the product's unit", "UN", "-", QString()},
+      {"another unit of the same base", "CX", "UN", QString()},
+      {"a unit of another base", "CX", "KG", recusada.arg(QStringLiteral("CX"))},
+      {"a unit without base", "CX", nullptr, recusada.arg(QStringLiteral("CX"))},
+      {"a unit not registered", "ZZ", "-", recusada.arg(QStringLiteral("ZZ"))},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.Nome);
+    Main->StartTransaction();
+    int id = 0;
+    const QString erro = Erro([&] {
+      if (!c.Base)
+        ExecSQLCommand(QStringLiteral("INSERT INTO TUND (CODUND, DESCRICAO, FATORCONVERSAO) VALUES (:1, 'Caixa', 1)"),
+                       {QLatin1String(c.Unidade)});
+      else if (QByteArray(c.Base) != "-")
+        ExecSQLCommand(QStringLiteral("INSERT INTO TUND (CODUND, DESCRICAO, CODUNDBASE, FATORCONVERSAO) VALUES (:1, "
+                                      "'Caixa', :2, 1)"),
+                       {QLatin1String(c.Unidade), QLatin1String(c.Base)});
+      id = Cabecalho();
+      Item(id, 10, 1, 40);
+      Item(id, 11, 1, 60);
+      // the unit given after the item was written, as another program may leave it
+      ExecSQLCommand(QStringLiteral("UPDATE TITMMOV SET CODUND = :1 WHERE IDMOV = :2 AND NSEQITMMOV = 2"),
+                     {QLatin1String(c.Unidade), id});
+      Modulo->ProcessaMovimento(id, false, true, 0);
+    });
+    EXPECT_EQ(erro, c.Mensagem);
+    if (erro.isEmpty()) {
+      EXPECT_EQ(LinhasConsulta(Main.get(), QStringLiteral("SELECT COUNT(*) FROM FLAN WHERE IDMOV = :1"), {id}),
+                QStringList{QStringLiteral("3")});
+    }
+    Main->Rollback();
+  }
+}
+
+// The stock pass reads the movement's header, its items and their location rows: sales in a
+// row moved out of the header's location, or out of their items' location when those differ.
+TEST_P(Processamento, StockOutOfTheItemsLocation)
+{
+  const auto venda = [&](const char* CodLoc) {
+    Main->StartTransaction();
+    const int id = Cabecalho();
+    Item(id, 10, 2, 10);
+    Item(id, 11, 1, 10);
+    ExecSQLCommand(QStringLiteral("UPDATE TITMMOV SET CODLOC = :1 WHERE IDMOV = :2"), {QLatin1String(CodLoc), id});
+    Modulo->ProcessaMovimento(id, false, true, 0);
+    Main->Commit();
+  };
+  const struct {
+    const char* CodLoc;
+    double Saldos[4];  // products 10 and 11 at "01", then at "02"
+  } casos[] = {
+      {"01", {-2, -1, 0, 0}},   {"01", {-4, -2, 0, 0}},   {"02", {-4, -2, -2, -1}},
+      {"01", {-6, -3, -2, -1}}, {"02", {-6, -3, -4, -2}},
+  };
+  int n = 0;
+  for (const auto& c : casos) {
+    SCOPED_TRACE(++n);
+    venda(c.CodLoc);
+    EXPECT_EQ(Saldo(10, "01"), c.Saldos[0]);
+    EXPECT_EQ(Saldo(11, "01"), c.Saldos[1]);
+    EXPECT_EQ(Saldo(10, "02"), c.Saldos[2]);
+    EXPECT_EQ(Saldo(11, "02"), c.Saldos[3]);
+  }
+  if (auto* pg = dynamic_cast<TPgBackend*>(Main->Backend())) {
+    EXPECT_EQ(pg->ReadsAhead(), 0);
+  }
+}
+
 }  // namespace
 
 QX_INSTANTIATE_DB_TEST(Processamento);
