@@ -488,6 +488,8 @@ void TfPEmLanBase::qLanAfterScroll(TDataSet* D)
   EsqueceConsultasLinhas();
   ZeraTotais(TTotaisInclusao);
   ZeraTotais(TTotaisBaixa);
+  // the lines' totals not summed yet are zero now, as a sum would have been zeroed
+  FTotalPendente[0] = FTotalPendente[1] = false;
   FLancamento->ValorOriginalCarregado = D->FieldByName(QStringLiteral("VALORORIGINAL"))->AsCurrency();
   RelacoesLancamento();
   const quint64 relacoesLidasEm = DbWriteCount();

@@ -170,6 +170,14 @@ public:
     FMantemTextosConta = Valor;
     FTextosConta.clear();
   }
+  // While set (a run of entries written together), the accounting lines' totals are summed
+  // when they are read, not at each line posted or deleted; clearing it sums what is left.
+  void SetAdiaTotais(bool Valor);
+  // Set while a copy that gives the new accounting line its value appends it: the line's
+  // suggested value, which the copy overwrites, is not worked out.
+  bool ValorLinhaDado = false;
+  // The value suggested to the new line of Linhas (in insertion) from its side's totals.
+  void SugereValorNovaLinha(TDataSet* Linhas);
 
 protected:
   // The entry query, the record of datasets and the entry object.
@@ -203,6 +211,12 @@ private:
   void LigaEventosDetalhes();
   TQXSClientDataSet* Totais(TDataSet* Linhas) const;
   void SomaTotal(TDataSet* Linhas);
+  // SomaTotal's sum into the totals, without the lines' scroll handler; false for a line of
+  // neither side.
+  bool PoeSomaTotal(TDataSet* Linhas);
+  // After a line of Linhas is posted or deleted: its side's total summed, or marked to be.
+  void TotalAposMudanca(TDataSet* Linhas);
+  void SomaTotaisPendentes(TDataSet* Exceto = nullptr);
   void SugereValorLinha(TDataSet* Linhas, int Lado);
   void qLanContNewRecord(TDataSet* D, int Lado);
   void qLanContBeforePost(TDataSet* D);
@@ -225,6 +239,8 @@ private:
   // whose taxes were allowed; forgotten when the entry moves, opens or is written.
   QHash<QString, QStringList> FTextosConta;
   bool FMantemTextosConta = false;
+  bool FAdiaTotais = false;
+  bool FTotalPendente[2] = {false, false};  // debit and credit lines
   QString FCliForTributos;
   void EsqueceConsultasLinhas();
 

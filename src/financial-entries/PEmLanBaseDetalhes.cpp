@@ -152,8 +152,13 @@ void TfPEmLanBase::LigaEventosDetalhes()
     q->AfterScroll = [this, lado](TDataSet* D) { qLanContAfterScroll(D, lado); };
     q->OnNewRecord = [this, lado](TDataSet* D) { qLanContNewRecord(D, lado); };
     q->BeforePost = [this](TDataSet* D) { qLanContBeforePost(D); };
-    q->AfterPost = [this](TDataSet* D) { SomaTotal(D); };
-    q->AfterDelete = [this](TDataSet* D) { SomaTotal(D); };
+    q->AfterPost = [this](TDataSet* D) { TotalAposMudanca(D); };
+    q->AfterDelete = [this](TDataSet* D) { TotalAposMudanca(D); };
+    // a line appended next to ones posted meanwhile finds their total summed
+    q->BeforeInsert = [this](TDataSet* D) {
+      if (FTotalPendente[D == qLanContCred ? 1 : 0] && D->State() == dsBrowse)
+        SomaTotaisPendentes();
+    };
     q->BeforeDelete = [this](TDataSet* D) { qLanContBeforeDelete(D); };
     q->BeforeCancel = [this](TDataSet* D) { qLanContDebBeforeCancel(D); };
   }
@@ -180,12 +185,56 @@ TQXSClientDataSet* TfPEmLanBase::Totais(TDataSet* Linhas) const
 
 void TfPEmLanBase::SomaTotal(TDataSet* Linhas)
 {
+  FTotalPendente[Linhas == qLanContCred ? 1 : 0] = false;
+  if (PoeSomaTotal(Linhas) && Linhas->AfterScroll && !Linhas->IsEmpty())
+    Linhas->AfterScroll(Linhas);
+}
+
+void TfPEmLanBase::TotalAposMudanca(TDataSet* Linhas)
+{
+  if (!FAdiaTotais) {
+    SomaTotal(Linhas);
+    return;
+  }
+  FTotalPendente[Linhas == qLanContCred ? 1 : 0] = true;
+  TQXSClientDataSet* t = Totais(Linhas);
+  if (t->State() != dsInsert)
+    t->Append();
+  // the scroll handler runs as the sum would have run it, for the line the lines stay on
+  const int tipo = Linhas->IsEmpty() ? (Linhas == qLanContDeb ? 1 : 2) : DetCampo(Linhas, "TIPO")->AsInteger();
+  if ((tipo == 1 || tipo == 2) && Linhas->AfterScroll && !Linhas->IsEmpty())
+    Linhas->AfterScroll(Linhas);
+}
+
+void TfPEmLanBase::SomaTotaisPendentes(TDataSet* Exceto)
+{
+  for (TDataSet* d : {static_cast<TDataSet*>(qLanContDeb), static_cast<TDataSet*>(qLanContCred)}) {
+    bool& pendente = FTotalPendente[d == qLanContCred ? 1 : 0];
+    if (!pendente || d == Exceto)
+      continue;
+    pendente = false;
+    if (d->Active() && d->State() == dsBrowse)
+      PoeSomaTotal(d);
+  }
+}
+
+void TfPEmLanBase::SetAdiaTotais(bool Valor)
+{
+  if (!Valor && FAdiaTotais)
+    SomaTotaisPendentes();
+  FAdiaTotais = Valor;
+  if (!Valor)
+    FTotalPendente[0] = FTotalPendente[1] = false;
+}
+
+bool TfPEmLanBase::PoeSomaTotal(TDataSet* Linhas)
+{
   TQXSClientDataSet* t = Totais(Linhas);
   if (t->State() != dsInsert)
     t->Append();
   const int tipo = Linhas->IsEmpty() ? (Linhas == qLanContDeb ? 1 : 2) : DetCampo(Linhas, "TIPO")->AsInteger();
   if (tipo != 1 && tipo != 2)
-    return;
+    return false;
   // the sum walks the lines back to the current one: the line's scroll handler runs once,
   // for the line it ends on, instead of for every line passed
   Currency soma;
@@ -200,9 +249,8 @@ void TfPEmLanBase::SomaTotal(TDataSet* Linhas)
     if (Linhas->State() != dsBrowse || !Linhas->IsEmpty())
       soma = PEuUtil::SomaCampo(Linhas, QStringLiteral("VALOR"));
   }
-  if (Linhas->AfterScroll && !Linhas->IsEmpty())
-    Linhas->AfterScroll(Linhas);
   PoeTotal(DetCampo(t, tipo == 1 ? "TotalDeb" : "TotalCred"), soma);
+  return true;
 }
 
 void TfPEmLanBase::ZeraTotais(TDataSet* Totais)
@@ -213,8 +261,13 @@ void TfPEmLanBase::ZeraTotais(TDataSet* Totais)
   PoeTotal(DetCampo(Totais, "TotalCred"), Currency());
 }
 
+void TfPEmLanBase::SugereValorNovaLinha(TDataSet* Linhas) { SugereValorLinha(Linhas, Linhas == qLanContCred ? 2 : 1); }
+
 void TfPEmLanBase::SugereValorLinha(TDataSet* Linhas, int Lado)
 {
+  // the other side's lines posted meanwhile are summed first; a new line of this side is
+  // appended with its side summed (before the insertion)
+  SomaTotaisPendentes(Linhas);
   TQXSClientDataSet* t = Totais(Linhas);
   TField* valor = DetCampo(Linhas, "VALOR");
   const bool semTotais = t->State() != dsInsert && t->IsEmpty();
@@ -235,7 +288,8 @@ void TfPEmLanBase::qLanContNewRecord(TDataSet* D, int Lado)
   static const QStringList nomes{"CODCOLIGADA", "IDLAN", "TIPO", "INCOUBX", "IDLANCONT", "ATIVO"};
   FLancamento->DefineCamposNaoCopiados(D, nomes);
   FLancamento->NovoLancamentoContabil(Lado, IncOuBxNovaLinha);
-  SugereValorLinha(D, Lado);
+  if (!ValorLinhaDado)
+    SugereValorLinha(D, Lado);
 }
 
 void TfPEmLanBase::qLanContBeforePost(TDataSet* D)

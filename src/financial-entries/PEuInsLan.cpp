@@ -768,7 +768,12 @@ void TInsLan::CopiaLinha(TDataSet* Buffer, TDataSet* Destino)
     // the new row's calculated fields (the share's percentage) are worked out by the post from
     // all its values, not again at each value copied; none of its events reads them
     const QScopedValueRollback calculos(Destino->AutoCalcFields, false);
-    Destino->Append();
+    // an accounting line's suggested value is worked out only when the copy gives it none
+    const bool contabil = Destino == FModulo->qLanContDeb || Destino == FModulo->qLanContCred;
+    {
+      const QScopedValueRollback dado(FModulo->ValorLinhaDado, contabil);
+      Destino->Append();
+    }
     const QList<TColunaCopiada>& colunas = ColunasCopiadas(Buffer, Destino);
     QList<TField*> campos;
     QVariantList valores;
@@ -784,6 +789,11 @@ void TInsLan::CopiaLinha(TDataSet* Buffer, TDataSet* Destino)
         continue;
       campos << d;
       valores << f->Value();
+    }
+    if (contabil) {
+      TField* valor = Destino->FieldByNameLatin1("VALOR");
+      if (!campos.contains(valor))
+        FModulo->SugereValorNovaLinha(Destino);
     }
     CopiaValoresCampos(campos, valores, nullptr, true);
   }
@@ -818,6 +828,19 @@ void TInsLan::GravaCache()
     ~TTextosDaExecucao() { Modulo->SetMantemTextosConta(false); }
   } textos{FModulo.get()};
   FModulo->SetMantemTextosConta(true);
+  // the accounting lines' totals are summed when read, and once at the run's end
+  struct TTotaisDaExecucao {
+    TfPEmLan* Modulo;
+    ~TTotaisDaExecucao()
+    {
+      try {
+        Modulo->SetAdiaTotais(false);
+      } catch (const Exception&) {
+        // a failure of the run is the one reported
+      }
+    }
+  } totais{FModulo.get()};
+  FModulo->SetAdiaTotais(true);
   // the columns each copy takes are checked once for the run
   struct TColunasDaExecucao {
     TInsLan* I;
@@ -917,6 +940,7 @@ void TInsLan::GravaCache()
     EsvaziaBuffers();
     throw;
   }
+  FModulo->SetAdiaTotais(false);
   EsvaziaBuffers();
   // the entries' empty structure finds no row, nor do the shares keyed by its entry (their
   // keys, taken from it as they open, are null): they open empty again, without reading

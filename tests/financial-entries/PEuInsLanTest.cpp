@@ -457,6 +457,51 @@ TEST_P(InsLanDb, BufferedEntriesAreWrittenAllOrNone)
   EXPECT_EQ(ultimo(), QStringLiteral("E1 100 ") + base);
 }
 
+// A buffered accounting line given no value takes the one its side's totals suggest, counting
+// the lines of the entry copied before it and none of the previous entry's.
+TEST_P(InsLanDb, BufferedLinesWithoutValueTakeTheSuggestedOne)
+{
+  TInsLan ins;
+  ins.PreencheDefaults = false;
+  const auto linha = [&](int Tipo, QVariant Valor) {
+    if (Valor.isNull())
+      Detalhe(ins, {"TIPO", "CODCOLCONTA", "CODCONTA"}, {Tipo, 1, "2.1"});
+    else
+      Detalhe(ins, {"TIPO", "CODCOLCONTA", "CODCONTA", "VALOR"}, {Tipo, 1, "2.1", Valor});
+    ins.InsereContabil();
+  };
+  const auto buffer = [&](const char* Numero, double Valor) {
+    Registra(ins, Numero, Valor);
+    ins.Insere();
+    Detalhe(ins, {"CODCCUSTO", "VALOR"}, {"01", Valor});
+    ins.InsereRateioCCusto();
+  };
+  // the credit gets the difference of both debits
+  buffer("S1", 100);
+  linha(1, 70);
+  linha(1, 30);
+  linha(2, QVariant());
+  // the first line gets the entry's value; the second credit what the first left
+  buffer("S2", 250);
+  linha(1, QVariant());
+  linha(2, 100);
+  linha(2, QVariant());
+  ins.GravaCache();
+  const auto linhas = [&](const char* Numero) {
+    QStringList r;
+    const auto q = OpenSQLQueryDB(Db,
+                                  QStringLiteral("SELECT C.TIPO, C.VALOR FROM ZLANCONT C INNER JOIN FLAN L ON "
+                                                 "L.CODCOLIGADA = C.CODCOLIGADA AND L.IDLAN = C.IDLAN WHERE "
+                                                 "L.NUMERODOCUMENTO = :1 ORDER BY C.IDLANCONT"),
+                                  {QString::fromLatin1(Numero)});
+    for (; !q->Eof(); q->Next())
+      r << QStringLiteral("%1 %2").arg(q->Fields(0)->AsInteger()).arg(q->Fields(1)->AsFloat());
+    return r;
+  };
+  EXPECT_EQ(linhas("S1"), (QStringList{"1 70", "1 30", "2 100"}));
+  EXPECT_EQ(linhas("S2"), (QStringList{"1 250", "2 100", "2 150"}));
+}
+
 // Each buffered accounting line shows its own account's short code and description as it is
 // copied into its entry, whichever account the lines before it took in the run; a description
 // changed between two runs is the one the second run shows.
