@@ -86,6 +86,7 @@ TfPEmLan::TfPEmLan(QObject* Owner) : TfPEmLanBase(Owner)
   Inicializa();
   // empty till an entry is opened: the statement by key, for no entry, so that both are one
   qLan->SQL = SQLLancamentoPorId();
+  FSqlNenhum = qLan->SQL;
   for (TParam* p : *qLan->Params())
     if (p->Name.compare(QStringLiteral("IDLAN"), Qt::CaseInsensitive) == 0)
       qLan->SetParamValue(p, -1);
@@ -258,8 +259,22 @@ void TfPEmLan::AtivaDataSets()
   if (p->ObrigUsarRatDep != 4)
     conjuntos << qLanRatDep;
   for (TDataSet* d : conjuntos)
-    if (!d->Active())
-      d->Open();
+    if (!d->Active()) {
+      auto* q = static_cast<TQXSQuery*>(d);
+      if (d == qLan ? SemLancamento() : AberturaSemLinhas(q))
+        q->OpenEmpty();
+      else
+        d->Open();
+    }
+}
+
+// The entry query holds the statement by key for no entry (IDLAN -1), as the module is made.
+bool TfPEmLan::SemLancamento() const
+{
+  if (qLan->SQL != FSqlNenhum)
+    return false;
+  const TParam* p = qLan->Params()->FindParam(QStringLiteral("IDLAN"));
+  return p && p->Value().typeId() == QMetaType::Int && p->Value().toInt() == -1;
 }
 
 void TfPEmLan::DesativaDataSets()

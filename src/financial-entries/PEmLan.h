@@ -88,5 +88,8 @@ private:
   void GeraRetencoes();
   void SalvaGerado(int IdPrincipal);
   void LimpaSomenteLeitura();
+  bool SemLancamento() const;
   TDataSetNotifyEvent FAntesGravarBase;
+  // the statement by key the entry query opens with for no entry
+  QStringList FSqlNenhum;
 };

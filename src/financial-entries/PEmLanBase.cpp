@@ -347,7 +347,8 @@ void TfPEmLanBase::GetDataSets(TDataSetsLanMembros* DataSets)
 // The complement carries user-defined columns: its statements follow the live table.
 void TfPEmLanBase::CriaComplemento()
 {
-  const auto q = OpenSQLQuery(QStringLiteral("SELECT * FROM FLANCOMPL WHERE 0 = 1"), {});
+  const auto q = CreateSQLQuery(QStringLiteral("SELECT * FROM FLANCOMPL WHERE 0 = 1"), {});
+  q->OpenEmpty();
   QStringList colunas, sets;
   for (int i = 0; i < q->FieldCount(); ++i)
     colunas << q->Fields(i)->FieldName.toUpper();
@@ -414,6 +415,17 @@ void TfPEmLanBase::ParametrosDetalhe(TDataSet* D)
       if (!ChaveJaLigada(q, p, valor))
         q->SetParamValue(p, valor);
     }
+}
+
+bool TfPEmLanBase::AberturaSemLinhas(TQXSQuery* D) const
+{
+  if (D == qRelLan)
+    return D->SQLText() == kRelLanVazio;
+  // the keys the opening binds are the entry's fields, null while it has no row
+  if (D == qLan || D == qValorINSS || !D->BeforeOpen || !qLan->Active() || qLan->State() != dsBrowse ||
+      !qLan->IsEmpty())
+    return false;
+  return D->Params()->FindParam(NomeChaveLan(1)) != nullptr;
 }
 
 void TfPEmLanBase::MontaSQLLancamento(bool PorId)

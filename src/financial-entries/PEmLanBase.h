@@ -182,6 +182,9 @@ public:
 protected:
   // The entry query, the record of datasets and the entry object.
   void Inicializa();
+  // Whether opening D now reads no rows whatever the tables hold: the relations by their empty
+  // text, or a detail keyed by the entry while the entry query holds none.
+  bool AberturaSemLinhas(TQXSQuery* D) const;
   // Set while the transaction the apply runs in is undone whole by its owner on any failure:
   // the apply sets no savepoint of its own then.
   bool TransacaoDesfeitaInteira = false;

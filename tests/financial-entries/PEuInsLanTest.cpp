@@ -6,6 +6,7 @@
 #include "PLPluginMan.h"
 #include "PLmSecurity.h"
 #include "QXSApplication.h"
+#include "RastroSqlite.h"
 #include "UiScript.h"
 #include "db/TClientDataSet.h"
 #include "db/TDatabase.h"
@@ -1010,6 +1011,70 @@ TEST_P(InsLanDb, AnOpenedEntryShowsItsOwnDetailRows)
     EXPECT_EQ(m->qLanContDeb->RecordCount(), id == 40 ? 1 : 0);
     EXPECT_EQ(m->qLanContCred->RecordCount(), 0);
   }
+}
+
+// Each interface makes a fresh module whose entry query and details open empty. The second
+// one runs none of their statements, yet shows the same fields, sizes, labels, states and
+// events as the first, which read them; opening an entry then reads its own detail rows, and
+// a complement column made meanwhile is in the next module's complement.
+TEST_P(InsLanDb, AFreshModuleOpensEmptyAsTheOneBeforeWithoutReading)
+{
+  Param()->IntegracaoQXRatium = true;
+  Lancamento(40,
+             {"PAGREC", "CODCOLCFO", "CODCFO", "CODTDO", "NUMERODOCUMENTO", "CODFILIAL", "VALORORIGINAL", "STATUSLAN",
+              "TIPOCONTABILLAN", "CODMOEVALORORIGINAL", "DATAVENCIMENTO", "DATAEMISSAO", "CODCXA"},
+             {2, 1, "F1", "NF", "40", 1, 100, 0, 1, "R$", Vencimento(), Vencimento().addDays(-10), "CX1"});
+  Insere(QStringLiteral("FLANRATCCU"), {"CODCOLIGADA", "IDLAN", "CODCCUSTO", "VALOR"},
+         {1, 40, QStringLiteral("01"), 100});
+  Insere(QStringLiteral("FTRBLAN"), {"CODCOLIGADA", "IDTRBLAN", "IDLAN", "CODTRB"}, {1, 1, 40, QStringLiteral("ISS")});
+  const auto estado = [](TfPEmLan* M) {
+    QStringList l;
+    for (TDataSet* d :
+         {static_cast<TDataSet*>(M->qLan), static_cast<TDataSet*>(M->qLanCompl), static_cast<TDataSet*>(M->qRelLan),
+          static_cast<TDataSet*>(M->qTrbLan), static_cast<TDataSet*>(M->qLanContDeb),
+          static_cast<TDataSet*>(M->qLanContCred), static_cast<TDataSet*>(M->qLanRat),
+          static_cast<TDataSet*>(M->qLanRatCCu), static_cast<TDataSet*>(M->qLanRatDep)}) {
+      l << QStringLiteral("%1 %2 %3 %4").arg(d->objectName()).arg(d->Active()).arg(int(d->State())).arg(d->RecordCount());
+      for (int i = 0; i < d->FieldCount(); ++i) {
+        TField* f = d->Fields(i);
+        l << QStringLiteral("  %1 %2 %3 %4 %5 %6 %7")
+                 .arg(f->FieldName, f->metaObject()->className())
+                 .arg(f->Size)
+                 .arg(f->DisplayLabel)
+                 .arg(f->ReadOnly)
+                 .arg(bool(f->OnGetText))
+                 .arg(bool(f->OnChange));
+      }
+    }
+    return l;
+  };
+  QStringList primeiro;
+  {
+    TInsLan ins;
+    primeiro = estado(ins.Modulo());
+  }
+  ASSERT_GT(primeiro.size(), 200);
+  qxtest::TRastroSqlite rastro(Db);
+  TInsLan ins;
+  TfPEmLan* m = ins.Modulo();
+  const QRegularExpression leituras(
+      QStringLiteral("^SELECT .*FROM (FLAN|FLANCOMPL|FRELLAN|FTRBLAN|FLANRATCCU|FLANRATDEP|ZLANCONT|FLANRAT)\\b"));
+  if (rastro.Ativo())
+    EXPECT_EQ(rastro.Conta(leituras), 0);
+  EXPECT_EQ(estado(m), primeiro);
+
+  ins.ValidaCancelamentoLancamento(40, false, false);
+  ASSERT_EQ(m->qLan->RecordCount(), 1);
+  ASSERT_EQ(m->qLanRatCCu->RecordCount(), 1);
+  EXPECT_EQ(m->qLanRatCCu->FieldByName(QStringLiteral("CODCCUSTO"))->AsString(), QStringLiteral("01"));
+  EXPECT_EQ(m->qLanRatCCu->FieldByName(QStringLiteral("NOME"))->AsString(), QStringLiteral("Lavra"));
+  ASSERT_EQ(m->qTrbLan->RecordCount(), 1);
+  EXPECT_EQ(m->qTrbLan->FieldByName(QStringLiteral("CODTRB"))->AsString(), QStringLiteral("ISS"));
+
+  CampoComplementar(QStringLiteral("OBSERVACAO"));
+  TInsLan depois;
+  EXPECT_NE(depois.Modulo()->qLanCompl->FindField(QStringLiteral("OBSERVACAO")), nullptr);
+  EXPECT_EQ(depois.Modulo()->qLanCompl->State(), dsBrowse);
 }
 
 // The module reverses an exported entry's accounting in a lot of its own and removes its

@@ -474,6 +474,104 @@ TEST_P(QueryDb, OpenEmptyKeepsTheColumnsWithoutAStatement)
   EXPECT_EQ(q->Fields(0)->AsString(), QStringLiteral("Cliente 1.2"));
 }
 
+// A query never opened, opened empty, takes the columns the same statement gave on the
+// connection when it last read no rows: no statement runs (the row its parameters name is not
+// read), and fields, types, sizes, state and events are those of an opening that read none. A
+// statement that read rows keeps nothing; once a table changed the statement runs again and
+// sees a column added meanwhile.
+TEST_P(QueryDb, OpenEmptyTakesTheColumnsTheSameStatementGaveWithoutRows)
+{
+  const char* const texto =
+      "SELECT P.*, P.ID + 1 AS PROXIMO, (SELECT COUNT(*) FROM TITEM I WHERE I.CODCOLIGADA = P.CODCOLIGADA AND "
+      "I.ID = P.ID) AS ITENS FROM TPEDIDO P WHERE P.CODCOLIGADA = :C AND P.ID = :ID";
+  const auto defs = [](TQuery* Q) {
+    QStringList l;
+    for (int i = 0; i < Q->FieldDefs()->Count(); ++i) {
+      const TFieldDef& d = Q->FieldDefs()->Items(i);
+      l << QStringLiteral("%1 %2 %3 %4 %5.%6")
+               .arg(d.Name)
+               .arg(int(d.DataType))
+               .arg(d.Size)
+               .arg(d.Precision)
+               .arg(d.Origin.Table, d.Origin.Column);
+    }
+    for (int i = 0; i < Q->FieldCount(); ++i)
+      l << QStringLiteral("%1 %2 %3")
+               .arg(Q->Fields(i)->FieldName, Q->Fields(i)->metaObject()->className())
+               .arg(Q->Fields(i)->Size);
+    return l;
+  };
+  const auto abre = [&](int Id, bool Vazia, QStringList* Eventos = nullptr) {
+    auto q = Query(texto);
+    if (Eventos) {
+      q->BeforeOpen = [Eventos](TDataSet* D) { *Eventos << QStringLiteral("antes %1").arg(int(D->State())); };
+      q->AfterOpen = [Eventos](TDataSet* D) {
+        *Eventos << QStringLiteral("aberto %1 %2").arg(int(D->State())).arg(D->RecordCount());
+      };
+    }
+    q->ParamByName(QStringLiteral("C"))->SetAsInteger(1);
+    q->ParamByName(QStringLiteral("ID"))->SetAsInteger(Id);
+    if (Vazia)
+      q->OpenEmpty();
+    else
+      q->Open();
+    return q;
+  };
+  // read without rows by its statement
+  QStringList eventosLidos;
+  const auto lida = abre(9, true, &eventosLidos);
+  ASSERT_TRUE(lida->IsEmpty());
+  const QStringList colunas = defs(lida.get());
+  ASSERT_EQ(lida->FieldCount(), 7);
+
+  // the same text, another query, a row named: nothing read, the same columns and events
+  QStringList eventos;
+  const auto vazia = abre(2, true, &eventos);
+  EXPECT_TRUE(vazia->IsEmpty());
+  EXPECT_EQ(vazia->State(), dsBrowse);
+  EXPECT_TRUE(vazia->Eof());
+  EXPECT_EQ(defs(vazia.get()), colunas);
+  EXPECT_EQ(eventos, eventosLidos);
+  EXPECT_EQ(vazia->FieldByName(QStringLiteral("CLIENTE"))->Size, 30);
+  EXPECT_NE(dynamic_cast<TBCDField*>(vazia->FieldByName(QStringLiteral("VALOR"))), nullptr);
+  // opened again by its statement it reads the row, typed as a fresh opening types it
+  vazia->Close();
+  vazia->Open();
+  ASSERT_EQ(vazia->RecordCount(), 1);
+  EXPECT_EQ(vazia->FieldByName(QStringLiteral("CLIENTE"))->AsString(), QStringLiteral("Cliente 1.2"));
+  EXPECT_EQ(vazia->FieldByName(QStringLiteral("ITENS"))->AsInteger(), 2);
+  EXPECT_EQ(defs(vazia.get()), defs(abre(2, false).get()));
+  // with pending changes, a new row takes values on those fields
+  auto nova = Query(texto);
+  nova->SetCachedUpdates(true);
+  nova->ParamByName(QStringLiteral("C"))->SetAsInteger(1);
+  nova->ParamByName(QStringLiteral("ID"))->SetAsInteger(3);
+  nova->OpenEmpty();
+  EXPECT_TRUE(nova->IsEmpty());
+  EXPECT_EQ(defs(nova.get()), colunas);
+  nova->Append();
+  nova->FieldByName(QStringLiteral("CLIENTE"))->SetAsString(QStringLiteral("Novo"));
+  nova->Post();
+  EXPECT_EQ(nova->FieldByName(QStringLiteral("CLIENTE"))->AsString(), QStringLiteral("Novo"));
+  nova->CancelUpdates();
+
+  // a statement that read rows when opened empty keeps nothing for the next
+  const char* const lidos = "SELECT ID, CLIENTE FROM TPEDIDO WHERE CODCOLIGADA = :C ORDER BY ID";
+  for (int vez = 0; vez < 2; ++vez) {
+    auto q = Query(lidos);
+    q->ParamByName(QStringLiteral("C"))->SetAsInteger(2);
+    q->OpenEmpty();
+    EXPECT_EQ(q->RecordCount(), 3) << vez;
+  }
+
+  // a column added: the statement runs, with the new column
+  Exec("ALTER TABLE TPEDIDO ADD COLUMN OBS VARCHAR(10)");
+  const auto depois = abre(1, true);
+  EXPECT_EQ(depois->RecordCount(), 1);
+  EXPECT_EQ(depois->FieldCount(), 8);
+  EXPECT_NE(depois->FindField(QStringLiteral("OBS")), nullptr);
+}
+
 // Closed queries read together ahead of their openings: each opening, in the order given, gets
 // the rows its statement gives at that point. A write between the reading and an opening, an
 // opening in another order or with other values, and the transaction's end let what was read go,

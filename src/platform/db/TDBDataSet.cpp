@@ -189,12 +189,16 @@ bool DefsOfColumns(const TFieldDefs& Defs, const QList<TColumnInfo>& Columns)
 
 void TDBDataSet::InternalInitFieldDefs()
 {
-  if (!FCursor)
-    return;
-  if (DefsOfColumns(*FieldDefs(), FCursor->Columns()))
+  if (FCursor)
+    DefsFromColumns(FCursor->Columns());
+}
+
+void TDBDataSet::DefsFromColumns(const QList<TColumnInfo>& Columns)
+{
+  if (DefsOfColumns(*FieldDefs(), Columns))
     return;
   FieldDefs()->Clear();
-  for (const TColumnInfo& c : FCursor->Columns()) {
+  for (const TColumnInfo& c : Columns) {
     TFieldDef& d = FieldDefs()->Add(c.Name, c.DataType, c.DataType == ftBCD ? c.Scale : c.Size);
     d.Precision = c.Precision;
     d.Origin = c.Origin;

@@ -6,6 +6,7 @@
 class TDatabase;
 class TSqlCursor;
 struct TSqlValue;
+struct TColumnInfo;
 
 // A dataset over a database of the session: reads a cursor in blocks and writes its
 // records back by key when it is live.
@@ -34,6 +35,10 @@ protected:
   // Opens the cursor of a statement ("?" markers); its columns become the field defs.
   void OpenCursor(const QString& Sql, const QList<TSqlValue>& Values);
   void CloseCursor();
+  // The cursor open now (nullptr when none is).
+  const TSqlCursor* Cursor() const { return FCursor.get(); }
+  // The field defs a cursor of these columns gives.
+  void DefsFromColumns(const QList<TColumnInfo>& Columns);
   // Reads the source again: ReopenCursor, then back to the record with the same key.
   void InternalRefresh() override;
   // Opens the cursor again for a refresh or a new master record (default: nothing).

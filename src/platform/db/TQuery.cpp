@@ -320,8 +320,23 @@ void TQuery::InternalOpen()
       FGivenRows.clear();
     }
   }
+  FFirstFetch = false;
   if (!(FGiven || (FEmpty && kept))) {
-    OpenCursor(sql, values);
+    // an empty opening takes the columns the statement gave when it last read nothing here
+    const QList<TColumnInfo>* known = nullptr;
+    QList<int> kinds;
+    if (FEmpty) {
+      kinds = TSqlBackend::ValueKinds(values);
+      if (TDatabase* db = Database(); db->Connected())
+        known = db->Backend()->EmptyColumns(sql, kinds);
+    }
+    if (known)
+      DefsFromColumns(*known);
+    else {
+      OpenCursor(sql, values);
+      FFirstFetch = FEmpty;
+      FValueKinds = std::move(kinds);
+    }
     FColumnsSql = sql;
     FColumnsSchema = schema;
   }
@@ -330,8 +345,19 @@ void TQuery::InternalOpen()
 
 bool TQuery::InternalFetch(int Max, QList<QVariantList>& Rows)
 {
-  if (!FGiven)
-    return TDBDataSet::InternalFetch(Max, Rows);
+  if (!FGiven) {
+    if (!FFirstFetch)
+      return TDBDataSet::InternalFetch(Max, Rows);
+    FFirstFetch = false;
+    const TSqlCursor* cursor = Cursor();
+    const QList<TColumnInfo> columns = cursor ? cursor->Columns() : QList<TColumnInfo>();
+    const qsizetype before = Rows.size();
+    const bool more = TDBDataSet::InternalFetch(Max, Rows);
+    if (cursor && !more && Rows.size() == before)
+      if (TDatabase* db = HeldDatabase())
+        db->Backend()->KeepEmptyColumns(FColumnsSql, FValueKinds, columns, FColumnsSchema);
+    return more;
+  }
   FGiven = false;
   Rows.append(std::move(FGivenRows));
   FGivenRows.clear();
@@ -340,6 +366,7 @@ bool TQuery::InternalFetch(int Max, QList<QVariantList>& Rows)
 
 void TQuery::InternalClose()
 {
+  FFirstFetch = false;
   FGiven = false;
   FGivenRows.clear();
   TDBDataSet::InternalClose();

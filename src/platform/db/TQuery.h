@@ -40,7 +40,9 @@ public:
   // Runs Sql, given by StatementForValues, with Values in place of the parameters' values.
   void ExecSQLValues(const QString& Sql, const QList<TSqlValue>& Values);
   // Opens with no rows and the columns of its last opening, running no statement; a query
-  // not opened since its statement text changed, or since a table changed, runs it.
+  // not opened since its statement text changed, or since a table changed, takes the columns
+  // the same statement gave on this connection when it last read no rows, or else runs it.
+  // For a statement that reads no rows with the values given.
   void OpenEmpty();
   // Close then OpenEmpty, the default fields kept bound as they are between when the
   // statement's columns are those of the last opening.
@@ -98,6 +100,9 @@ private:
   QList<QVariantList> FGivenRows;
   QString FColumnsSql;  // the statement whose columns the field defs hold
   quint64 FColumnsSchema = 0;  // the schema generation they were read under
+  // the opening ran its statement: its columns are kept on the connection if it reads no rows
+  bool FFirstFetch = false;
+  QList<int> FValueKinds;
   int FRowsAffected = -1;
   mutable QString FTableText;
   mutable QString FTableName;

@@ -69,8 +69,36 @@ void TSqlBackend::FollowSchema() const
     FTableColumns.clear();
     FInsertTraits.clear();
     FPrimaryKeys.clear();
+    FEmptyColumns.clear();
     FSchemaSeen = generation;
   }
+}
+
+const QList<TColumnInfo>* TSqlBackend::EmptyColumns(const QString& Sql, const QList<int>& Kinds) const
+{
+  FollowSchema();
+  const auto it = FEmptyColumns.constFind(QxHashedText(Sql));
+  return it != FEmptyColumns.constEnd() && it->Kinds == Kinds ? &it->Columns : nullptr;
+}
+
+void TSqlBackend::KeepEmptyColumns(const QString& Sql, const QList<int>& Kinds, const QList<TColumnInfo>& Columns,
+                                   quint64 Schema) const
+{
+  FollowSchema();
+  if (Schema != FSchemaSeen)
+    return;
+  if (FEmptyColumns.size() >= kMaxAdapted)
+    FEmptyColumns.clear();
+  FEmptyColumns.insert(QxHashedText(Sql), TEmptyColumns{Kinds, Columns});
+}
+
+QList<int> TSqlBackend::ValueKinds(const QList<TSqlValue>& Values)
+{
+  QList<int> kinds;
+  kinds.reserve(Values.size());
+  for (const TSqlValue& v : Values)
+    kinds << (int(v.DataType) << 20 | v.Value.metaType().id());
+  return kinds;
 }
 
 QString TSqlBackend::AdaptStatement(const QString& Sql) const
@@ -246,6 +274,7 @@ void TSqlBackend::ForgetAdapted()
   FTableColumns.clear();
   FInsertTraits.clear();
   FPrimaryKeys.clear();
+  FEmptyColumns.clear();
   FSchemaInTransaction = false;
 }
 

@@ -84,6 +84,15 @@ public:
   // when they were not kept yet.
   const QStringList* KeptPrimaryKey(const QString& Table) const;
   void KeepPrimaryKey(const QString& Table, const QStringList& Columns) const;
+  // The columns a statement ("?" markers) gave when it last read no rows on this connection
+  // with values of the same kinds (see ValueKinds), kept until the schema changes; nullptr
+  // when none are kept.
+  const QList<TColumnInfo>* EmptyColumns(const QString& Sql, const QList<int>& Kinds) const;
+  // Schema: the generation the statement was opened under.
+  void KeepEmptyColumns(const QString& Sql, const QList<int>& Kinds, const QList<TColumnInfo>& Columns,
+                        quint64 Schema) const;
+  // The type of each value as it is bound.
+  static QList<int> ValueKinds(const QList<TSqlValue>& Values);
   // What a table (the name as the system writes it) makes of an inserted row, kept per
   // connection like the columns above; nullptr when the database could not tell.
   std::shared_ptr<const TInsertTraits> InsertTraits(const QString& Table);
@@ -208,6 +217,11 @@ private:
   mutable QHash<QString, std::shared_ptr<const qxsql::TTableColumns>> FTableColumns;  // by table as written
   mutable QHash<QString, std::shared_ptr<const TInsertTraits>> FInsertTraits;  // by table as written
   mutable QHash<QString, QStringList> FPrimaryKeys;  // by table name
+  struct TEmptyColumns {
+    QList<int> Kinds;
+    QList<TColumnInfo> Columns;
+  };
+  mutable QHash<THashedText, TEmptyColumns> FEmptyColumns;  // by statement
   mutable quint64 FSchemaSeen = 0;
   mutable bool FColumnsFailed = false;
   mutable int FColumnQuestions = 0;
