@@ -1059,8 +1059,9 @@ TEST_P(InsLanDb, AFreshModuleOpensEmptyAsTheOneBeforeWithoutReading)
   TfPEmLan* m = ins.Modulo();
   const QRegularExpression leituras(
       QStringLiteral("^SELECT .*FROM (FLAN|FLANCOMPL|FRELLAN|FTRBLAN|FLANRATCCU|FLANRATDEP|ZLANCONT|FLANRAT)\\b"));
-  if (rastro.Ativo())
+  if (rastro.Ativo()) {
     EXPECT_EQ(rastro.Conta(leituras), 0);
+  }
   EXPECT_EQ(estado(m), primeiro);
 
   ins.ValidaCancelamentoLancamento(40, false, false);
