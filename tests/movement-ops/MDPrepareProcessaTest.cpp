@@ -31,6 +31,15 @@ const QDateTime kEmissao(QDate(2024, 6, 3), QTime(0, 0));
 // out of branch 1, location "01", and is numbered by the processing from series "A".
 class Processamento : public FinanceiroMovDb {
 protected:
+  // Active cost centres taking entries, each code its own name and short code.
+  void CentrosDeCusto(std::initializer_list<const char*> Codigos)
+  {
+    for (const char* c : Codigos)
+      Exec(
+          "INSERT INTO GCCUSTO (CODCOLIGADA, CODCCUSTO, NOME, CODREDUZIDO, ATIVO, PERMITELANC) VALUES (1, :1, :2, :3, "
+          "'T', 'T')",
+          {QLatin1String(c), QLatin1String(c), QLatin1String(c)});
+  }
   void SetUp() override
   {
     FinanceiroMovDb::SetUp();
@@ -793,11 +802,7 @@ TEST_P(Processamento, SharesAreBalancedCheckedAndDefaulted)
 {
   Exec("UPDATE zPAR SET NUMDECVALORES = 2 WHERE CODCOLIGADA = 1");
   LimpaParametrosGerais();
-  for (const char* cc : {"A", "B", "C", "9.99"})
-    Exec(
-        "INSERT INTO GCCUSTO (CODCOLIGADA, CODCCUSTO, NOME, CODREDUZIDO, ATIVO, PERMITELANC) VALUES (1, :1, :2, :3, "
-        "'T', 'T')",
-        {QLatin1String(cc), QLatin1String(cc), QLatin1String(cc)});
+  CentrosDeCusto({"A", "B", "C", "9.99"});
   Venda(QStringLiteral("2.2.06"), {{"USARRATCCUIT", 1}, {"USARRATCCU", 1}, {"TIPORATEIO", "V"}});
   Venda(QStringLiteral("2.2.07"), {{"USARRATCCU", 1}, {"TIPORATEIO", "P"}});
   // three item shares of 10 over an item of 40
@@ -870,11 +875,7 @@ TEST_P(Processamento, SharesAreBalancedCheckedAndDefaulted)
 // are replaced; shares it derives for an item are read again.
 TEST_P(Processamento, ReadsTheItemSharesOnceAndNoEmptyDetailTable)
 {
-  for (const char* cc : {"A", "B"})
-    Exec(
-        "INSERT INTO GCCUSTO (CODCOLIGADA, CODCCUSTO, NOME, CODREDUZIDO, ATIVO, PERMITELANC) VALUES (1, :1, :2, :3, "
-        "'T', 'T')",
-        {QLatin1String(cc), QLatin1String(cc), QLatin1String(cc)});
+  CentrosDeCusto({"A", "B"});
   Venda(QStringLiteral("2.2.08"), {{"USARRATCCUIT", 1}, {"USARRATCCU", 1}, {"TIPORATEIO", "P"}});
   static const QRegularExpression rateios(QStringLiteral("^select \\* from titmmovratccu\\b"),
                                           QRegularExpression::CaseInsensitiveOption);
@@ -938,9 +939,7 @@ TEST_P(Processamento, ReadsTheItemSharesOnceAndNoEmptyDetailTable)
 // it; processed again, the share stored is replaced by the same.
 TEST_P(Processamento, SingleMovementShareHeldAsWritten)
 {
-  Exec(
-      "INSERT INTO GCCUSTO (CODCOLIGADA, CODCCUSTO, NOME, CODREDUZIDO, ATIVO, PERMITELANC) VALUES (1, 'A', 'A', 'A', "
-      "'T', 'T')");
+  CentrosDeCusto({"A"});
   Exec("INSERT INTO GAUTOINC (CODCOLIGADA, CODSISTEMA, CODAUTOINC, VALAUTOINC) VALUES (1, 'T', 'IDMOVRATCCU', 70)");
   Venda(QStringLiteral("2.2.09"), {{"USARRATCCUIT", 1}, {"USARRATCCU", 1}, {"TIPORATEIO", "P"}});
   static const QRegularExpression leitura(QStringLiteral("^select \\* from tmovratccu\\b"),
@@ -977,10 +976,7 @@ TEST_P(Processamento, SingleMovementShareHeldAsWritten)
 // is taken is written whole.
 TEST_P(Processamento, RefusedMovementShareFailsTheProcessing)
 {
-  for (const char* c : {"A", "B"})
-    Exec(QStringLiteral("INSERT INTO GCCUSTO (CODCOLIGADA, CODCCUSTO, NOME, CODREDUZIDO, ATIVO, PERMITELANC) VALUES "
-                        "(1, '%1', '%1', '%1', 'T', 'T')")
-             .arg(QLatin1String(c)));
+  CentrosDeCusto({"A", "B"});
   // the shares of centre B are refused
   if (IsPostgreSQL()) {
     Exec(
@@ -1034,11 +1030,7 @@ TEST_P(Processamento, RefusedMovementShareFailsTheProcessing)
 TEST_P(Processamento, ItemSharesFromTheOriginItems)
 {
   Parametros(QStringLiteral("NUMDECVALORES = 2"));
-  for (const char* cc : {"A", "B", "C"})
-    Exec(
-        "INSERT INTO GCCUSTO (CODCOLIGADA, CODCCUSTO, NOME, CODREDUZIDO, ATIVO, PERMITELANC) VALUES (1, :1, :2, :3, "
-        "'T', 'T')",
-        {QLatin1String(cc), QLatin1String(cc), QLatin1String(cc)});
+  CentrosDeCusto({"A", "B", "C"});
   const struct {
     const char* Tipo;
     const char* TipoRateio;
@@ -1093,11 +1085,7 @@ TEST_P(Processamento, ItemSharesFromTheOriginItems)
 TEST_P(Processamento, PercentagesOfATypeWithoutPricesWeighByQuantity)
 {
   Parametros(QStringLiteral("NUMDECVALORES = 2"));
-  for (const char* cc : {"A", "B"})
-    Exec(
-        "INSERT INTO GCCUSTO (CODCOLIGADA, CODCCUSTO, NOME, CODREDUZIDO, ATIVO, PERMITELANC) VALUES (1, :1, :2, :3, "
-        "'T', 'T')",
-        {QLatin1String(cc), QLatin1String(cc), QLatin1String(cc)});
+  CentrosDeCusto({"A", "B"});
   const QString tipo = QStringLiteral("2.2.11");
   Venda(tipo, {{"USARRATCCUIT", 1}, {"USARRATCCU", 1}, {"TIPORATEIO", "P"}, {"EDICAOPRECO", "N"}});
   Main->StartTransaction();
@@ -1229,9 +1217,7 @@ TEST_P(Processamento, ShareInsertKeptPreparedNumbersEachRow)
 // of the counter and one insert of the share.
 TEST_P(Processamento, DefaultShareNumberedByItsCounter)
 {
-  Exec(
-      "INSERT INTO GCCUSTO (CODCOLIGADA, CODCCUSTO, NOME, CODREDUZIDO, ATIVO, PERMITELANC) VALUES (1, '9.99', "
-      "'9.99', '9.99', 'T', 'T')");
+  CentrosDeCusto({"9.99"});
   Venda(QStringLiteral("2.2.07"), {{"USARRATCCU", 1}, {"TIPORATEIO", "P"}});
   const QString contador = QStringLiteral(
       "SELECT VALAUTOINC FROM GAUTOINC WHERE CODCOLIGADA = 1 AND CODSISTEMA = 'T' AND CODAUTOINC = 'IDMOVRATCCU'");
@@ -1437,11 +1423,7 @@ TEST_P(Processamento, SalesOfTwoTypesInOneTransaction)
 // are its own.
 TEST_P(Processamento, SalesWhoseDetailTablesDifferInARow)
 {
-  for (const char* cc : {"A", "B"})
-    Exec(
-        "INSERT INTO GCCUSTO (CODCOLIGADA, CODCCUSTO, NOME, CODREDUZIDO, ATIVO, PERMITELANC) VALUES (1, :1, :2, :3, "
-        "'T', 'T')",
-        {QLatin1String(cc), QLatin1String(cc), QLatin1String(cc)});
+  CentrosDeCusto({"A", "B"});
   const QString tipo = QStringLiteral("2.2.08");
   Venda(tipo, {{"USARRATCCUIT", 1}, {"USARRATCCU", 1}, {"TIPORATEIO", "P"}});
   const auto rateios = [&](const char* Tabela, int IdMov) {
