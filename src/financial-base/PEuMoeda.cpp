@@ -384,19 +384,12 @@ void ArredondaCamposValor(TDataSet* DataSet, int Decimais)
     if (f->ReadOnly)
       continue;
     const int casas = casasPerc != Decimais && c.Percentual ? casasPerc : Decimais;
-    // money held as money by a BCD or currency column is read in place; a null one is left
-    if (f->DataType != ftFloat) {
-      const QVariant& guardado = DataSet->FieldValueRef(f);
-      if (guardado.typeId() == qMetaTypeId<Currency>() && !qxdb::IsNullV(guardado)) {
-        const Currency atual = *static_cast<const Currency*>(guardado.constData());
-        const Currency valor = ArredondaPara(atual, casas);
-        if (valor != atual)
-          f->SetAsCurrency(valor);
-        continue;
-      }
-    }
-    // a null field's value reads as null: it is read once
-    const QVariant atual = f->Value();
+    // money held as money by a BCD or currency column is read in place, any other value once
+    const QVariant& guardado = DataSet->FieldValueRef(f);
+    const bool emLugar =
+        f->DataType != ftFloat && guardado.typeId() == qMetaTypeId<Currency>() && !qxdb::IsNullV(guardado);
+    const QVariant lido = emLugar ? QVariant() : f->Value();
+    const QVariant& atual = emLugar ? guardado : lido;
     if (qxdb::IsNullV(atual))
       continue;
     const bool moeda = atual.typeId() == qMetaTypeId<Currency>();

@@ -220,6 +220,11 @@ private:
   // After a line of Linhas is posted or deleted: its side's total summed, or marked to be.
   void TotalAposMudanca(TDataSet* Linhas);
   void SomaTotaisPendentes(TDataSet* Exceto = nullptr);
+  // The side (1 debit, 2 credit) the lines' total goes to: their current line's, or the
+  // dataset's own when it holds none.
+  int TipoLinhas(TDataSet* Linhas) const;
+  // Whether the lines' side holds lines not summed yet.
+  bool& TotalPendente(TDataSet* Linhas);
   void SugereValorLinha(TDataSet* Linhas, int Lado);
   void qLanContNewRecord(TDataSet* D, int Lado);
   void qLanContBeforePost(TDataSet* D);

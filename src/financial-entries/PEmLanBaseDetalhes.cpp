@@ -156,7 +156,7 @@ void TfPEmLanBase::LigaEventosDetalhes()
     q->AfterDelete = [this](TDataSet* D) { TotalAposMudanca(D); };
     // a line appended next to ones posted meanwhile finds their total summed
     q->BeforeInsert = [this](TDataSet* D) {
-      if (FTotalPendente[D == qLanContCred ? 1 : 0] && D->State() == dsBrowse)
+      if (TotalPendente(D) && D->State() == dsBrowse)
         SomaTotaisPendentes();
     };
     q->BeforeDelete = [this](TDataSet* D) { qLanContBeforeDelete(D); };
@@ -183,9 +183,16 @@ TQXSClientDataSet* TfPEmLanBase::Totais(TDataSet* Linhas) const
   return incOuBx == 4 ? TTotaisInclusao : TTotaisBaixa;
 }
 
+bool& TfPEmLanBase::TotalPendente(TDataSet* Linhas) { return FTotalPendente[Linhas == qLanContCred ? 1 : 0]; }
+
+int TfPEmLanBase::TipoLinhas(TDataSet* Linhas) const
+{
+  return Linhas->IsEmpty() ? (Linhas == qLanContDeb ? 1 : 2) : DetCampo(Linhas, "TIPO")->AsInteger();
+}
+
 void TfPEmLanBase::SomaTotal(TDataSet* Linhas)
 {
-  FTotalPendente[Linhas == qLanContCred ? 1 : 0] = false;
+  TotalPendente(Linhas) = false;
   if (PoeSomaTotal(Linhas) && Linhas->AfterScroll && !Linhas->IsEmpty())
     Linhas->AfterScroll(Linhas);
 }
@@ -196,12 +203,12 @@ void TfPEmLanBase::TotalAposMudanca(TDataSet* Linhas)
     SomaTotal(Linhas);
     return;
   }
-  FTotalPendente[Linhas == qLanContCred ? 1 : 0] = true;
+  TotalPendente(Linhas) = true;
   TQXSClientDataSet* t = Totais(Linhas);
   if (t->State() != dsInsert)
     t->Append();
   // the scroll handler runs as the sum would have run it, for the line the lines stay on
-  const int tipo = Linhas->IsEmpty() ? (Linhas == qLanContDeb ? 1 : 2) : DetCampo(Linhas, "TIPO")->AsInteger();
+  const int tipo = TipoLinhas(Linhas);
   if ((tipo == 1 || tipo == 2) && Linhas->AfterScroll && !Linhas->IsEmpty())
     Linhas->AfterScroll(Linhas);
 }
@@ -209,7 +216,7 @@ void TfPEmLanBase::TotalAposMudanca(TDataSet* Linhas)
 void TfPEmLanBase::SomaTotaisPendentes(TDataSet* Exceto)
 {
   for (TDataSet* d : {static_cast<TDataSet*>(qLanContDeb), static_cast<TDataSet*>(qLanContCred)}) {
-    bool& pendente = FTotalPendente[d == qLanContCred ? 1 : 0];
+    bool& pendente = TotalPendente(d);
     if (!pendente || d == Exceto)
       continue;
     pendente = false;
@@ -232,7 +239,7 @@ bool TfPEmLanBase::PoeSomaTotal(TDataSet* Linhas)
   TQXSClientDataSet* t = Totais(Linhas);
   if (t->State() != dsInsert)
     t->Append();
-  const int tipo = Linhas->IsEmpty() ? (Linhas == qLanContDeb ? 1 : 2) : DetCampo(Linhas, "TIPO")->AsInteger();
+  const int tipo = TipoLinhas(Linhas);
   if (tipo != 1 && tipo != 2)
     return false;
   // the sum walks the lines back to the current one: the line's scroll handler runs once,
