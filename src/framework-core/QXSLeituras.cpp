@@ -104,6 +104,28 @@ public:
   // leave a parameter unbound.
   std::shared_ptr<TQXSQuery> Abre(TDatabase* Database, const QString& SQL, const QVariantList& Values)
   {
+    std::shared_ptr<TQXSQuery> q = Guardada(Database, SQL);
+    // a holder has it still (or is opening it)
+    if (q.use_count() > 2 || q->Active() || Values.size() < q->ParamCount())
+      return nullptr;
+    ReopenSQLQuery(q.get(), Values);
+    return q;
+  }
+
+  // The query of SQL on Database closed with Values bound, for a read sent ahead that the next
+  // Abre of the same values takes; null when it is in use.
+  std::shared_ptr<TQXSQuery> Fechada(TDatabase* Database, const QString& SQL, const QVariantList& Values)
+  {
+    const std::shared_ptr<TQXSQuery>& q = Guardada(Database, SQL);
+    if (q.use_count() > 1 || q->Active() || Values.size() < q->ParamCount())
+      return nullptr;
+    q->SetParamValues(Values);
+    return q;
+  }
+
+private:
+  const std::shared_ptr<TQXSQuery>& Guardada(TDatabase* Database, const QString& SQL)
+  {
     const QString chave = Database->DatabaseName + QChar(u'\x1f') + SQL;
     auto it = FConsultas.find(chave);
     if (it == FConsultas.end()) {
@@ -114,15 +136,9 @@ public:
       q->KeepDefaultFields = true;
       it = FConsultas.insert(chave, std::shared_ptr<TQXSQuery>(std::move(q)));
     }
-    // a holder has it still (or is opening it)
-    if (it->use_count() > 1 || (*it)->Active() || Values.size() < (*it)->ParamCount())
-      return nullptr;
-    std::shared_ptr<TQXSQuery> q = *it;
-    ReopenSQLQuery(q.get(), Values);
-    return q;
+    return *it;
   }
 
-private:
   static constexpr qsizetype kMaximo = 64;
   QHash<QString, std::shared_ptr<TQXSQuery>> FConsultas;
 };
@@ -142,6 +158,12 @@ TConsultaGuardada::TConsultaGuardada(const QString& SQL, const QVariantList& Val
   if (!FGuardada)
     FPropria = OpenSQLQueryDB(Database, SQL, Values);
   FConsulta = FGuardada ? FGuardada.get() : FPropria.get();
+}
+
+std::shared_ptr<TQXSQuery> ConsultaGuardadaFechada(const QString& SQL, const QVariantList& Values, TDatabase* Database)
+{
+  ResolveDatabase(Database);
+  return ConsultasLidas().Fechada(Database, SQL, Values);
 }
 
 TConsultaGuardada::~TConsultaGuardada()

@@ -82,6 +82,12 @@ std::shared_ptr<const void> ObjetoDaOperacao(const QString& Chave,
 // parameters bound afresh; closed when the holder goes. For a statement read again and again
 // with other values; what it reads is kept for no operation. While the kept one is open, or when
 // Values leave a parameter unbound, the holder has a query of its own.
+// The kept query a TConsultaGuardada of SQL on Database opens, closed with Values bound: for a
+// read sent ahead (ReadAhead) that the next such holder of the same values takes. Null while a
+// holder has it; the caller lets it go before that holder is made.
+std::shared_ptr<TQXSQuery> ConsultaGuardadaFechada(const QString& SQL, const QVariantList& Values,
+                                                   TDatabase* Database = nullptr);
+
 class TConsultaGuardada {
 public:
   TConsultaGuardada(const QString& SQL, const QVariantList& Values, TDatabase* Database = nullptr);

@@ -207,9 +207,6 @@ private:
   // reads were sent ahead with its header (their opening then sends none)
   QList<TQuery*> FDetalhesLidos;
   bool FDetalhesAdiante = false;
-  // the formulas' read sent ahead with the header, its statement parsed once
-  std::unique_ptr<TQXSQuery> FFormulasAdiante;
-  QString FTextoFormulasAdiante;
 };
 
 // The module of the current company; nullptr between companies.

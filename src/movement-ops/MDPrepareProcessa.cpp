@@ -590,13 +590,11 @@ void TfdmPrepare::ProcessaMovimento(int IdMov, bool ContadorConexao, bool Numera
   if (inserido && FTipo && banco && banco->Connected() && banco->Backend()->CanReadAhead()) {
     const TLeituraFormulas l = LeituraFormulas(FTipo, IdMov, true);
     if (!l.Texto.isEmpty() && l.Db == banco) {
-      if (!FFormulasAdiante || FFormulasAdiante->DatabaseName != l.Db->DatabaseName ||
-          FTextoFormulasAdiante != l.Texto) {
-        FFormulasAdiante = CreateSQLQueryDB(l.Db, l.Texto, l.Valores);
-        FTextoFormulasAdiante = l.Texto;
-      } else
-        FFormulasAdiante->SetParamValues(l.Valores);
-      QList<TQuery*> lidos{qMov, FFormulasAdiante.get()};
+      // the kept query the formulas' read opens below
+      const std::shared_ptr<TQXSQuery> formulas = ConsultaGuardadaFechada(l.Texto, l.Valores, l.Db);
+      QList<TQuery*> lidos{qMov};
+      if (formulas)
+        lidos << formulas.get();
       for (TQuery* q : FDetalhesLidos) {
         q->Close();
         q->Params()->ParamByName(L("CODCOLIGADA"))->SetAsInteger(CurrentCodColigada());

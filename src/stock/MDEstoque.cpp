@@ -307,26 +307,6 @@ thread_local TParametrosDaOperacao ParametrosLidos;
 
 }  // namespace
 
-namespace {
-
-// A closed query of a read sent ahead, kept by connection and text with its statement parsed
-// once; never freed, so that none outlives the framework at exit.
-std::shared_ptr<TQXSQuery> ConsultaAdiante(TDatabase* Db, const QString& SQL, const QVariantList& Valores)
-{
-  thread_local auto* const consultas = new QHash<QString, std::shared_ptr<TQXSQuery>>;
-  const QString chave = Db->DatabaseName + QChar(u'\x1f') + SQL;
-  auto it = consultas->find(chave);
-  if (it == consultas->end()) {
-    if (consultas->size() >= 16)
-      consultas->clear();
-    it = consultas->insert(chave, std::shared_ptr<TQXSQuery>(CreateSQLQueryDB(Db, SQL, Valores)));
-  } else
-    (*it)->SetParamValues(Valores);
-  return *it;
-}
-
-}  // namespace
-
 void TEstoque::CarregaMovimento(int CodColigada, int IdMov, TDataSet* Cabecalho)
 {
   FCodColigada = CodColigada;
@@ -377,12 +357,17 @@ void TEstoque::CarregaMovimento(int CodColigada, int IdMov, TDataSet* Cabecalho)
   TField* codLoc = Cabecalho ? Cabecalho->FindField(QStringLiteral("CODLOC")) : nullptr;
   TField* codFilial = Cabecalho ? Cabecalho->FindField(QStringLiteral("CODFILIAL")) : nullptr;
   if (codLoc && codFilial && db && db->Connected() && db->Backend()->CanReadAhead()) {
-    // each held while the other is made, the kept ones starting again meanwhile
-    const std::shared_ptr<TQXSQuery> cab = ConsultaAdiante(db, sql, valoresCab);
+    // the kept queries their reads open, each held while the other is found
+    const std::shared_ptr<TQXSQuery> cab = ConsultaGuardadaFechada(sql, valoresCab, db);
     const std::shared_ptr<TQXSQuery> locais =
-        ConsultaAdiante(db, SQLLocaisDoPasso(),
-                        {CodColigada, codLoc->AsString(), codFilial->AsInteger(), CodColigada, IdMov});
-    ReadAhead({cab.get(), FItens.get(), locais.get()});
+        ConsultaGuardadaFechada(SQLLocaisDoPasso(),
+                                {CodColigada, codLoc->AsString(), codFilial->AsInteger(), CodColigada, IdMov}, db);
+    QList<TQuery*> lidas;
+    for (TQuery* q :
+         {static_cast<TQuery*>(cab.get()), static_cast<TQuery*>(FItens.get()), static_cast<TQuery*>(locais.get())})
+      if (q)
+        lidas << q;
+    ReadAhead(lidas);
   }
   TRegistroOperacao par;
   {
