@@ -265,6 +265,97 @@ TEST_F(ClientDataSetTest, PostedRowsHoldEachValueAsItsFieldReadsIt)
   }
 }
 
+// A new row holds each column as its field converts it, and stays as posted when the record
+// is changed afterwards: with the fields in the columns' order, with a calculated field besides,
+// with fields of its own in another order, with a default, with a field that checks what it is
+// given, and with a column of a repeated name, which takes the value of the field of the name.
+TEST_F(ClientDataSetTest, ANewRowHoldsItsColumnsAsTheFieldsConvertThemAndKeepsThem)
+{
+  enum class Caso { Simples, Calculado, CampoProprio, Padrao, Validado, Repetida };
+  for (const Caso caso :
+       {Caso::Simples, Caso::Calculado, Caso::CampoProprio, Caso::Padrao, Caso::Validado, Caso::Repetida}) {
+    SCOPED_TRACE(int(caso));
+    TClientDataSet mem;
+    mem.FieldDefs()->Add(QStringLiteral("ID"), ftInteger);
+    mem.FieldDefs()->Add(QStringLiteral("NAME"), ftString, 4);
+    mem.FieldDefs()->Add(QStringLiteral("VALOR"), ftCurrency);
+    mem.FieldDefs()->Add(QStringLiteral("OBS"), ftString, 10);
+    if (caso == Caso::Repetida)
+      mem.FieldDefs()->Add(QStringLiteral("ID"), ftInteger);
+    const int colunas = caso == Caso::Repetida ? 5 : 4;
+    if (caso == Caso::Calculado) {
+      auto* dobro = new TFloatField(&mem);
+      dobro->FieldName = QStringLiteral("DOBRO");
+      dobro->FieldKind = fkCalculated;
+      mem.OnCalcFields = [](TDataSet* D) {
+        D->FieldByName(QStringLiteral("DOBRO"))->SetValue(D->FieldByName(QStringLiteral("VALOR"))->AsFloat() * 2);
+      };
+    }
+    if (caso == Caso::CampoProprio) {
+      // fields of its own, made in another order than the columns'
+      auto* obs = new TStringField(&mem);
+      obs->FieldName = QStringLiteral("OBS");
+      obs->Size = 10;
+      auto* valor = new TCurrencyField(&mem);
+      valor->FieldName = QStringLiteral("VALOR");
+      auto* nome = new TStringField(&mem);
+      nome->FieldName = QStringLiteral("NAME");
+      nome->Size = 4;
+      auto* id = new TIntegerField(&mem);
+      id->FieldName = QStringLiteral("ID");
+    }
+    mem.CreateDataSet();
+    int validados = 0;
+    if (caso == Caso::Validado)
+      mem.FieldByName(QStringLiteral("NAME"))->OnValidate = [&validados](TField*) { ++validados; };
+    if (caso == Caso::Padrao)
+      mem.FieldByName(QStringLiteral("VALOR"))->DefaultExpression = QStringLiteral("2.5");
+    mem.Append();
+    mem.FieldByName(QStringLiteral("ID"))->SetValue(QVariant(qint64(8)));
+    mem.FieldByName(QStringLiteral("NAME"))->SetValue(QStringLiteral("ijklmn"));
+    if (caso != Caso::Padrao)
+      mem.FieldByName(QStringLiteral("VALOR"))->SetValue(2.5);
+    mem.FieldByName(QStringLiteral("OBS"))->SetValue(QVariant());
+    mem.Post();
+    const auto confere = [&](const QVariantList& V) {
+      ASSERT_EQ(V.size(), colunas);
+      if (colunas == 5) {
+        EXPECT_EQ(V.at(4).typeId(), QMetaType::Int);
+        EXPECT_EQ(V.at(4).toInt(), 8);
+      }
+      EXPECT_EQ(V.at(0).typeId(), QMetaType::Int);
+      EXPECT_EQ(V.at(0).toInt(), 8);
+      EXPECT_EQ(V.at(1), QVariant(QStringLiteral("ijkl")));
+      EXPECT_EQ(V.at(2), QVariant::fromValue(Currency(2.5)));
+      EXPECT_FALSE(V.at(3).isValid());
+    };
+    confere(mem.Data().Rows.value(0).Values);
+    if (caso == Caso::Calculado) {
+      EXPECT_DOUBLE_EQ(mem.FieldByName(QStringLiteral("DOBRO"))->AsFloat(), 5.0);
+    }
+    if (caso == Caso::Validado) {
+      EXPECT_EQ(validados, 1);
+    }
+    // a second row begun and left, then the first changed and the change undone
+    mem.Append();
+    mem.FieldByName(QStringLiteral("NAME"))->SetAsString(QStringLiteral("zz"));
+    mem.Cancel();
+    mem.First();
+    mem.Edit();
+    mem.FieldByName(QStringLiteral("OBS"))->SetAsString(QStringLiteral("x"));
+    mem.FieldByName(QStringLiteral("ID"))->SetAsInteger(9);
+    mem.Cancel();
+    ASSERT_EQ(mem.RecordCount(), 1);
+    confere(mem.Data().Rows.value(0).Values);
+    mem.Edit();
+    mem.FieldByName(QStringLiteral("OBS"))->SetAsString(QStringLiteral("x"));
+    mem.Post();
+    const QVariantList v = mem.Data().Rows.value(0).Values;
+    EXPECT_EQ(v.value(3), QVariant(QStringLiteral("x")));
+    EXPECT_EQ(v.value(1), QVariant(QStringLiteral("ijkl")));
+  }
+}
+
 // What is found in one field list by its generation is never taken for another list's: two
 // datasets of the same columns, and one dataset made again, each hold a generation of their own.
 TEST_F(ClientDataSetTest, FieldListsOfTheSameColumnsHoldGenerationsOfTheirOwn)
