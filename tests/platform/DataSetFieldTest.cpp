@@ -492,6 +492,28 @@ TEST(DataSetFields, ANameWithoutCaseFindsTheFirstFieldOfItAfterTheExactOne)
   EXPECT_THROW(p.FieldByName(q("codigo")), EDatabaseError);
 }
 
+// A column definition is found by its name in any case, the first of a repeated name,
+// and never by a name that only begins or ends like it.
+TEST(DataSetFields, AColumnDefinitionIsFoundByItsWholeNameInAnyCase)
+{
+  TFieldDefs defs;
+  for (const char* nome : {"IDMOV", "IDMOVX", "Ação", "ID", "idmov", "NOMEFANTASIA", "X"})
+    defs.Add(QString::fromUtf8(nome), ftString, 10);
+  const struct {
+    const char* Nome;
+    int Esperado;  // -1: none
+  } casos[] = {
+      {"IDMOV", 0},        {"idMov", 0},        {"IDMOVX", 1}, {"idmovx", 1},       {"AÇÃO", 2},     {"ação", 2},
+      {"ACAO", -1},        {"ID", 3},           {"i", -1},     {"IDMO", -1},        {"IDMOVXY", -1}, {"x", 6},
+      {"NOMEFANTASIA", 5}, {"nomefantasi", -1}, {"", -1},      {"OMEFANTASIA", -1},
+  };
+  for (const auto& c : casos) {
+    const QString nome = QString::fromUtf8(c.Nome);
+    EXPECT_EQ(defs.IndexOf(nome), c.Esperado) << c.Nome;
+    EXPECT_EQ(defs.Find(nome), c.Esperado < 0 ? nullptr : &defs.Items(c.Esperado)) << c.Nome;
+  }
+}
+
 TEST(DataSetFields, PersistentFieldOfAMissingColumnFailsTheOpen)
 {
   TMemDataSet ds(IdNameValue(), NumberedRows(1));

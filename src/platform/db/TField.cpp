@@ -1367,9 +1367,13 @@ bool TFieldDef::operator==(const TFieldDef& Other) const
 
 int TFieldDefs::IndexOf(const QString& Name) const
 {
-  for (int i = 0; i < FList.size(); ++i)
-    if (FList.at(i).Name.compare(Name, Qt::CaseInsensitive) == 0)
+  // names of another length never match in any case: most columns are passed over by their length
+  const qsizetype n = Name.size();
+  for (int i = 0; i < FList.size(); ++i) {
+    const QString& nome = FList.at(i).Name;
+    if (nome.size() == n && nome.compare(Name, Qt::CaseInsensitive) == 0)
       return i;
+  }
   return -1;
 }
 
