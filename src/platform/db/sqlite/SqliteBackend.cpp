@@ -64,8 +64,8 @@ int NoteAccess(void* Data, int Action, const char* Name, const char*, const char
 constexpr int kMaxIdlePerText = 4;
 
 // Binds Values to the markers of Stmt: the marker numbered n ("?n", or the n-th of any other
-// form, as SQLite numbers them) takes value n. Stmt comes with no value bound (prepared, or
-// reset with its bindings cleared): a NULL is left as it stands.
+// form, as SQLite numbers them) takes value n. Every marker is bound, a NULL too: a statement
+// kept or taken again is reset with the values of its last run still bound.
 void BindAll(sqlite3* Db, sqlite3_stmt* Stmt, const QList<TSqlValue>& Values, const QString& CallerSql)
 {
   const int count = sqlite3_bind_parameter_count(Stmt);
@@ -80,8 +80,11 @@ void BindAll(sqlite3* Db, sqlite3_stmt* Stmt, const QList<TSqlValue>& Values, co
         throw TSqliteErrors::Error(Db, CallerSql);
       continue;
     }
-    if (QxIsNullBindValue(v.Value, v.DataType))
+    if (QxIsNullBindValue(v.Value, v.DataType)) {
+      if (sqlite3_bind_null(Stmt, i) != SQLITE_OK)
+        throw TSqliteErrors::Error(Db, CallerSql);
       continue;
+    }
     QxCheckTextValue(v.Value, v.DataType, i, CallerSql);
     if (TSqliteColumnTypes::BindNotNull(Stmt, i, v) != SQLITE_OK)
       throw TSqliteErrors::Error(Db, CallerSql);
@@ -749,7 +752,6 @@ void TSqliteBackend::ReturnCursorStatement(const QString& Text, sqlite3_stmt* St
                                            std::shared_ptr<const TKnownColumns> Columns)
 {
   sqlite3_reset(Stmt);
-  sqlite3_clear_bindings(Stmt);
   if (Generation != SchemaGeneration() || Generation != FIdleGeneration) {
     sqlite3_finalize(Stmt);
     return;
@@ -826,7 +828,6 @@ int TSqliteBackend::Execute(const QString& Sql, const QList<TSqlValue>& Values, 
     try {
       const int affected = Step(st, Values, CallerSql);
       sqlite3_reset(st);
-      sqlite3_clear_bindings(st);
       kept->Busy = false;
       return affected;
     } catch (...) {
@@ -868,7 +869,6 @@ int TSqliteBackend::Execute(const QString& Sql, const QList<TSqlValue>& Values, 
     }
     if (keep) {
       sqlite3_reset(st);
-      sqlite3_clear_bindings(st);
       KeepPrepared(key, st, std::move(tables));
     } else {
       sqlite3_finalize(st);
