@@ -65,7 +65,7 @@ constexpr int kMaxIdlePerText = 4;
 
 // Binds Values to the markers of Stmt: the marker numbered n ("?n", or the n-th of any other
 // form, as SQLite numbers them) takes value n. Every marker is bound, a NULL too: a statement
-// kept or taken again is reset with the values of its last run still bound.
+// kept is reset with the values of its last run still bound (but long ones).
 void BindAll(sqlite3* Db, sqlite3_stmt* Stmt, const QList<TSqlValue>& Values, const QString& CallerSql)
 {
   const int count = sqlite3_bind_parameter_count(Stmt);
@@ -89,6 +89,26 @@ void BindAll(sqlite3* Db, sqlite3_stmt* Stmt, const QList<TSqlValue>& Values, co
     if (TSqliteColumnTypes::BindNotNull(Stmt, i, v) != SQLITE_OK)
       throw TSqliteErrors::Error(Db, CallerSql);
   }
+}
+
+// Whether Values hold a long text or bytes: SQLite keeps its copy of them bound to a statement
+// until the statement is bound again or its bindings are cleared.
+bool BindsLongValues(const QList<TSqlValue>& Values)
+{
+  constexpr qsizetype kLong = 4096;
+  const QtPrivate::QMetaTypeInterface* bytes = QMetaType::fromType<QByteArray>().iface();
+  const QtPrivate::QMetaTypeInterface* text = QMetaType::fromType<QString>().iface();
+  for (const TSqlValue& v : Values) {
+    const QVariant::Private& d = v.Value.data_ptr();
+    const QtPrivate::QMetaTypeInterface* type = d.typeInterface();
+    if (d.is_null || (type != bytes && type != text))
+      continue;
+    const qsizetype size = type == bytes ? static_cast<const QByteArray*>(v.Value.constData())->size()
+                                         : static_cast<const QString*>(v.Value.constData())->size();
+    if (size > kLong)
+      return true;
+  }
+  return false;
 }
 
 // Statements that Execute keeps prepared: writes, which a program repeats with new values.
@@ -752,6 +772,7 @@ void TSqliteBackend::ReturnCursorStatement(const QString& Text, sqlite3_stmt* St
                                            std::shared_ptr<const TKnownColumns> Columns)
 {
   sqlite3_reset(Stmt);
+  sqlite3_clear_bindings(Stmt);
   if (Generation != SchemaGeneration() || Generation != FIdleGeneration) {
     sqlite3_finalize(Stmt);
     return;
@@ -828,6 +849,8 @@ int TSqliteBackend::Execute(const QString& Sql, const QList<TSqlValue>& Values, 
     try {
       const int affected = Step(st, Values, CallerSql);
       sqlite3_reset(st);
+      if (BindsLongValues(Values))
+        sqlite3_clear_bindings(st);
       kept->Busy = false;
       return affected;
     } catch (...) {
@@ -869,6 +892,8 @@ int TSqliteBackend::Execute(const QString& Sql, const QList<TSqlValue>& Values, 
     }
     if (keep) {
       sqlite3_reset(st);
+      if (BindsLongValues(Values))
+        sqlite3_clear_bindings(st);
       KeepPrepared(key, st, std::move(tables));
     } else {
       sqlite3_finalize(st);
