@@ -63,11 +63,26 @@ int NoteAccess(void* Data, int Action, const char* Name, const char*, const char
 // Idle statements kept for one text: as many as cursors of it usually open at once.
 constexpr int kMaxIdlePerText = 4;
 
+// Whether the last BindAll of the thread bound a long text or bytes: SQLite keeps its copy of
+// them while they stay bound.
+thread_local bool tBoundLong = false;
+
+bool LongValue(const QVariant& Value)
+{
+  constexpr qsizetype kLong = 4096;
+  switch (Value.typeId()) {
+  case QMetaType::QByteArray: return static_cast<const QByteArray*>(Value.constData())->size() > kLong;
+  case QMetaType::QString: return static_cast<const QString*>(Value.constData())->size() > kLong;
+  default: return false;
+  }
+}
+
 // Binds Values to the markers of Stmt: the marker numbered n ("?n", or the n-th of any other
 // form, as SQLite numbers them) takes value n. Every marker is bound, a NULL too: a statement
-// kept is reset with the values of its last run still bound (but long ones).
+// kept is reset with the values of its last run still bound (but long ones, see tBoundLong).
 void BindAll(sqlite3* Db, sqlite3_stmt* Stmt, const QList<TSqlValue>& Values, const QString& CallerSql)
 {
+  tBoundLong = false;
   const int count = sqlite3_bind_parameter_count(Stmt);
   for (int i = 1; i <= count; ++i) {
     if (i > Values.size())
@@ -88,27 +103,9 @@ void BindAll(sqlite3* Db, sqlite3_stmt* Stmt, const QList<TSqlValue>& Values, co
     QxCheckTextValue(v.Value, v.DataType, i, CallerSql);
     if (TSqliteColumnTypes::BindNotNull(Stmt, i, v) != SQLITE_OK)
       throw TSqliteErrors::Error(Db, CallerSql);
+    if (LongValue(v.Value))
+      tBoundLong = true;
   }
-}
-
-// Whether Values hold a long text or bytes: SQLite keeps its copy of them bound to a statement
-// until the statement is bound again or its bindings are cleared.
-bool BindsLongValues(const QList<TSqlValue>& Values)
-{
-  constexpr qsizetype kLong = 4096;
-  const QtPrivate::QMetaTypeInterface* bytes = QMetaType::fromType<QByteArray>().iface();
-  const QtPrivate::QMetaTypeInterface* text = QMetaType::fromType<QString>().iface();
-  for (const TSqlValue& v : Values) {
-    const QVariant::Private& d = v.Value.data_ptr();
-    const QtPrivate::QMetaTypeInterface* type = d.typeInterface();
-    if (d.is_null || (type != bytes && type != text))
-      continue;
-    const qsizetype size = type == bytes ? static_cast<const QByteArray*>(v.Value.constData())->size()
-                                         : static_cast<const QString*>(v.Value.constData())->size();
-    if (size > kLong)
-      return true;
-  }
-  return false;
 }
 
 // Statements that Execute keeps prepared: writes, which a program repeats with new values.
@@ -849,7 +846,7 @@ int TSqliteBackend::Execute(const QString& Sql, const QList<TSqlValue>& Values, 
     try {
       const int affected = Step(st, Values, CallerSql);
       sqlite3_reset(st);
-      if (BindsLongValues(Values))
+      if (tBoundLong)
         sqlite3_clear_bindings(st);
       kept->Busy = false;
       return affected;
@@ -892,7 +889,7 @@ int TSqliteBackend::Execute(const QString& Sql, const QList<TSqlValue>& Values, 
     }
     if (keep) {
       sqlite3_reset(st);
-      if (BindsLongValues(Values))
+      if (tBoundLong)
         sqlite3_clear_bindings(st);
       KeepPrepared(key, st, std::move(tables));
     } else {
