@@ -82,6 +82,44 @@ TEST_P(BackendStatements, RepeatedWritesFollowTransactionsAndFailures)
                                  {6, "y", QDate(2024, 3, 5)}}));
 }
 
+// A write or read run again with nulls where its last run had values, short or long (a null,
+// a typed null, an invalid date, a blank date text), takes the nulls, not the values bound
+// before.
+TEST_P(BackendStatements, NullsRunAgainAreNotTheValuesBoundBefore)
+{
+  Db->Execute(QStringLiteral("CREATE TABLE U (A INTEGER NOT NULL PRIMARY KEY, B VARCHAR(6000), D DATE, N INTEGER)"),
+              {});
+  const QString insert = QStringLiteral("INSERT INTO U (A, B, D, N) VALUES (?, ?, ?, ?)");
+  const QString nulos = QStringLiteral("SELECT COUNT(*) FROM U WHERE A = ? AND B IS NULL AND D IS NULL AND N IS NULL");
+  const QString porTexto = QStringLiteral("SELECT COUNT(*) FROM U WHERE B = ?");
+  struct TCaso {
+    const char* Nome;
+    TSqlValue B, D, N;
+    qsizetype Antes;  // the length of the text bound before
+  };
+  const TCaso casos[] = {
+      {"nulos", {QVariant(), ftString}, {QVariant(), ftDate}, {QVariant(), ftInteger}, 2},
+      {"nulos de tipo",
+       {QVariant(QMetaType::fromType<QString>()), ftString},
+       {QVariant(QMetaType::fromType<QDate>()), ftDate},
+       {QVariant(QMetaType::fromType<int>()), ftInteger},
+       2},
+      {"data inválida", {QVariant(), ftString}, {QDate(), ftDate}, {QVariant(), ftInteger}, 5000},
+      {"data em branco", {QVariant(), ftString}, {QStringLiteral("  "), ftDate}, {QVariant(), ftInteger}, 2},
+  };
+  int a = 0;
+  for (const TCaso& c : casos) {
+    SCOPED_TRACE(c.Nome);
+    const QString texto = QStringLiteral("v%1").arg(++a).leftJustified(c.Antes, u'x');
+    EXPECT_EQ(Db->Execute(insert, {{a, ftInteger}, {texto, ftString}, {QDate(2024, 5, a), ftDate}, {a, ftInteger}}), 1);
+    EXPECT_EQ(SelectAll(*Db, porTexto, {{texto, ftString}}), (QList<QVariantList>{{1}}));
+    EXPECT_EQ(Db->Execute(insert, {{++a, ftInteger}, c.B, c.D, c.N}), 1);
+    EXPECT_EQ(SelectAll(*Db, nulos, {{a, ftInteger}}), (QList<QVariantList>{{1}}));
+    EXPECT_EQ(SelectAll(*Db, porTexto, {c.B}), (QList<QVariantList>{{0}}));
+  }
+  EXPECT_EQ(SelectAll(*Db, QStringLiteral("SELECT COUNT(*) FROM U WHERE B IS NULL")), (QList<QVariantList>{{4}}));
+}
+
 // Write texts made as the program runs (each one let go before the next is made, so its memory
 // may hold the next), or changed in place after a run, run as what they say; the same text
 // made twice runs on one kept statement.

@@ -63,11 +63,26 @@ int NoteAccess(void* Data, int Action, const char* Name, const char*, const char
 // Idle statements kept for one text: as many as cursors of it usually open at once.
 constexpr int kMaxIdlePerText = 4;
 
+// Whether the last BindAll of the thread bound a long text or bytes: SQLite keeps its copy of
+// them while they stay bound.
+thread_local bool tBoundLong = false;
+
+bool LongValue(const QVariant& Value)
+{
+  constexpr qsizetype kLong = 4096;
+  switch (Value.typeId()) {
+  case QMetaType::QByteArray: return static_cast<const QByteArray*>(Value.constData())->size() > kLong;
+  case QMetaType::QString: return static_cast<const QString*>(Value.constData())->size() > kLong;
+  default: return false;
+  }
+}
+
 // Binds Values to the markers of Stmt: the marker numbered n ("?n", or the n-th of any other
-// form, as SQLite numbers them) takes value n. Stmt comes with no value bound (prepared, or
-// reset with its bindings cleared): a NULL is left as it stands.
+// form, as SQLite numbers them) takes value n. Every marker is bound, a NULL too: a statement
+// kept is reset with the values of its last run still bound (but long ones, see tBoundLong).
 void BindAll(sqlite3* Db, sqlite3_stmt* Stmt, const QList<TSqlValue>& Values, const QString& CallerSql)
 {
+  tBoundLong = false;
   const int count = sqlite3_bind_parameter_count(Stmt);
   for (int i = 1; i <= count; ++i) {
     if (i > Values.size())
@@ -80,11 +95,16 @@ void BindAll(sqlite3* Db, sqlite3_stmt* Stmt, const QList<TSqlValue>& Values, co
         throw TSqliteErrors::Error(Db, CallerSql);
       continue;
     }
-    if (QxIsNullBindValue(v.Value, v.DataType))
+    if (QxIsNullBindValue(v.Value, v.DataType)) {
+      if (sqlite3_bind_null(Stmt, i) != SQLITE_OK)
+        throw TSqliteErrors::Error(Db, CallerSql);
       continue;
+    }
     QxCheckTextValue(v.Value, v.DataType, i, CallerSql);
     if (TSqliteColumnTypes::BindNotNull(Stmt, i, v) != SQLITE_OK)
       throw TSqliteErrors::Error(Db, CallerSql);
+    if (LongValue(v.Value))
+      tBoundLong = true;
   }
 }
 
@@ -826,7 +846,8 @@ int TSqliteBackend::Execute(const QString& Sql, const QList<TSqlValue>& Values, 
     try {
       const int affected = Step(st, Values, CallerSql);
       sqlite3_reset(st);
-      sqlite3_clear_bindings(st);
+      if (tBoundLong)
+        sqlite3_clear_bindings(st);
       kept->Busy = false;
       return affected;
     } catch (...) {
@@ -868,7 +889,8 @@ int TSqliteBackend::Execute(const QString& Sql, const QList<TSqlValue>& Values, 
     }
     if (keep) {
       sqlite3_reset(st);
-      sqlite3_clear_bindings(st);
+      if (tBoundLong)
+        sqlite3_clear_bindings(st);
       KeepPrepared(key, st, std::move(tables));
     } else {
       sqlite3_finalize(st);
