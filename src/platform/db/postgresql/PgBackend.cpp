@@ -1595,7 +1595,8 @@ QList<PGresult*> TPgBackend::RunAfterPending(const QList<QByteArray>& Pending, c
 void TPgBackend::ReadAhead(const QList<TReadAhead>& Reads)
 {
   DropReadAhead();
-  // inside a transaction, each a plain read kept prepared on the connection
+  // inside a transaction, each a plain read kept prepared on the connection, or one that locks
+  // the rows it reads (taking its locks there, before the reads after it run)
   if (!FInTransaction || !FConn || Reads.size() < 2 || FPreparedSchema != SchemaGeneration())
     return;
   QList<TWithNext> reads;
@@ -1603,7 +1604,8 @@ void TPgBackend::ReadAhead(const QList<TReadAhead>& Reads)
   for (const TReadAhead& r : Reads) {
     QByteArray text = r.Sql.toUtf8();
     const TStatementInfo& info = Info(text);
-    if (!info.ReadOnly || info.Markers == 0 || info.EndsPrepared || r.Values.size() < info.Markers)
+    if (!(info.ReadOnly || info.LockingRead) || info.Markers == 0 || info.EndsPrepared ||
+        r.Values.size() < info.Markers)
       return;
     TPgParams params(info.Markers, r.Values, r.CallerSql);
     QByteArray key = PreparedKey(text, params.Types.data(), params.Count());
