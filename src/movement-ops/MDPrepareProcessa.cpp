@@ -110,8 +110,9 @@ private:
 };
 
 // The movement's shares inserted through the module's datasets go with the statement that
-// follows, the processing failing whole on a refusal; what is still kept is sent before the
-// processing returns, and on a failure before the caller goes back to a savepoint of its own.
+// follows, the processing failing whole on a refusal; what is still kept (the stock pass's last
+// write too) is sent before the processing returns, and on a failure before the caller goes back
+// to a savepoint of its own.
 class TRateiosComOProximo {
 public:
   explicit TRateiosComOProximo(TfdmPrepare* M) : FDb(M->qMov->Database())
@@ -137,6 +138,8 @@ public:
     if (FDb)
       SendKeptWrites(FDb);
   }
+  // Whether what Db keeps to go with the next statement is sent here.
+  bool EnviaDe(const TDatabase* Db) const { return FDb && FDb == Db; }
   TRateiosComOProximo(const TRateiosComOProximo&) = delete;
   TRateiosComOProximo& operator=(const TRateiosComOProximo&) = delete;
 
@@ -651,8 +654,11 @@ void TfdmPrepare::ProcessaMovimento(int IdMov, bool ContadorConexao, bool Numera
   }
   // the stock sequence the pass draws in the transaction open is written with the marks below
   std::optional<TSequenciaEstoqueAdiada> sequencia;
-  if (DefaultConnection() && DefaultConnection()->InTransaction())
+  if (DefaultConnection() && DefaultConnection()->InTransaction()) {
     sequencia.emplace(CurrentCodColigada(), IdMov);
+    // what the pass keeps to go with the next statement is sent by the shares' guard
+    sequencia->EscritasComOProximo = rateios.EnviaDe(DefaultConnection());
+  }
   if (tipo->AfetaSaldo())
     AtualizaEstoqueCabecalho(qMov, tipo, true);
   OrcamentoProcessamento(tipo, IdMov);

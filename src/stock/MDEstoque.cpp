@@ -1288,7 +1288,8 @@ void TEstoque::Finaliza()
     FAlteracoesProduto.clear();
     for (const auto& [idPrd, codLoc] : produtos)
       FinalizaProduto(idPrd, codLoc);
-    GravaAlteracoesProduto();
+    const TSequenciaEstoqueAdiada* holder = propria ? nullptr : TSequenciaEstoqueAdiada::Do(FCodColigada, FIdMov);
+    GravaAlteracoesProduto(holder && holder->EscritasComOProximo);
     if (propria)
       db->Commit();
   } catch (...) {
@@ -1584,7 +1585,7 @@ void TEstoque::FinalizaProduto(int IdPrd, const QString& CodLocItem)
   }
 }
 
-void TEstoque::GravaAlteracoesProduto()
+void TEstoque::GravaAlteracoesProduto(bool UltimaComOProximo)
 {
   std::vector<TAlteracaoProduto> alteracoes = std::move(FAlteracoesProduto);
   FAlteracoesProduto.clear();
@@ -1657,9 +1658,12 @@ void TEstoque::GravaAlteracoesProduto()
       sql.chop(2);
       sql += QStringLiteral(") ");
     }
-    ExecSQLCommand(sql, v);
     for (size_t g : grupo)
       gravada[g] = true;
+    if (UltimaComOProximo && std::find(gravada.begin(), gravada.end(), false) == gravada.end())
+      ExecSQLCommandWithNextDB(nullptr, sql, v);
+    else
+      ExecSQLCommand(sql, v);
   }
 }
 

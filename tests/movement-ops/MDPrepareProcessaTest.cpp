@@ -1538,6 +1538,58 @@ TEST_P(Processamento, StockOutOfTheItemsLocation)
   }
 }
 
+// The products' totals the stock pass writes last: each sale's products take the sum of their
+// locations; a refused write of product 11's totals fails the processing, with nothing left
+// waiting to be sent and nothing of the sale after the rollback, and the sales after it write theirs.
+TEST_P(Processamento, ProductTotalsWrittenOrTheProcessingRefused)
+{
+  if (IsPostgreSQL()) {
+    Exec(
+        "CREATE FUNCTION QX_RECUSA_TOTAL() RETURNS trigger AS $$ BEGIN RAISE EXCEPTION 'total recusado'; END; "
+        "$$ LANGUAGE plpgsql");
+    Exec(
+        "CREATE TRIGGER QX_RECUSA_TOTAL BEFORE UPDATE OF SALDOGERALFISICO ON TPRD FOR EACH ROW WHEN (NEW.IDPRD = 11) "
+        "EXECUTE FUNCTION QX_RECUSA_TOTAL()");
+  } else
+    Exec(
+        "CREATE TRIGGER QX_RECUSA_TOTAL BEFORE UPDATE OF SALDOGERALFISICO ON TPRD WHEN NEW.IDPRD = 11 BEGIN SELECT "
+        "RAISE(ABORT, 'total recusado'); END");
+  auto* pg = dynamic_cast<TPgBackend*>(Main->Backend());
+  const auto total = [&](int IdPrd) {
+    return Valor(QStringLiteral("SELECT SALDOGERALFISICO FROM TPRD WHERE IDPRD = :1"), {IdPrd}).toDouble();
+  };
+  const struct {
+    int Segundo;  // the second item's product (the first sells 2 of product 10)
+    bool Recusada;
+    double Total10;
+  } casos[] = {{10, false, -3}, {10, false, -6}, {11, true, -6}, {10, false, -9}, {11, true, -9}, {10, false, -12}};
+  int n = 0;
+  for (const auto& c : casos) {
+    SCOPED_TRACE(++n);
+    Main->StartTransaction();
+    const int id = Cabecalho();
+    Item(id, 10, 2, 10);
+    Item(id, c.Segundo, 1, 10);
+    if (c.Recusada)
+      EXPECT_THROW(Modulo->ProcessaMovimento(id, false, true, 0), Exception);
+    else
+      Modulo->ProcessaMovimento(id, false, true, 0);
+    if (pg) {
+      EXPECT_EQ(pg->WaitingWrites(), 0);
+    }
+    if (c.Recusada) {
+      Main->Rollback();
+      EXPECT_EQ(Conta(QStringLiteral("SELECT COUNT(*) FROM TMOV WHERE IDMOV = :1"), {id}), 0);
+      EXPECT_EQ(Saldo(11), 0);
+    } else {
+      Main->Commit();
+      EXPECT_EQ(Conta(QStringLiteral("SELECT COUNT(*) FROM TMOV WHERE IDMOV = :1 AND FLAGPROCESSADO = 1"), {id}), 1);
+    }
+    EXPECT_EQ(total(10), c.Total10);
+    EXPECT_EQ(Saldo(10), c.Total10);
+  }
+}
+
 }  // namespace
 
 QX_INSTANTIATE_DB_TEST(Processamento);
