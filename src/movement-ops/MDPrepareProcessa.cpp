@@ -764,20 +764,29 @@ void GeraFinanceiroContabil(int IdMov, bool GeraFinanceiro, bool Contabiliza, bo
     TParams* itens = m->qItmMov->Params();
     const QVariantList movimento{itens->ParamByName(L("CODCOLIGADA"))->AsInteger(),
                                  itens->ParamByName(L("IDMOV"))->AsInteger()};
-    calculo.GravaItensJuntos = [movimento](const char* Coluna, Currency Valor, const QList<int>& NSeqItens) {
+    // in a processing, which fails whole, each write goes with the next statement, which raises
+    // a count of rows other than the rows meant
+    const bool comOProximo = m->Processando() && m->qMov->Database() == DefaultConnection();
+    const auto grava = [comOProximo](const QString& Sql, const QVariantList& Valores, int Linhas) {
+      if (!comOProximo)
+        return ExecSQLCommand(Sql, Valores);
+      ExecSQLCommandWithNextDB(nullptr, Sql, Valores, Linhas);
+      return Linhas;
+    };
+    calculo.GravaItensJuntos = [movimento, grava](const char* Coluna, Currency Valor, const QList<int>& NSeqItens) {
       QStringList marcas;
       QVariantList valores = QVariantList{Valor.ToDouble()} + movimento;
       for (int n : NSeqItens) {
         marcas << QStringLiteral(":%1").arg(valores.size() + 1);
         valores << n;
       }
-      return ExecSQLCommand(QStringLiteral("UPDATE TITMMOV SET %1 = :1 WHERE CODCOLIGADA = :2 AND IDMOV = :3 AND "
-                                           "NSEQITMMOV IN (%2) AND %1 IS NULL")
-                                .arg(QLatin1String(Coluna), marcas.join(QStringLiteral(", "))),
-                            valores);
+      return grava(QStringLiteral("UPDATE TITMMOV SET %1 = :1 WHERE CODCOLIGADA = :2 AND IDMOV = :3 AND "
+                                  "NSEQITMMOV IN (%2) AND %1 IS NULL")
+                       .arg(QLatin1String(Coluna), marcas.join(QStringLiteral(", "))),
+                   valores, int(NSeqItens.size()));
     };
     // and its movement taxes the rows of TTRBMOV of the movement of item 0
-    calculo.GravaTributosJuntos = [movimento](const QList<TCalculoMovimento::TTributoCalculado>& Tributos) {
+    calculo.GravaTributosJuntos = [movimento, grava](const QList<TCalculoMovimento::TTributoCalculado>& Tributos) {
       QStringList colunas;
       for (const auto& t : Tributos)
         for (const auto& v : t.Valores)
@@ -806,13 +815,13 @@ void GeraFinanceiroContabil(int IdMov, bool GeraFinanceiro, bool Contabiliza, bo
           condicoes << v.first + QStringLiteral(" IS NULL");
         linhas << QLatin1Char('(') + condicoes.join(QStringLiteral(" AND ")) + QLatin1Char(')');
       }
-      return ExecSQLCommand(QStringLiteral("UPDATE TTRBMOV SET %1 WHERE CODCOLIGADA = :%2 AND IDMOV = :%3 AND "
-                                           "NSEQITMMOV = 0 AND (%4)")
-                                .arg(sets.join(QStringLiteral(", ")))
-                                .arg(primeira)
-                                .arg(primeira + 1)
-                                .arg(linhas.join(QStringLiteral(" OR "))),
-                            valores);
+      return grava(QStringLiteral("UPDATE TTRBMOV SET %1 WHERE CODCOLIGADA = :%2 AND IDMOV = :%3 AND "
+                                  "NSEQITMMOV = 0 AND (%4)")
+                       .arg(sets.join(QStringLiteral(", ")))
+                       .arg(primeira)
+                       .arg(primeira + 1)
+                       .arg(linhas.join(QStringLiteral(" OR "))),
+                   valores, int(Tributos.size()));
     };
     calculo.Calcula(tipo, true);
     calculo.LimpaDataSets();

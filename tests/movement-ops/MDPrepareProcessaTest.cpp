@@ -437,6 +437,53 @@ TEST_P(Processamento, ItemsServiceValueWrittenTogether)
   }
 }
 
+// The items' service values written together where a row is left unwritten (as one another user
+// changed): the processing fails as the row changed by another user, with nothing left waiting to
+// be sent and nothing of the sale after the rollback; the sales whose rows are all written are
+// processed.
+TEST_P(Processamento, ItemsWrittenTogetherShortOfARowFailTheProcessing)
+{
+  if (IsPostgreSQL()) {
+    Exec("CREATE FUNCTION QX_PULA_ITEM() RETURNS trigger AS $$ BEGIN RETURN NULL; END; $$ LANGUAGE plpgsql");
+    Exec(
+        "CREATE TRIGGER QX_PULA_ITEM BEFORE UPDATE OF VALSERVICONFE ON TITMMOV FOR EACH ROW WHEN (NEW.IDPRD = 11) "
+        "EXECUTE FUNCTION QX_PULA_ITEM()");
+  } else
+    Exec(
+        "CREATE TRIGGER QX_PULA_ITEM BEFORE UPDATE OF VALSERVICONFE ON TITMMOV WHEN NEW.IDPRD = 11 BEGIN SELECT "
+        "RAISE(IGNORE); END");
+  auto* pg = dynamic_cast<TPgBackend*>(Main->Backend());
+  for (const int segundo : {10, 11, 10}) {
+    SCOPED_TRACE(segundo);
+    const bool pulado = segundo == 11;
+    Main->StartTransaction();
+    const int id = Cabecalho();
+    Item(id, 10, 1, 10);
+    Item(id, segundo, 1, 10);
+    try {
+      Modulo->ProcessaMovimento(id, false, true, 0);
+      EXPECT_FALSE(pulado);
+    } catch (const EDBEngineError& e) {
+      EXPECT_TRUE(pulado) << e.what();
+      EXPECT_EQ(e.ErrorCode(), DbiErr::UpdateFailed) << e.what();
+    }
+    if (pg) {
+      EXPECT_EQ(pg->WaitingWrites(), 0);
+    }
+    if (pulado) {
+      Main->Rollback();
+      EXPECT_EQ(Conta(QStringLiteral("SELECT COUNT(*) FROM TMOV WHERE IDMOV = :1"), {id}), 0);
+    } else {
+      Main->Commit();
+      EXPECT_EQ(Linhas(QStringLiteral("SELECT NSEQITMMOV, VALSERVICONFE FROM TITMMOV WHERE IDMOV = :1 ORDER BY "
+                                      "NSEQITMMOV"),
+                       {id}),
+                QStringLiteral("1 | 0 / 2 | 0"));
+      EXPECT_EQ(Conta(QStringLiteral("SELECT COUNT(*) FROM TMOV WHERE IDMOV = :1 AND FLAGPROCESSADO = 1"), {id}), 1);
+    }
+  }
+}
+
 // The movement taxes of a sale: rows read without base and value written by one statement, each
 // with its own values; processed again after an item changed, the rows that hold values are
 // written alone, compared as read; the values of each tax right both times.
