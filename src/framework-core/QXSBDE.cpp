@@ -1295,16 +1295,17 @@ int ExecSQLCommandDB(TDatabase* Database, const QString& SQL, const QVariantList
   return Database->Execute(sql, values);
 }
 
-void ExecSQLCommandWithNextDB(TDatabase* Database, const QString& SQL, const QVariantList& Values)
+void ExecSQLCommandWithNextDB(TDatabase* Database, const QString& SQL, const QVariantList& Values, int Rows)
 {
   ResolveDatabase(Database);
   if (!Database->InTransaction()) {
-    ExecSQLCommandDB(Database, SQL, Values);
+    if (const int written = ExecSQLCommandDB(Database, SQL, Values); Rows >= 0 && written != Rows)
+      throw ChangedByAnotherUser();
     return;
   }
   QList<TSqlValue> values;
   const QString sql = CommandValues(Database, SQL, Values, values);
-  Database->ExecuteWithNext(sql, values);
+  Database->ExecuteWithNext(sql, values, Rows);
 }
 
 bool ExistsSQL(const QString& SQL, const QVariantList& Values) { return ExistsSQLDB(nullptr, SQL, Values); }

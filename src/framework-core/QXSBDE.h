@@ -134,8 +134,10 @@ std::unique_ptr<TQXSQuery> OpenSQLQueryDB(TDatabase* Database, const QString& SQ
 int ExecSQLCommand(const QString& SQL, const QVariantList& Values);
 int ExecSQLCommandDB(TDatabase* Database, const QString& SQL, const QVariantList& Values);
 // A write whose count of rows the caller does not need, in a transaction that a failure undoes
-// whole: it may go to the server with the next statement, which then raises its failure.
-void ExecSQLCommandWithNextDB(TDatabase* Database, const QString& SQL, const QVariantList& Values);
+// whole: it may go to the server with the next statement, which then raises its failure. With
+// Rows of 0 or more, a write that changes another count of rows fails so (the row changed by
+// another user).
+void ExecSQLCommandWithNextDB(TDatabase* Database, const QString& SQL, const QVariantList& Values, int Rows = -1);
 bool ExistsSQL(const QString& SQL, const QVariantList& Values);
 bool ExistsSQLDB(TDatabase* Database, const QString& SQL, const QVariantList& Values);
 // Whether the database has the table; inside a transaction the transaction stays usable.

@@ -45,6 +45,10 @@ public:
   // The holder of the movement, when one lives; the pass hands it the value drawn.
   static TSequenciaEstoqueAdiada* Do(int CodColigada, int IdMov);
   void Adia(int Valor) { FValor = Valor; }
+  // Set by a holder that sends the writes kept for the next statement (SendKeptWrites) before
+  // it returns and before it goes back on a failure: the pass's last write of the products then
+  // goes with the holder's next statement.
+  bool EscritasComOProximo = false;
 
 private:
   int FColigada, FIdMov;

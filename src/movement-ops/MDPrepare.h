@@ -151,6 +151,9 @@ public:
   bool RateiosComoLidos(const TDataSet* Rateios) const;
   // The module wrote shares: their datasets no longer hold them as read.
   void RateiosAlterados();
+  // A processing is under way: it sends what its steps keep to go with the next statement of
+  // the module's connection before it returns, and on a failure before the caller goes back.
+  bool Processando() const { return FProcessando; }
 
 private:
   void CriaDataSetsMovimento();

@@ -110,8 +110,9 @@ private:
 };
 
 // The movement's shares inserted through the module's datasets go with the statement that
-// follows, the processing failing whole on a refusal; what is still kept is sent before the
-// processing returns, and on a failure before the caller goes back to a savepoint of its own.
+// follows, the processing failing whole on a refusal; what is still kept (the stock pass's last
+// write too) is sent before the processing returns, and on a failure before the caller goes back
+// to a savepoint of its own.
 class TRateiosComOProximo {
 public:
   explicit TRateiosComOProximo(TfdmPrepare* M) : FDb(M->qMov->Database())
@@ -137,6 +138,8 @@ public:
     if (FDb)
       SendKeptWrites(FDb);
   }
+  // Whether what Db keeps to go with the next statement is sent here.
+  bool EnviaDe(const TDatabase* Db) const { return FDb && FDb == Db; }
   TRateiosComOProximo(const TRateiosComOProximo&) = delete;
   TRateiosComOProximo& operator=(const TRateiosComOProximo&) = delete;
 
@@ -651,8 +654,11 @@ void TfdmPrepare::ProcessaMovimento(int IdMov, bool ContadorConexao, bool Numera
   }
   // the stock sequence the pass draws in the transaction open is written with the marks below
   std::optional<TSequenciaEstoqueAdiada> sequencia;
-  if (DefaultConnection() && DefaultConnection()->InTransaction())
+  if (DefaultConnection() && DefaultConnection()->InTransaction()) {
     sequencia.emplace(CurrentCodColigada(), IdMov);
+    // what the pass keeps to go with the next statement is sent by the shares' guard
+    sequencia->EscritasComOProximo = rateios.EnviaDe(DefaultConnection());
+  }
   if (tipo->AfetaSaldo())
     AtualizaEstoqueCabecalho(qMov, tipo, true);
   OrcamentoProcessamento(tipo, IdMov);
@@ -758,20 +764,29 @@ void GeraFinanceiroContabil(int IdMov, bool GeraFinanceiro, bool Contabiliza, bo
     TParams* itens = m->qItmMov->Params();
     const QVariantList movimento{itens->ParamByName(L("CODCOLIGADA"))->AsInteger(),
                                  itens->ParamByName(L("IDMOV"))->AsInteger()};
-    calculo.GravaItensJuntos = [movimento](const char* Coluna, Currency Valor, const QList<int>& NSeqItens) {
+    // in a processing, which fails whole, each write goes with the next statement, which raises
+    // a count of rows other than the rows meant
+    const bool comOProximo = m->Processando() && m->qMov->Database() == DefaultConnection();
+    const auto grava = [comOProximo](const QString& Sql, const QVariantList& Valores, int Linhas) {
+      if (!comOProximo)
+        return ExecSQLCommand(Sql, Valores);
+      ExecSQLCommandWithNextDB(nullptr, Sql, Valores, Linhas);
+      return Linhas;
+    };
+    calculo.GravaItensJuntos = [movimento, grava](const char* Coluna, Currency Valor, const QList<int>& NSeqItens) {
       QStringList marcas;
       QVariantList valores = QVariantList{Valor.ToDouble()} + movimento;
       for (int n : NSeqItens) {
         marcas << QStringLiteral(":%1").arg(valores.size() + 1);
         valores << n;
       }
-      return ExecSQLCommand(QStringLiteral("UPDATE TITMMOV SET %1 = :1 WHERE CODCOLIGADA = :2 AND IDMOV = :3 AND "
-                                           "NSEQITMMOV IN (%2) AND %1 IS NULL")
-                                .arg(QLatin1String(Coluna), marcas.join(QStringLiteral(", "))),
-                            valores);
+      return grava(QStringLiteral("UPDATE TITMMOV SET %1 = :1 WHERE CODCOLIGADA = :2 AND IDMOV = :3 AND "
+                                  "NSEQITMMOV IN (%2) AND %1 IS NULL")
+                       .arg(QLatin1String(Coluna), marcas.join(QStringLiteral(", "))),
+                   valores, int(NSeqItens.size()));
     };
     // and its movement taxes the rows of TTRBMOV of the movement of item 0
-    calculo.GravaTributosJuntos = [movimento](const QList<TCalculoMovimento::TTributoCalculado>& Tributos) {
+    calculo.GravaTributosJuntos = [movimento, grava](const QList<TCalculoMovimento::TTributoCalculado>& Tributos) {
       QStringList colunas;
       for (const auto& t : Tributos)
         for (const auto& v : t.Valores)
@@ -800,13 +815,13 @@ void GeraFinanceiroContabil(int IdMov, bool GeraFinanceiro, bool Contabiliza, bo
           condicoes << v.first + QStringLiteral(" IS NULL");
         linhas << QLatin1Char('(') + condicoes.join(QStringLiteral(" AND ")) + QLatin1Char(')');
       }
-      return ExecSQLCommand(QStringLiteral("UPDATE TTRBMOV SET %1 WHERE CODCOLIGADA = :%2 AND IDMOV = :%3 AND "
-                                           "NSEQITMMOV = 0 AND (%4)")
-                                .arg(sets.join(QStringLiteral(", ")))
-                                .arg(primeira)
-                                .arg(primeira + 1)
-                                .arg(linhas.join(QStringLiteral(" OR "))),
-                            valores);
+      return grava(QStringLiteral("UPDATE TTRBMOV SET %1 WHERE CODCOLIGADA = :%2 AND IDMOV = :%3 AND "
+                                  "NSEQITMMOV = 0 AND (%4)")
+                       .arg(sets.join(QStringLiteral(", ")))
+                       .arg(primeira)
+                       .arg(primeira + 1)
+                       .arg(linhas.join(QStringLiteral(" OR "))),
+                   valores, int(Tributos.size()));
     };
     calculo.Calcula(tipo, true);
     calculo.LimpaDataSets();

@@ -1288,7 +1288,8 @@ void TEstoque::Finaliza()
     FAlteracoesProduto.clear();
     for (const auto& [idPrd, codLoc] : produtos)
       FinalizaProduto(idPrd, codLoc);
-    GravaAlteracoesProduto();
+    const TSequenciaEstoqueAdiada* holder = propria ? nullptr : TSequenciaEstoqueAdiada::Do(FCodColigada, FIdMov);
+    GravaAlteracoesProduto(holder && holder->EscritasComOProximo);
     if (propria)
       db->Commit();
   } catch (...) {
@@ -1351,25 +1352,44 @@ void TEstoque::LeLinhasFinais(const std::vector<std::pair<int, QString>>& Produt
     porLocal[local].insert(idPrd);
   }
   const QString idPrd = QStringLiteral("IDPRD");
+  const QString sqlLinhas =
+      QStringLiteral("select A.IDPRD, ") + kColunasFinais + kTotaisFinais +
+      QStringLiteral(
+          " from TPRDLOC A where A.CODCOLIGADA = :1 and A.CODFILIAL = :2 and A.CODLOC = :3 and "
+          "A.IDPRD in (select I.IDPRD from TITMMOV I where I.CODCOLIGADA = :4 and I.IDMOV = :5 order "
+          "by I.NSEQITMMOV)");
+  const auto valoresLinhas = [&](const QString& Local) {
+    return QVariantList{FCodColigada, filial, Local, FCodColigada, FIdMov};
+  };
   // the product rows locked first, in the order of their keys, before their totals are read
-  const QString trava = DefaultConnection()->Backend()->LockClause();
+  TDatabase* db = DefaultConnection();
+  const QString trava = db->Backend()->LockClause();
   if (!trava.isEmpty()) {
-    std::unique_ptr<TQXSQuery> q =
-        OpenSQLQuery(QStringLiteral(
-                         "select IDPRD from TPRD where CODCOLIGADA = :1 and IDPRD in (select I.IDPRD from "
-                         "TITMMOV I where I.CODCOLIGADA = :2 and I.IDMOV = :3 order by I.NSEQITMMOV) order by IDPRD") +
-                         trava,
-                     {FCodColigada, FCodColigada, FIdMov});
+    const QString sqlTrava =
+        QStringLiteral(
+            "select IDPRD from TPRD where CODCOLIGADA = :1 and IDPRD in (select I.IDPRD from TITMMOV I "
+            "where I.CODCOLIGADA = :2 and I.IDMOV = :3 order by I.NSEQITMMOV) order by IDPRD") +
+        trava;
+    const QVariantList valoresTrava{FCodColigada, FCodColigada, FIdMov};
+    // where reads go ahead together, the lock goes with the totals' reads that follow it (each
+    // runs after the one before, so the totals are still read under the lock)
+    if (db->Connected() && db->Backend()->CanReadAhead()) {
+      std::vector<std::shared_ptr<TQXSQuery>> lidas{ConsultaGuardadaFechada(sqlTrava, valoresTrava, db)};
+      for (auto l = porLocal.cbegin(); l != porLocal.cend(); ++l)
+        lidas.push_back(ConsultaGuardadaFechada(sqlLinhas, valoresLinhas(l.key()), db));
+      QList<TQuery*> ordem;
+      for (const auto& q : lidas)
+        if (q)
+          ordem << q.get();
+      if (ordem.size() == qsizetype(lidas.size()))
+        ReadAhead(ordem);
+    }
+    const TConsultaGuardada q(sqlTrava, valoresTrava, db);
     for (; !q->Eof(); q->Next()) {
     }
   }
   for (auto l = porLocal.cbegin(); l != porLocal.cend(); ++l) {
-    const TConsultaGuardada q(
-        QStringLiteral("select A.IDPRD, ") + kColunasFinais + kTotaisFinais +
-            QStringLiteral(" from TPRDLOC A where A.CODCOLIGADA = :1 and A.CODFILIAL = :2 and A.CODLOC = :3 and "
-                           "A.IDPRD in (select I.IDPRD from TITMMOV I where I.CODCOLIGADA = :4 and I.IDMOV = :5 order "
-                           "by I.NSEQITMMOV)"),
-        {FCodColigada, filial, l.key(), FCodColigada, FIdMov});
+    const TConsultaGuardada q(sqlLinhas, valoresLinhas(l.key()));
     for (int p : l.value())
       FLinhasFinais.insert(p, QVariantMap());
     TField* campoPrd = q->FieldByName(idPrd);
@@ -1565,7 +1585,7 @@ void TEstoque::FinalizaProduto(int IdPrd, const QString& CodLocItem)
   }
 }
 
-void TEstoque::GravaAlteracoesProduto()
+void TEstoque::GravaAlteracoesProduto(bool UltimaComOProximo)
 {
   std::vector<TAlteracaoProduto> alteracoes = std::move(FAlteracoesProduto);
   FAlteracoesProduto.clear();
@@ -1638,9 +1658,12 @@ void TEstoque::GravaAlteracoesProduto()
       sql.chop(2);
       sql += QStringLiteral(") ");
     }
-    ExecSQLCommand(sql, v);
     for (size_t g : grupo)
       gravada[g] = true;
+    if (UltimaComOProximo && std::find(gravada.begin(), gravada.end(), false) == gravada.end())
+      ExecSQLCommandWithNextDB(nullptr, sql, v);
+    else
+      ExecSQLCommand(sql, v);
   }
 }
 

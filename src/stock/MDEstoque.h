@@ -198,7 +198,9 @@ private:
     std::vector<std::pair<QString, std::optional<QVariant>>> Partes;
   };
   std::vector<TAlteracaoProduto> FAlteracoesProduto;
-  void GravaAlteracoesProduto();
+  // UltimaComOProximo: the last statement goes with the next one of the connection (inside a
+  // transaction whose holder sends what is kept, see TSequenciaEstoqueAdiada).
+  void GravaAlteracoesProduto(bool UltimaComOProximo = false);
   // Worked out once from what the object holds: TipoInt of the type's fields (by the name's
   // address, for the type FTipoIntsDe) and LimitesAtivos (-1 until worked out; the effects
   // and parameters are set by CarregaMovimento, the effects also by ConfereSaldo).

@@ -437,6 +437,53 @@ TEST_P(Processamento, ItemsServiceValueWrittenTogether)
   }
 }
 
+// The items' service values written together where a row is left unwritten (as one another user
+// changed): the processing fails as the row changed by another user, with nothing left waiting to
+// be sent and nothing of the sale after the rollback; the sales whose rows are all written are
+// processed.
+TEST_P(Processamento, ItemsWrittenTogetherShortOfARowFailTheProcessing)
+{
+  if (IsPostgreSQL()) {
+    Exec("CREATE FUNCTION QX_PULA_ITEM() RETURNS trigger AS $$ BEGIN RETURN NULL; END; $$ LANGUAGE plpgsql");
+    Exec(
+        "CREATE TRIGGER QX_PULA_ITEM BEFORE UPDATE OF VALSERVICONFE ON TITMMOV FOR EACH ROW WHEN (NEW.IDPRD = 11) "
+        "EXECUTE FUNCTION QX_PULA_ITEM()");
+  } else
+    Exec(
+        "CREATE TRIGGER QX_PULA_ITEM BEFORE UPDATE OF VALSERVICONFE ON TITMMOV WHEN NEW.IDPRD = 11 BEGIN SELECT "
+        "RAISE(IGNORE); END");
+  auto* pg = dynamic_cast<TPgBackend*>(Main->Backend());
+  for (const int segundo : {10, 11, 10}) {
+    SCOPED_TRACE(segundo);
+    const bool pulado = segundo == 11;
+    Main->StartTransaction();
+    const int id = Cabecalho();
+    Item(id, 10, 1, 10);
+    Item(id, segundo, 1, 10);
+    try {
+      Modulo->ProcessaMovimento(id, false, true, 0);
+      EXPECT_FALSE(pulado);
+    } catch (const EDBEngineError& e) {
+      EXPECT_TRUE(pulado) << e.what();
+      EXPECT_EQ(e.ErrorCode(), DbiErr::UpdateFailed) << e.what();
+    }
+    if (pg) {
+      EXPECT_EQ(pg->WaitingWrites(), 0);
+    }
+    if (pulado) {
+      Main->Rollback();
+      EXPECT_EQ(Conta(QStringLiteral("SELECT COUNT(*) FROM TMOV WHERE IDMOV = :1"), {id}), 0);
+    } else {
+      Main->Commit();
+      EXPECT_EQ(Linhas(QStringLiteral("SELECT NSEQITMMOV, VALSERVICONFE FROM TITMMOV WHERE IDMOV = :1 ORDER BY "
+                                      "NSEQITMMOV"),
+                       {id}),
+                QStringLiteral("1 | 0 / 2 | 0"));
+      EXPECT_EQ(Conta(QStringLiteral("SELECT COUNT(*) FROM TMOV WHERE IDMOV = :1 AND FLAGPROCESSADO = 1"), {id}), 1);
+    }
+  }
+}
+
 // The movement taxes of a sale: rows read without base and value written by one statement, each
 // with its own values; processed again after an item changed, the rows that hold values are
 // written alone, compared as read; the values of each tax right both times.
@@ -1535,6 +1582,58 @@ TEST_P(Processamento, StockOutOfTheItemsLocation)
   }
   if (auto* pg = dynamic_cast<TPgBackend*>(Main->Backend())) {
     EXPECT_EQ(pg->ReadsAhead(), 0);
+  }
+}
+
+// The products' totals the stock pass writes last: each sale's products take the sum of their
+// locations; a refused write of product 11's totals fails the processing, with nothing left
+// waiting to be sent and nothing of the sale after the rollback, and the sales after it write theirs.
+TEST_P(Processamento, ProductTotalsWrittenOrTheProcessingRefused)
+{
+  if (IsPostgreSQL()) {
+    Exec(
+        "CREATE FUNCTION QX_RECUSA_TOTAL() RETURNS trigger AS $$ BEGIN RAISE EXCEPTION 'total recusado'; END; "
+        "$$ LANGUAGE plpgsql");
+    Exec(
+        "CREATE TRIGGER QX_RECUSA_TOTAL BEFORE UPDATE OF SALDOGERALFISICO ON TPRD FOR EACH ROW WHEN (NEW.IDPRD = 11) "
+        "EXECUTE FUNCTION QX_RECUSA_TOTAL()");
+  } else
+    Exec(
+        "CREATE TRIGGER QX_RECUSA_TOTAL BEFORE UPDATE OF SALDOGERALFISICO ON TPRD WHEN NEW.IDPRD = 11 BEGIN SELECT "
+        "RAISE(ABORT, 'total recusado'); END");
+  auto* pg = dynamic_cast<TPgBackend*>(Main->Backend());
+  const auto total = [&](int IdPrd) {
+    return Valor(QStringLiteral("SELECT SALDOGERALFISICO FROM TPRD WHERE IDPRD = :1"), {IdPrd}).toDouble();
+  };
+  const struct {
+    int Segundo;  // the second item's product (the first sells 2 of product 10)
+    bool Recusada;
+    double Total10;
+  } casos[] = {{10, false, -3}, {10, false, -6}, {11, true, -6}, {10, false, -9}, {11, true, -9}, {10, false, -12}};
+  int n = 0;
+  for (const auto& c : casos) {
+    SCOPED_TRACE(++n);
+    Main->StartTransaction();
+    const int id = Cabecalho();
+    Item(id, 10, 2, 10);
+    Item(id, c.Segundo, 1, 10);
+    if (c.Recusada)
+      EXPECT_THROW(Modulo->ProcessaMovimento(id, false, true, 0), Exception);
+    else
+      Modulo->ProcessaMovimento(id, false, true, 0);
+    if (pg) {
+      EXPECT_EQ(pg->WaitingWrites(), 0);
+    }
+    if (c.Recusada) {
+      Main->Rollback();
+      EXPECT_EQ(Conta(QStringLiteral("SELECT COUNT(*) FROM TMOV WHERE IDMOV = :1"), {id}), 0);
+      EXPECT_EQ(Saldo(11), 0);
+    } else {
+      Main->Commit();
+      EXPECT_EQ(Conta(QStringLiteral("SELECT COUNT(*) FROM TMOV WHERE IDMOV = :1 AND FLAGPROCESSADO = 1"), {id}), 1);
+    }
+    EXPECT_EQ(total(10), c.Total10);
+    EXPECT_EQ(Saldo(10), c.Total10);
   }
 }
 

@@ -291,6 +291,71 @@ TEST_P(BackendTransaction, WriteWithTheNextStatement)
   EXPECT_EQ(Count(*other, QStringLiteral("T")), 6);
 }
 
+// A write kept for the next statement that must change a count of rows: where it changes that
+// count it is written with the transaction; another count fails as a row changed by another user,
+// raised by the next statement once that statement has run (a write, a read, the commit or a send
+// alone), the transaction staying open for the caller to roll back. Outside a transaction, or
+// before its statement is prepared, it runs at once and fails there.
+TEST_P(BackendTransaction, WriteWithTheNextStatementChangesTheRowsMeant)
+{
+  auto other = NewConnection(QStringLiteral("OUTRA"));
+  auto* pg = dynamic_cast<TPgBackend*>(Db->Backend());
+  const auto muda = [&](int De, int Ate, int Linhas) {
+    Db->ExecuteWithNext(QStringLiteral("UPDATE T SET A = A + 100 WHERE A >= ? AND A <= ?"),
+                        {{De, ftInteger}, {Ate, ftInteger}}, Linhas);
+  };
+  const auto recusa = [](const std::function<void()>& Passos) {
+    try {
+      Passos();
+      ADD_FAILURE() << "a contagem errada não foi percebida";
+    } catch (const EDBEngineError& e) {
+      EXPECT_EQ(e.ErrorCode(), DbiErr::UpdateFailed) << e.what();
+    }
+  };
+  for (int a : {1, 2, 3})
+    Insert(a);
+  muda(1, 1, 1);
+  recusa([&] { muda(50, 60, 1); });
+  EXPECT_EQ(Guardados(*other), (QList<int>{2, 3, 101}));
+
+  const struct {
+    const char* Nome;
+    std::function<void()> Seguinte;
+  } seguintes[] = {{"escrita", [&] { Insert(8); }},
+                   {"leitura", [&] { Le(2); }},
+                   {"commit", [&] { Db->Commit(); }},
+                   {"envio", [&] { SendKeptWrites(Db); }}};
+  for (const auto& s : seguintes) {
+    SCOPED_TRACE(s.Nome);
+    Db->StartTransaction();
+    Le(2);
+    Le(2);
+    muda(2, 3, 2);
+    // two rows where three were meant
+    recusa([&] {
+      muda(102, 103, 3);
+      // on PostgreSQL it waits (having changed nothing yet, it has not failed)
+      if (pg) {
+        EXPECT_GE(pg->WaitingWrites(), 1);
+      }
+      s.Seguinte();
+    });
+    EXPECT_TRUE(Db->InTransaction());
+    if (pg) {
+      EXPECT_EQ(pg->WaitingWrites(), 0);
+    }
+    Db->Rollback();
+    EXPECT_EQ(Guardados(*other), (QList<int>{2, 3, 101}));
+  }
+
+  Db->StartTransaction();
+  muda(2, 3, 2);
+  muda(102, 103, 2);
+  Insert(8);
+  Db->Commit();
+  EXPECT_EQ(Guardados(*other), (QList<int>{8, 101, 202, 203}));
+}
+
 // Savepoints set and released in a transaction (on PostgreSQL sent with the statement that
 // follows): a write or a read refused under one fails in its own statement and is undone to the
 // savepoint, the transaction going on; nested ones undo what ran under them; one released with

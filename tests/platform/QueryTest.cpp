@@ -6,6 +6,7 @@
 #include "db/TQuery.h"
 #include "db/postgresql/PgBackend.h"
 #include "core/Currency.h"
+#include "core/Exception.h"
 #include <QtCore/QPointer>
 #include <cmath>
 #include <functional>
@@ -654,6 +655,77 @@ TEST_P(QueryDb, ReadsRunAheadGiveEachOpeningItsRows)
   itens->Open();
   EXPECT_EQ(linhas(pedidos.get()), QStringLiteral("Cliente 2.1,Cliente 2.2,Cliente 2.3"));
   EXPECT_EQ(linhas(itens.get()), QStringLiteral("P1,P2,P3"));
+}
+
+// A read that locks its rows goes ahead with the reads after it. On PostgreSQL, inside a
+// transaction, it runs there first and takes its locks: another connection cannot lock those rows
+// before the openings, and after them until the transaction ends; the reads after it see what it
+// locked, and each opening gets its own rows.
+TEST_P(QueryDb, LockingReadRunsAheadWithTheReadsAfterIt)
+{
+  const QString trava = Db->Backend()->LockClause();
+  auto travados = Query("");
+  travados->SetSQLText(QStringLiteral("SELECT ID FROM TPEDIDO WHERE CODCOLIGADA = :C ORDER BY ID") + trava);
+  auto itens = Query("SELECT SEQ, PRODUTO FROM TITEM WHERE CODCOLIGADA = :C AND ID = :ID ORDER BY SEQ");
+  auto* pg = dynamic_cast<TPgBackend*>(Db->Backend());
+  const auto prepara = [&](int C, int Id) {
+    travados->Close();
+    itens->Close();
+    travados->ParamByName(QStringLiteral("C"))->SetAsInteger(C);
+    itens->ParamByName(QStringLiteral("C"))->SetAsInteger(C);
+    itens->ParamByName(QStringLiteral("ID"))->SetAsInteger(Id);
+    ReadAhead({travados.get(), itens.get()});
+  };
+  const auto linhas = [](TQuery* Q) {
+    QStringList l;
+    for (Q->First(); !Q->Eof(); Q->Next())
+      l << Q->Fields(Q->FieldCount() - 1)->AsString();
+    return l.join(u',');
+  };
+  auto outra = NewConnection(QStringLiteral("OUTRA"));
+  // whether the other connection can lock company C's first order now (its lock let go at once);
+  // SQLite locks no rows
+  const auto outraTrava = [&](int C) {
+    if (!pg)
+      return true;
+    outra->StartTransaction();
+    try {
+      outra->OpenCursor(QStringLiteral("SELECT ID FROM TPEDIDO WHERE CODCOLIGADA = ? AND ID = 1 FOR UPDATE NOWAIT"),
+                        {{C, ftInteger}});
+    } catch (const EDBEngineError& e) {
+      EXPECT_EQ(e.ErrorCode(), DbiErr::Locked) << e.what();
+      outra->Rollback();
+      return false;
+    }
+    outra->Rollback();
+    return true;
+  };
+
+  Db->StartTransaction();
+  // kept prepared from their second run
+  for (int vez = 0; vez < 2; ++vez) {
+    prepara(2, vez + 1);
+    travados->Open();
+    itens->Open();
+  }
+  Db->Rollback();
+  Db->StartTransaction();
+  prepara(1, 2);
+  if (pg) {
+    EXPECT_EQ(pg->ReadsAhead(), 2);
+  }
+  EXPECT_EQ(outraTrava(1), !pg);
+  EXPECT_TRUE(outraTrava(2));
+  travados->Open();
+  itens->Open();
+  if (pg) {
+    EXPECT_EQ(pg->ReadsAhead(), 0);
+  }
+  EXPECT_EQ(linhas(travados.get()), QStringLiteral("1,2,3"));
+  EXPECT_EQ(linhas(itens.get()), QStringLiteral("P1,P2"));
+  EXPECT_EQ(outraTrava(1), !pg);
+  Db->Rollback();
+  EXPECT_TRUE(outraTrava(1));
 }
 
 // Rows read by ReadRows of a statement of the same columns open a query as its own statement

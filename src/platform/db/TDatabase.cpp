@@ -190,16 +190,17 @@ int TDatabase::Execute(const QString& Sql, const QList<TSqlValue>& Values)
   return FBackend->Execute(FBackend->AdaptStatement(Sql), Values, Sql);
 }
 
-void TDatabase::ExecuteWithNext(const QString& Sql, const QList<TSqlValue>& Values)
+void TDatabase::ExecuteWithNext(const QString& Sql, const QList<TSqlValue>& Values, int Rows)
 {
   QString name;
   QList<TSqlValue> params;
   if (!Connected() || !FBackend->InTransaction() || ParseExecStatement(Sql, Values, name, params)) {
-    Execute(Sql, Values);
+    if (const int written = Execute(Sql, Values); Rows >= 0 && written != Rows)
+      throw ChangedByAnotherUser();
     return;
   }
   CountDbWrite();
-  FBackend->ExecuteWithNext(FBackend->AdaptStatement(Sql), Values, Sql);
+  FBackend->ExecuteWithNext(FBackend->AdaptStatement(Sql), Values, Sql, Rows);
 }
 
 void SendKeptWrites(TDatabase* Db)

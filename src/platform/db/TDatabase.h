@@ -80,8 +80,9 @@ public:
   int Execute(const QString& Sql, const QList<TSqlValue>& Values);
   // A write whose count of rows the caller does not need: inside a transaction it may go to
   // the server with the next statement, and its failure is then raised by that statement
-  // (see TSqlBackend::ExecuteWithNext). For a transaction that a failure undoes whole.
-  void ExecuteWithNext(const QString& Sql, const QList<TSqlValue>& Values);
+  // (see TSqlBackend::ExecuteWithNext). For a transaction that a failure undoes whole. With Rows
+  // of 0 or more, changing another count of rows is such a failure.
+  void ExecuteWithNext(const QString& Sql, const QList<TSqlValue>& Values, int Rows = -1);
 
   // The engine driver of this database: its alias's driver, else DriverName.
   QString EngineDriverName() const;

@@ -319,3 +319,15 @@ void TSqlBackend::SplitTableName(const QString& Table, QString& Schema, QString&
   Schema = dot < 0 ? QString() : unquote(Table.left(dot), nullptr);
   Name = unquote(Table.mid(dot + 1), &Quoted);
 }
+
+void TSqlBackend::ExecuteWithNext(const QString& Sql, const QList<TSqlValue>& Values, const QString& CallerSql,
+                                  int Rows)
+{
+  if (const int written = Execute(Sql, Values, CallerSql); Rows >= 0 && written != Rows)
+    throw ChangedByAnotherUser();
+}
+
+EDBEngineError ChangedByAnotherUser()
+{
+  return EDBEngineError(DbiErr::UpdateFailed, QStringLiteral("Este registro foi alterado por outro usuário."));
+}

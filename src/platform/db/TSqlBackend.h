@@ -134,11 +134,11 @@ public:
   virtual int Execute(const QString& Sql, const QList<TSqlValue>& Values, const QString& CallerSql) = 0;
   // A write whose count of rows the caller does not need. Inside a transaction a backend may
   // keep it to go with the connection's next statement (or the Commit) in one round trip: its
-  // failure is then raised by that statement, which does not run.
-  virtual void ExecuteWithNext(const QString& Sql, const QList<TSqlValue>& Values, const QString& CallerSql)
-  {
-    Execute(Sql, Values, CallerSql);
-  }
+  // failure is then raised by that statement, which does not run. With Rows of 0 or more, a
+  // write that changes another count of rows fails so (UpdateFailed, the row changed by another
+  // user), once that statement has run.
+  virtual void ExecuteWithNext(const QString& Sql, const QList<TSqlValue>& Values, const QString& CallerSql,
+                               int Rows = -1);
   // Sends the writes kept by ExecuteWithNext now, in one round trip: a failure of one is
   // raised here.
   virtual void SendKeptWrites() {}
@@ -227,3 +227,7 @@ private:
   mutable int FColumnQuestions = 0;
   bool FSchemaInTransaction = false;
 };
+
+class EDBEngineError;
+// The failure of a write that changed another count of rows than it was meant to.
+EDBEngineError ChangedByAnotherUser();

@@ -1459,7 +1459,7 @@ int TPgBackend::Execute(const QString& Sql, const QList<TSqlValue>& Values, cons
   return OnMain(info.ReadOnly, CallerSql, [&] { return ExecuteOnce(text, info, Values, CallerSql); });
 }
 
-void TPgBackend::ExecuteWithNext(const QString& Sql, const QList<TSqlValue>& Values, const QString& CallerSql)
+void TPgBackend::ExecuteWithNext(const QString& Sql, const QList<TSqlValue>& Values, const QString& CallerSql, int Rows)
 {
   // kept only behind statements already sent, when prepared before; a release waiting may go
   // after it, nothing going back to that savepoint since
@@ -1472,12 +1472,13 @@ void TPgBackend::ExecuteWithNext(const QString& Sql, const QList<TSqlValue>& Val
       TPgParams params(info.Markers, Values, CallerSql);
       const QByteArray key = PreparedKey(text, params.Types.data(), params.Count());
       if (const auto known = FPrepared.constFind(key); known != FPrepared.constEnd()) {
-        FWithNext.append(TWithNext{known->Name, key, Values, info.Markers, CallerSql});
+        FWithNext.append(TWithNext{known->Name, key, Values, info.Markers, CallerSql, Rows});
         return;
       }
     }
   }
-  Execute(Sql, Values, CallerSql);
+  if (const int written = Execute(Sql, Values, CallerSql); Rows >= 0 && written != Rows)
+    throw ChangedByAnotherUser();
 }
 
 void TPgBackend::SendKeptWrites()
@@ -1492,7 +1493,11 @@ void TPgBackend::SendWithNext()
   if (FWithNext.isEmpty())
     return;
   const TWithNext last = FWithNext.takeLast();
-  PQclear(RunAfterPending({}, last.Name, last.Key, last.Values, last.Count, last.CallerSql));
+  PGresult* r = RunAfterPending({}, {last}).first();
+  const int written = QByteArray(PQcmdTuples(r)).toInt();
+  PQclear(r);
+  if (last.Rows >= 0 && written != last.Rows)
+    throw ChangedByAnotherUser();
 }
 
 int TPgBackend::ExecuteAfterPending(const QByteArray& Name, const QByteArray& Key, const QList<TSqlValue>& Values,
@@ -1562,6 +1567,11 @@ QList<PGresult*> TPgBackend::RunAfterPending(const QList<QByteArray>& Pending, c
         stale << w.Key;
       failure = TPgErrors::Error(FConn, r, i < kept.size() || i >= firstLast ? w.CallerSql : callerSql);
       PQclear(r);
+    } else if (i < kept.size() && kept.at(i).Rows >= 0 && !failure &&
+               (PQresultStatus(r) != PGRES_COMMAND_OK || QByteArray(PQcmdTuples(r)).toInt() != kept.at(i).Rows)) {
+      // a kept write that changed another count of rows: the statements after it have run
+      failure = ChangedByAnotherUser();
+      PQclear(r);
     } else if (i >= firstLast)
       last.emplace_back(r, PQclear);
     else
@@ -1595,7 +1605,8 @@ QList<PGresult*> TPgBackend::RunAfterPending(const QList<QByteArray>& Pending, c
 void TPgBackend::ReadAhead(const QList<TReadAhead>& Reads)
 {
   DropReadAhead();
-  // inside a transaction, each a plain read kept prepared on the connection
+  // inside a transaction, each a plain read kept prepared on the connection, or one that locks
+  // the rows it reads (taking its locks there, before the reads after it run)
   if (!FInTransaction || !FConn || Reads.size() < 2 || FPreparedSchema != SchemaGeneration())
     return;
   QList<TWithNext> reads;
@@ -1603,7 +1614,8 @@ void TPgBackend::ReadAhead(const QList<TReadAhead>& Reads)
   for (const TReadAhead& r : Reads) {
     QByteArray text = r.Sql.toUtf8();
     const TStatementInfo& info = Info(text);
-    if (!info.ReadOnly || info.Markers == 0 || info.EndsPrepared || r.Values.size() < info.Markers)
+    if (!(info.ReadOnly || info.LockingRead) || info.Markers == 0 || info.EndsPrepared ||
+        r.Values.size() < info.Markers)
       return;
     TPgParams params(info.Markers, r.Values, r.CallerSql);
     QByteArray key = PreparedKey(text, params.Types.data(), params.Count());

@@ -55,10 +55,11 @@ public:
                                          const QString& CallerSql) override;
   int Execute(const QString& Sql, const QList<TSqlValue>& Values, const QString& CallerSql) override;
   // Kept, when the statement is already prepared on the connection, to go with the next one.
-  void ExecuteWithNext(const QString& Sql, const QList<TSqlValue>& Values, const QString& CallerSql) override;
+  void ExecuteWithNext(const QString& Sql, const QList<TSqlValue>& Values, const QString& CallerSql,
+                       int Rows = -1) override;
   void SendKeptWrites() override;
-  // In a transaction, reads kept prepared on the connection run ahead together in one round
-  // trip with what waits to be sent; their rows are held for their openings.
+  // In a transaction, reads kept prepared on the connection (locking ones too) run ahead
+  // together in one round trip with what waits to be sent; their rows are held for their openings.
   void ReadAhead(const QList<TReadAhead>& Reads) override;
   bool CanReadAhead() const override { return FInTransaction; }
   // Reads run ahead whose rows wait for their openings.
@@ -188,6 +189,7 @@ private:
     QList<TSqlValue> Values;
     int Count = 0;
     QString CallerSql;
+    int Rows = -1;  // the rows it must change (any count when negative)
   };
   QList<TWithNext> FWithNext;
   // The kept writes alone, in one round trip.
