@@ -151,8 +151,10 @@ TDatabaseKind GetDatabaseKind(TDatabase* Database)
 
 QString NormalizeSQL(const QString& SQL)
 {
-  QString out;
-  out.reserve(SQL.size());
+  // written in place: the text only shrinks
+  QString out(SQL.size(), Qt::Uninitialized);
+  char16_t* d = reinterpret_cast<char16_t*>(out.data());
+  qsizetype k = 0;
   bool inLiteral = false;
   bool lastBlank = true;  // drops blanks at the start of the text
   const qsizetype n = SQL.size();
@@ -160,12 +162,12 @@ QString NormalizeSQL(const QString& SQL)
     const QChar c = SQL.at(i);
     if (c == u'\'') {
       inLiteral = !inLiteral;
-      out += c;
+      d[k++] = c.unicode();
       lastBlank = false;
       continue;
     }
     if (inLiteral) {
-      out += c;
+      d[k++] = c.unicode();
       continue;
     }
     // A line comment ends at the line break; it must not swallow the rest of the text.
@@ -175,14 +177,15 @@ QString NormalizeSQL(const QString& SQL)
     }
     if (IsBlank(c)) {
       if (!lastBlank)
-        out += u' ';
+        d[k++] = u' ';
       lastBlank = true;
       continue;
     }
-    const ushort u = c.unicode();
-    out += (u >= 'a' && u <= 'z') ? QChar(u - 32) : c;
+    const char16_t u = c.unicode();
+    d[k++] = (u >= u'a' && u <= u'z') ? char16_t(u - 32) : u;
     lastBlank = false;
   }
+  out.truncate(k);
   return out.trimmed();
 }
 

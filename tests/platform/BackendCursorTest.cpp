@@ -320,6 +320,53 @@ TEST_P(BackendCursor, ColumnsNameTheTableColumnTheyRead)
   Db->Rollback();
 }
 
+// Names come in capitals whatever their letters; each column takes its own table's origin
+// and type, in whatever order the tables' columns come.
+TEST_P(BackendCursor, ColumnNamesInCapitalsWithTheirOwnOriginsAndTypes)
+{
+  Db->Execute(QStringLiteral("CREATE TABLE NUMEROS (N INTEGER NOT NULL PRIMARY KEY, TEXTO VARCHAR(20))"), {});
+  Db->Execute(QStringLiteral("CREATE TABLE GRUPOS (ID INTEGER NOT NULL PRIMARY KEY, NOME VARCHAR(35))"), {});
+  Db->Execute(QStringLiteral("INSERT INTO NUMEROS (N, TEXTO) VALUES (1, 'um')"), {});
+  Db->Execute(QStringLiteral("INSERT INTO GRUPOS (ID, NOME) VALUES (1, 'primeiro')"), {});
+  const struct {
+    const char* Nome;
+    const char* Origem;
+    TFieldType Tipo;
+    int Tamanho;
+  } esperadas[] = {
+      {"GRUPO", "GRUPOS.NOME", ftString, 35},   {"N", "NUMEROS.N", ftInteger, 0},
+      {"ID", "GRUPOS.ID", ftInteger, 0},        {"NOME", "GRUPOS.NOME", ftString, 35},
+      {"TEXTO", "NUMEROS.TEXTO", ftString, 20}, {"AÇÃO", "NUMEROS.TEXTO", ftString, 20},
+      {"TEXTO", "NUMEROS.TEXTO", ftString, 20}, {"SOMA", "", ftUnknown, 0},
+  };
+  const QString sql = QStringLiteral(
+      "SELECT g.nome AS Grupo, x.n, g.Id, g.NOME, x.texto AS Texto, x.TEXTO AS \"Ação\", x.texto, x.n + 1 AS soma "
+      "FROM numeros x, grupos g WHERE g.id = x.n");
+  // described when prepared, and again by the statement kept for the same text
+  for (int vez = 0; vez < 2; ++vez) {
+    auto cursor = Db->OpenCursor(sql, {});
+    const QList<TColumnInfo> cols = cursor->Columns();
+    ASSERT_EQ(cols.size(), qsizetype(std::size(esperadas)));
+    for (int i = 0; i < cols.size(); ++i) {
+      const auto& e = esperadas[i];
+      TColumnOrigin o = cols[i].Origin;
+      const QString origem = Db->NameOrigin(o) ? o.Table + u'.' + o.Column : QString();
+      EXPECT_EQ(cols[i].Name, QString::fromUtf8(e.Nome)) << i << " vez " << vez;
+      EXPECT_EQ(origem, QString::fromLatin1(e.Origem)) << i << " vez " << vez;
+      if (e.Tipo != ftUnknown) {
+        EXPECT_EQ(cols[i].DataType, e.Tipo) << i << " vez " << vez;
+        if (e.Tipo == ftString) {
+          EXPECT_EQ(cols[i].Size, e.Tamanho) << i << " vez " << vez;
+        }
+      }
+    }
+    const QList<QVariantList> rows = Rest(*cursor);
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows[0].value(0).toString(), QStringLiteral("primeiro"));
+    EXPECT_EQ(rows[0].value(7).toInt(), 2);
+  }
+}
+
 // The same statement over a table made again with other columns describes what it reads now.
 TEST_P(BackendCursor, TheSameTextOverATableMadeAgainIsDescribedAnew)
 {

@@ -318,6 +318,27 @@ TEST(DataSetFields, AWideRowGetsOneFieldPerNameAtItsFirstColumn)
     EXPECT_EQ(ds.FieldByName(QString::fromUtf8(c.Name))->AsInteger(), c.Value) << c.Name;
 }
 
+// Fields made by hand may repeat a name: a lookup finds the first of it, in its spelling or
+// another, before and after the index of names is made, and after a field is added.
+TEST(DataSetFields, ARepeatedNameFindsItsFirstField)
+{
+  TMemDataSet ds(IdNameValue(), NumberedRows(1));
+  TField* campos[3] = {};
+  for (TField*& f : campos) {
+    f = new TStringField(&ds);
+    f->FieldName = QStringLiteral("NAME");
+  }
+  for (const char* nome : {"NAME", "Name", "NAME"})
+    EXPECT_EQ(ds.FindField(QString::fromLatin1(nome)), campos[0]) << nome;
+  auto* outro = new TStringField(&ds);
+  outro->FieldName = QStringLiteral("OUTRO");
+  EXPECT_EQ(ds.FindField(QStringLiteral("OUTRO")), outro);
+  EXPECT_EQ(ds.FindField(QStringLiteral("NAME")), campos[0]);
+  delete campos[0];
+  EXPECT_EQ(ds.FindField(QStringLiteral("NAME")), campos[1]);
+  EXPECT_EQ(ds.FindField(QStringLiteral("name")), campos[1]);
+}
+
 TEST(DataSetFields, LookupByNameAndPersistentFields)
 {
   TMemDataSet ds(IdNameValue(), NumberedRows(2));

@@ -1075,12 +1075,22 @@ TEST(Params, MarkersOfAnSqlText)
        "SELECT CAST(X AS INT)::TEXT, Y::int FROM T WHERE Z = ?",
        {"Z_1"}},
       {"SELECT '10:30' FROM T WHERE A = : B", "SELECT '10:30' FROM T WHERE A = : B", {}},
+      {":A = X -- :B\nAND /* :C */ Y = :D", "? = X -- :B\nAND /* :C */ Y = ?", {"A", "D"}},
+      {"SELECT 1 FROM T", "SELECT 1 FROM T", {}},
+      {"WHERE A = :A AND B = 'x:B", "WHERE A = ? AND B = 'x:B", {"A"}},
+      {"WHERE NOME = 'São' AND A=:Ação", "WHERE NOME = 'São' AND A=?", {"Ação"}},
   };
   for (const auto& c : cases) {
     QStringList names;
     EXPECT_EQ(TParams::ParseSQL(QString::fromUtf8(c.sql), names), QString::fromUtf8(c.text)) << c.sql;
     EXPECT_EQ(names, c.names) << c.sql;
   }
+  // a marker the replacement gives no text for stays as written, the others give theirs
+  const QString trocado =
+      TParams::ReplaceMarkers(QStringLiteral("A = :A AND B = :B AND C = :Cc::TEXT"), [](const QString& Nome) {
+        return Nome == u"B" ? QString() : QStringLiteral("<%1>").arg(Nome);
+      });
+  EXPECT_EQ(trocado, QStringLiteral("A = <A> AND B = :B AND C = <Cc>::TEXT"));
 }
 
 // Texts made as the program runs (each one let go before the next is made), made twice, or

@@ -1174,10 +1174,12 @@ TField* TFields::FindField(const QString& FieldName) const
   // Names are nearly always written as declared: an exact match first.
   for (int round = 0; round < 2; ++round) {
     if (!FIndexed || round == 1) {
+      // from the last field back, so that the first of a name is the one left, each name
+      // hashed once into a table made to size
       FByName.clear();
-      for (TField* f : FList)
-        if (!FByName.contains(f->FieldName))
-          FByName.insert(f->FieldName, f);
+      FByName.reserve(FList.size());
+      for (auto f = FList.crbegin(); f != FList.crend(); ++f)
+        FByName.insert((*f)->FieldName, *f);
       FIndexed = true;
     }
     const auto it = FByName.constFind(FieldName);

@@ -442,28 +442,26 @@ QString TParams::ReplaceMarkers(const QString& SQL, const std::function<QString(
   QString out;
   out.reserve(SQL.size());
   const int n = SQL.size();
+  // the text from Copiado on is copied as it stands when a marker or the end is met
+  int copiado = 0;
   int i = 0;
   while (i < n) {
     const QChar c = SQL.at(i);
     if (c == u'\'' || c == u'"') {
       const int end = SQL.indexOf(c, i + 1);
-      const int stop = end < 0 ? n : end + 1;
-      out += QStringView(SQL).mid(i, stop - i);
-      i = stop;
+      i = end < 0 ? n : end + 1;
       continue;
     }
     if (c == u'-' || c == u'/') {
       // comments hold no markers
       const int stop = int(QxCommentEnd(SQL, i));
       if (stop > i) {
-        out += QStringView(SQL).mid(i, stop - i);
         i = stop;
         continue;
       }
     }
     if (c == u':') {
       if (i + 1 < n && SQL.at(i + 1) == u':') {
-        out += QStringLiteral("::");
         i += 2;
         continue;
       }
@@ -472,14 +470,20 @@ QString TParams::ReplaceMarkers(const QString& SQL, const std::function<QString(
         ++j;
       if (j > i + 1) {
         const QString r = Replace(SQL.mid(i + 1, j - i - 1));
-        out += r.isNull() ? QStringView(SQL).mid(i, j - i) : QStringView(r);
+        if (!r.isNull()) {
+          out += QStringView(SQL).mid(copiado, i - copiado);
+          out += r;
+          copiado = j;
+        }
         i = j;
         continue;
       }
     }
-    out += c;
     ++i;
   }
+  if (copiado == 0)
+    return SQL;
+  out += QStringView(SQL).mid(copiado);
   return out;
 }
 

@@ -11,6 +11,7 @@
 #include <QtCore/QRegularExpression>
 #include <QtCore/QSet>
 #include <sqlite3.h>
+#include <cstring>
 #include <functional>
 #include <utility>
 
@@ -19,6 +20,8 @@
 struct TSqliteTables {
   QSet<QByteArray> Reads, Writes;
   bool Other = false;  // schema, transaction or other work
+  // the table the last read named as SQLite gave it: each column read names its table again
+  QByteArray LastRead;
 
   // Reads a table that Writer changes, or cannot tell.
   bool Meets(const TSqliteTables& Writer) const
@@ -43,8 +46,10 @@ int NoteAccess(void* Data, int Action, const char* Name, const char*, const char
     return SQLITE_OK;
   switch (Action) {
   case SQLITE_READ:
-    if (Name)
-      t->Reads.insert(QByteArray(Name).toUpper());
+    if (Name && (t->LastRead.isNull() || qstrcmp(t->LastRead, Name) != 0)) {
+      t->LastRead = QByteArray(Name);
+      t->Reads.insert(t->LastRead.toUpper());
+    }
     break;
   case SQLITE_INSERT:
   case SQLITE_UPDATE:
@@ -129,6 +134,25 @@ bool OnlyBlanks(const char* p, const char* end)
   return true;
 }
 
+// A name as SQLite gives it (UTF-8), in capitals as QString::toUpper makes them: an ASCII name
+// in one pass.
+QString Maiusculas(const char* Utf8)
+{
+  const qsizetype n = Utf8 ? qsizetype(strlen(Utf8)) : 0;
+  bool ascii = n > 0;
+  for (qsizetype i = 0; i < n && ascii; ++i)
+    ascii = uchar(Utf8[i]) < 0x80;
+  if (!ascii)
+    return QString::fromUtf8(Utf8).toUpper();
+  QString s(n, Qt::Uninitialized);
+  char16_t* d = reinterpret_cast<char16_t*>(s.data());
+  for (qsizetype i = 0; i < n; ++i) {
+    const char c = Utf8[i];
+    d[i] = char16_t(c >= 'a' && c <= 'z' ? c - ('a' - 'A') : c);
+  }
+  return s;
+}
+
 }  // namespace
 
 // A statement being stepped; rows are read one step ahead, so that the end is known.
@@ -171,15 +195,26 @@ public:
       return;
     }
     FDeclared.resize(n);
+    FColumns.reserve(n);
+    // a column named as its origin shares its text, as columns of one table share the table's
+    const char* tabela = nullptr;
+    QString nomeTabela;
     for (int i = 0; i < n; ++i) {
       TColumnInfo c;
-      c.Name = QString::fromUtf8(sqlite3_column_name(FStmt, i)).toUpper();
-      if (const char* column = sqlite3_column_origin_name(FStmt, i)) {
-        c.Origin.Column = QString::fromUtf8(column).toUpper();
-        c.Origin.Table = QString::fromUtf8(sqlite3_column_table_name(FStmt, i)).toUpper();
+      const char* nome = sqlite3_column_name(FStmt, i);
+      const char* column = sqlite3_column_origin_name(FStmt, i);
+      if (column) {
+        c.Origin.Column = Maiusculas(column);
+        const char* table = sqlite3_column_table_name(FStmt, i);
+        if (!table || !tabela || strcmp(table, tabela) != 0) {
+          tabela = table;
+          nomeTabela = Maiusculas(table);
+        }
+        c.Origin.Table = nomeTabela;
       }
+      c.Name = column && nome && strcmp(nome, column) == 0 ? c.Origin.Column : Maiusculas(nome);
       const char* decl = sqlite3_column_decltype(FStmt, i);
-      FDeclared[i] = decl && TSqliteColumnTypes::FromDeclaredType(QString::fromUtf8(decl), c);
+      FDeclared[i] = decl && TSqliteColumnTypes::FromDeclaredType(decl, c);
       if (!FDeclared[i]) {
         if (FHasRow)
           TSqliteColumnTypes::FromValue(FStmt, i, c);
@@ -645,6 +680,7 @@ sqlite3_stmt* TSqliteBackend::Prepare(const char* Text, int Size, const char** T
   FNoting = nullptr;
   if (rc != SQLITE_OK)
     throw TSqliteErrors::Error(FDb, CallerSql);
+  tables->LastRead.clear();
   Tables = std::move(tables);
   return st;
 }

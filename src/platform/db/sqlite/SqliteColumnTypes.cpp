@@ -5,6 +5,7 @@
 #include <QtCore/QHash>
 #include <sqlite3.h>
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -113,21 +114,22 @@ bool ReadDeclaredType(const QString& Declared, TColumnInfo& Column)
 
 }  // namespace
 
-bool TSqliteColumnTypes::FromDeclaredType(const QString& Declared, TColumnInfo& Column)
+bool TSqliteColumnTypes::FromDeclaredType(const char* Declared, TColumnInfo& Column)
 {
-  thread_local QHash<QString, TDeclaredType> read;
-  auto it = read.constFind(Declared);
+  // found by the declaration's own bytes, without a copy
+  thread_local QHash<QByteArray, TDeclaredType> read;
+  auto it = read.constFind(QByteArray::fromRawData(Declared, qsizetype(strlen(Declared))));
   if (it == read.cend()) {
     if (read.size() >= 4096)
       read.clear();
     TColumnInfo c;
     TDeclaredType d;
-    d.Known = ReadDeclaredType(Declared, c);
+    d.Known = ReadDeclaredType(QString::fromUtf8(Declared), c);
     d.DataType = c.DataType;
     d.Size = c.Size;
     d.Precision = c.Precision;
     d.Scale = c.Scale;
-    it = read.insert(Declared, d);
+    it = read.insert(QByteArray(Declared), d);
   }
   Column.Size = it->Size;
   Column.Precision = it->Precision;

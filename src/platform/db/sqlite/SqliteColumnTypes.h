@@ -8,8 +8,9 @@ struct sqlite3_stmt;
 // ("yyyy-MM-dd", "yyyy-MM-dd hh:mm:ss.zzz") and read back as QDate/QDateTime.
 class TSqliteColumnTypes {
 public:
-  // False when the declared type names none of the types of the schema dialect.
-  static bool FromDeclaredType(const QString& Declared, TColumnInfo& Column);
+  // False when the declared type (as SQLite gives it, UTF-8) names none of the types of the
+  // schema dialect.
+  static bool FromDeclaredType(const char* Declared, TColumnInfo& Column);
   static void FromValue(sqlite3_stmt* Stmt, int Index, TColumnInfo& Column);
   // The value of a column of the current row; NULL gives an invalid QVariant. Declared
   // false reads the value by what SQLite stored. Stored: sqlite3_column_type of the column,
