@@ -1302,8 +1302,7 @@ void ExecSQLCommandWithNextDB(TDatabase* Database, const QString& SQL, const QVa
 {
   ResolveDatabase(Database);
   if (!Database->InTransaction()) {
-    if (const int written = ExecSQLCommandDB(Database, SQL, Values); Rows >= 0 && written != Rows)
-      throw ChangedByAnotherUser();
+    CheckRowsChanged(ExecSQLCommandDB(Database, SQL, Values), Rows);
     return;
   }
   QList<TSqlValue> values;

@@ -195,8 +195,7 @@ void TDatabase::ExecuteWithNext(const QString& Sql, const QList<TSqlValue>& Valu
   QString name;
   QList<TSqlValue> params;
   if (!Connected() || !FBackend->InTransaction() || ParseExecStatement(Sql, Values, name, params)) {
-    if (const int written = Execute(Sql, Values); Rows >= 0 && written != Rows)
-      throw ChangedByAnotherUser();
+    CheckRowsChanged(Execute(Sql, Values), Rows);
     return;
   }
   CountDbWrite();

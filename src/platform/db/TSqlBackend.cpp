@@ -323,11 +323,16 @@ void TSqlBackend::SplitTableName(const QString& Table, QString& Schema, QString&
 void TSqlBackend::ExecuteWithNext(const QString& Sql, const QList<TSqlValue>& Values, const QString& CallerSql,
                                   int Rows)
 {
-  if (const int written = Execute(Sql, Values, CallerSql); Rows >= 0 && written != Rows)
-    throw ChangedByAnotherUser();
+  CheckRowsChanged(Execute(Sql, Values, CallerSql), Rows);
 }
 
 EDBEngineError ChangedByAnotherUser()
 {
   return EDBEngineError(DbiErr::UpdateFailed, QStringLiteral("Este registro foi alterado por outro usuário."));
+}
+
+void CheckRowsChanged(int Changed, int Rows)
+{
+  if (Rows >= 0 && Changed != Rows)
+    throw ChangedByAnotherUser();
 }

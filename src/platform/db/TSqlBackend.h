@@ -231,3 +231,5 @@ private:
 class EDBEngineError;
 // The failure of a write that changed another count of rows than it was meant to.
 EDBEngineError ChangedByAnotherUser();
+// Raises ChangedByAnotherUser when Rows is 0 or more and the write changed another count.
+void CheckRowsChanged(int Changed, int Rows);

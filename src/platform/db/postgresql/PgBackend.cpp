@@ -1477,8 +1477,7 @@ void TPgBackend::ExecuteWithNext(const QString& Sql, const QList<TSqlValue>& Val
       }
     }
   }
-  if (const int written = Execute(Sql, Values, CallerSql); Rows >= 0 && written != Rows)
-    throw ChangedByAnotherUser();
+  CheckRowsChanged(Execute(Sql, Values, CallerSql), Rows);
 }
 
 void TPgBackend::SendKeptWrites()
@@ -1496,8 +1495,7 @@ void TPgBackend::SendWithNext()
   PGresult* r = RunAfterPending({}, {last}).first();
   const int written = QByteArray(PQcmdTuples(r)).toInt();
   PQclear(r);
-  if (last.Rows >= 0 && written != last.Rows)
-    throw ChangedByAnotherUser();
+  CheckRowsChanged(written, last.Rows);
 }
 
 int TPgBackend::ExecuteAfterPending(const QByteArray& Name, const QByteArray& Key, const QList<TSqlValue>& Values,
