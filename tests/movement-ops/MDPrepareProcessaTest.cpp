@@ -40,6 +40,21 @@ protected:
           "'T', 'T')",
           {QLatin1String(c), QLatin1String(c), QLatin1String(c)});
   }
+  // A trigger QX_<Nome> run before Quando (as "INSERT ON TMOVRATCCU") for each row where
+  // Condicao holds: it refuses the row with Mensagem, or with none leaves it unwritten.
+  void Gatilho(const char* Nome, const char* Quando, const char* Condicao, const char* Mensagem = nullptr)
+  {
+    const QString n = QString::fromLatin1(Nome), q = QString::fromLatin1(Quando), c = QString::fromLatin1(Condicao);
+    const QString m = QString::fromLatin1(Mensagem ? Mensagem : "");
+    if (IsPostgreSQL()) {
+      Exec(QStringLiteral("CREATE FUNCTION QX_%1() RETURNS trigger AS $$ BEGIN %2; END; $$ LANGUAGE plpgsql")
+               .arg(n, Mensagem ? QStringLiteral("RAISE EXCEPTION '%1'").arg(m) : QStringLiteral("RETURN NULL")));
+      Exec(
+          QStringLiteral("CREATE TRIGGER QX_%1 BEFORE %2 FOR EACH ROW WHEN (%3) EXECUTE FUNCTION QX_%1()").arg(n, q, c));
+    } else
+      Exec(QStringLiteral("CREATE TRIGGER QX_%1 BEFORE %2 WHEN %3 BEGIN SELECT %4; END")
+               .arg(n, q, c, Mensagem ? QStringLiteral("RAISE(ABORT, '%1')").arg(m) : QStringLiteral("RAISE(IGNORE)")));
+  }
   void SetUp() override
   {
     FinanceiroMovDb::SetUp();
@@ -443,15 +458,7 @@ TEST_P(Processamento, ItemsServiceValueWrittenTogether)
 // processed.
 TEST_P(Processamento, ItemsWrittenTogetherShortOfARowFailTheProcessing)
 {
-  if (IsPostgreSQL()) {
-    Exec("CREATE FUNCTION QX_PULA_ITEM() RETURNS trigger AS $$ BEGIN RETURN NULL; END; $$ LANGUAGE plpgsql");
-    Exec(
-        "CREATE TRIGGER QX_PULA_ITEM BEFORE UPDATE OF VALSERVICONFE ON TITMMOV FOR EACH ROW WHEN (NEW.IDPRD = 11) "
-        "EXECUTE FUNCTION QX_PULA_ITEM()");
-  } else
-    Exec(
-        "CREATE TRIGGER QX_PULA_ITEM BEFORE UPDATE OF VALSERVICONFE ON TITMMOV WHEN NEW.IDPRD = 11 BEGIN SELECT "
-        "RAISE(IGNORE); END");
+  Gatilho("PULA_ITEM", "UPDATE OF VALSERVICONFE ON TITMMOV", "NEW.IDPRD = 11");
   auto* pg = dynamic_cast<TPgBackend*>(Main->Backend());
   for (const int segundo : {10, 11, 10}) {
     SCOPED_TRACE(segundo);
@@ -1025,17 +1032,7 @@ TEST_P(Processamento, RefusedMovementShareFailsTheProcessing)
 {
   CentrosDeCusto({"A", "B"});
   // the shares of centre B are refused
-  if (IsPostgreSQL()) {
-    Exec(
-        "CREATE FUNCTION QX_RECUSA_RATEIO() RETURNS trigger AS $$ BEGIN RAISE EXCEPTION 'rateio recusado'; END; "
-        "$$ LANGUAGE plpgsql");
-    Exec(
-        "CREATE TRIGGER QX_RECUSA_RATEIO BEFORE INSERT ON TMOVRATCCU FOR EACH ROW WHEN (NEW.CODCCUSTO = 'B') "
-        "EXECUTE FUNCTION QX_RECUSA_RATEIO()");
-  } else
-    Exec(
-        "CREATE TRIGGER QX_RECUSA_RATEIO BEFORE INSERT ON TMOVRATCCU WHEN NEW.CODCCUSTO = 'B' BEGIN SELECT "
-        "RAISE(ABORT, 'rateio recusado'); END");
+  Gatilho("RECUSA_RATEIO", "INSERT ON TMOVRATCCU", "NEW.CODCCUSTO = 'B'", "rateio recusado");
   Venda(QStringLiteral("2.2.09"), {{"USARRATCCUIT", 1}, {"USARRATCCU", 1}, {"TIPORATEIO", "P"}});
   const auto venda = [&](const QString& CCusto) {
     const int id = Cabecalho(QStringLiteral("2.2.09"));
@@ -1590,17 +1587,7 @@ TEST_P(Processamento, StockOutOfTheItemsLocation)
 // waiting to be sent and nothing of the sale after the rollback, and the sales after it write theirs.
 TEST_P(Processamento, ProductTotalsWrittenOrTheProcessingRefused)
 {
-  if (IsPostgreSQL()) {
-    Exec(
-        "CREATE FUNCTION QX_RECUSA_TOTAL() RETURNS trigger AS $$ BEGIN RAISE EXCEPTION 'total recusado'; END; "
-        "$$ LANGUAGE plpgsql");
-    Exec(
-        "CREATE TRIGGER QX_RECUSA_TOTAL BEFORE UPDATE OF SALDOGERALFISICO ON TPRD FOR EACH ROW WHEN (NEW.IDPRD = 11) "
-        "EXECUTE FUNCTION QX_RECUSA_TOTAL()");
-  } else
-    Exec(
-        "CREATE TRIGGER QX_RECUSA_TOTAL BEFORE UPDATE OF SALDOGERALFISICO ON TPRD WHEN NEW.IDPRD = 11 BEGIN SELECT "
-        "RAISE(ABORT, 'total recusado'); END");
+  Gatilho("RECUSA_TOTAL", "UPDATE OF SALDOGERALFISICO ON TPRD", "NEW.IDPRD = 11", "total recusado");
   auto* pg = dynamic_cast<TPgBackend*>(Main->Backend());
   const auto total = [&](int IdPrd) {
     return Valor(QStringLiteral("SELECT SALDOGERALFISICO FROM TPRD WHERE IDPRD = :1"), {IdPrd}).toDouble();
