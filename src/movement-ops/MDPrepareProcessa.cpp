@@ -109,23 +109,26 @@ private:
   std::vector<std::pair<TQXSQuery*, TUpdateMode>> FModos;
 };
 
-// The movement's shares inserted through the module's datasets go with the statement that
-// follows, the processing failing whole on a refusal; what is still kept (the stock pass's last
-// write too) is sent before the processing returns, and on a failure before the caller goes back
-// to a savepoint of its own.
+// The movement's shares inserted through the module's datasets, and the header's changes, go
+// with the statement that follows, the processing failing whole on a refusal (a header row
+// not changed included); what is still kept (the stock pass's last write too) is sent before the
+// processing returns, and on a failure before the caller goes back to a savepoint of its own.
 class TRateiosComOProximo {
 public:
-  explicit TRateiosComOProximo(TfdmPrepare* M) : FDb(M->qMov->Database())
+  explicit TRateiosComOProximo(TfdmPrepare* M) : FDb(M->qMov->Database()), FCabecalho(M->qMov)
   {
     for (TQXSQuery* q : {M->qMovRatCCu, M->qMovRatDep}) {
       FAntes.append({q, q->InsertsWithNext});
       q->InsertsWithNext = true;
     }
+    FCabecalhoAntes = FCabecalho->UpdatesWithNext;
+    FCabecalho->UpdatesWithNext = true;
   }
   ~TRateiosComOProximo()
   {
     for (const auto& [q, valor] : FAntes)
       q->InsertsWithNext = valor;
+    FCabecalho->UpdatesWithNext = FCabecalhoAntes;
     if (FDb && std::uncaught_exceptions() > FExcecoes)
       try {
         SendKeptWrites(FDb);
@@ -145,6 +148,8 @@ public:
 
 private:
   TDatabase* FDb;
+  TQXSQuery* FCabecalho;
+  bool FCabecalhoAntes = false;
   const int FExcecoes = std::uncaught_exceptions();
   QList<QPair<TQXSQuery*, bool>> FAntes;
 };

@@ -1624,6 +1624,44 @@ TEST_P(Processamento, ProductTotalsWrittenOrTheProcessingRefused)
   }
 }
 
+// The header's changes, which go with the next statement in a processing, left unwritten (as a
+// row another user changed): the processing fails as the row changed by another user, with
+// nothing left waiting and nothing of the sale after the rollback; the sales around it are
+// processed with their values.
+TEST_P(Processamento, HeaderLeftUnwrittenFailsTheProcessing)
+{
+  Gatilho("PULA_CABECALHO", "UPDATE OF VALORBRUTO ON TMOV", "NEW.VALORBRUTO = 30");
+  auto* pg = dynamic_cast<TPgBackend*>(Main->Backend());
+  for (const double segundo : {10.0, 20.0, 10.0}) {
+    SCOPED_TRACE(segundo);
+    const bool pulado = segundo == 20.0;
+    Main->StartTransaction();
+    const int id = Cabecalho();
+    Item(id, 10, 1, 10);
+    Item(id, 11, 1, segundo);
+    try {
+      Modulo->ProcessaMovimento(id, false, true, 0);
+      EXPECT_FALSE(pulado);
+    } catch (const EDBEngineError& e) {
+      EXPECT_TRUE(pulado) << e.what();
+      EXPECT_EQ(e.ErrorCode(), DbiErr::UpdateFailed) << e.what();
+    }
+    if (pg) {
+      EXPECT_EQ(pg->WaitingWrites(), 0);
+    }
+    if (pulado) {
+      Main->Rollback();
+      EXPECT_EQ(Conta(QStringLiteral("SELECT COUNT(*) FROM TMOV WHERE IDMOV = :1"), {id}), 0);
+      EXPECT_EQ(Conta(QStringLiteral("SELECT COUNT(*) FROM FLAN WHERE IDMOV = :1"), {id}), 0);
+    } else {
+      Main->Commit();
+      EXPECT_EQ(Linhas(QStringLiteral("SELECT VALORBRUTO, FLAGPROCESSADO FROM TMOV WHERE IDMOV = :1"), {id}),
+                QStringLiteral("20 | 1"));
+      EXPECT_EQ(Conta(QStringLiteral("SELECT COUNT(*) FROM FLAN WHERE IDMOV = :1"), {id}), 3);
+    }
+  }
+}
+
 }  // namespace
 
 QX_INSTANTIATE_DB_TEST(Processamento);

@@ -439,6 +439,79 @@ TEST_P(CachedUpdatesDb, AnInsertOfAnOwnerThatGoesWithTheNextStatement)
   }
 }
 
+// A live change of a dataset whose changes go with the next statement: inside a transaction,
+// record savepoints on or off, it is kept (on PostgreSQL, once prepared) and reaches the database
+// with what follows; a row changed by another user since it was read is refused as such by that
+// statement or by SendKeptWrites, the transaction left for the caller's rollback. Outside a
+// transaction it runs at once and the refusal fails its own post.
+TEST_P(CachedUpdatesDb, AChangeOfAnOwnerThatGoesWithTheNextStatement)
+{
+  auto q = Query("SELECT CODCOLIGADA, ID, CLIENTE FROM TPEDIDO WHERE CODCOLIGADA = 2 ORDER BY ID");
+  q->RequestLive = true;
+  q->UpdateMode = upWhereChanged;
+  q->UpdatesWithNext = true;
+  auto* pg = dynamic_cast<TPgBackend*>(Db->Backend());
+  const auto esperando = [pg] { return pg ? pg->WaitingWrites() : 0; };
+  const auto muda = [&](int Id, const QString& Cliente) {
+    ASSERT_TRUE(q->Locate(QStringLiteral("ID"), Id));
+    q->Edit();
+    q->FieldByName(QStringLiteral("CLIENTE"))->SetAsString(Cliente);
+    q->Post();
+  };
+  const auto cliente = [&](int Id) {
+    return Value(QStringLiteral("SELECT CLIENTE FROM TPEDIDO WHERE CODCOLIGADA = 2 AND ID = %1")
+                     .arg(Id)
+                     .toUtf8()
+                     .constData())
+        .toString();
+  };
+  struct TCaso {
+    const char* Nome;
+    bool Transacao, Marcas, Guarda;
+  };
+  const TCaso casos[] = {{"sem marcas", true, false, true},
+                         {"com marcas", true, true, true},
+                         {"fora de transação", false, false, false}};
+  for (const TCaso& c : casos) {
+    SCOPED_TRACE(c.Nome);
+    q->Close();
+    q->Open();
+    if (c.Transacao)
+      Db->StartTransaction();
+    {
+      const TRecordSavepointsOff semMarcas(Db, !c.Marcas);
+      const QString nome = QString::fromUtf8(c.Nome);
+      muda(1, nome);
+      muda(2, nome);
+      EXPECT_EQ(esperando() > 0, pg && c.Guarda);
+      EXPECT_EQ(cliente(2), nome);  // the read takes it along
+      EXPECT_EQ(esperando(), 0);
+      EXPECT_EQ(cliente(1), nome);
+      // the row changed by another user since it was read
+      ASSERT_EQ(Exec("UPDATE TPEDIDO SET CLIENTE = 'outro' WHERE CODCOLIGADA = 2 AND ID = 3"), 1);
+      try {
+        muda(3, nome);
+        EXPECT_TRUE(c.Guarda && pg);
+        EXPECT_EQ(esperando(), 1);
+        SendKeptWrites(Db);
+        ADD_FAILURE() << "a change of no row went unnoticed";
+      } catch (const EDBEngineError& e) {
+        EXPECT_EQ(e.ErrorCode(), DbiErr::UpdateFailed) << e.what();
+        if (q->State() == dsEdit)
+          q->Cancel();
+      }
+      EXPECT_EQ(esperando(), 0);
+      EXPECT_EQ(cliente(3), QStringLiteral("outro"));
+    }
+    if (c.Transacao) {
+      Db->Rollback();
+      EXPECT_EQ(cliente(1), QStringLiteral("Cliente 2.1"));
+    } else
+      EXPECT_EQ(cliente(1), QString::fromUtf8(c.Nome));
+    Exec("UPDATE TPEDIDO SET CLIENTE = 'Cliente 2.' || CAST(ID AS VARCHAR(5)) WHERE CODCOLIGADA = 2");
+  }
+}
+
 TEST_P(CachedUpdatesDb, AKeyViolationInTheMiddleIsSkippedRetriedOrAborted)
 {
   struct Case {

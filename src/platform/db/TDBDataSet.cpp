@@ -447,7 +447,9 @@ void TDBDataSet::WriteLiveRecord(TUpdateKind UpdateKind)
   }
   if (!conds.isEmpty())
     sql += QStringLiteral(" WHERE ") + conds.join(QStringLiteral(" AND "));
-  if (Database()->Execute(sql, values) == 0)
+  if (TDatabase* db = Database(); UpdateKind == ukModify && UpdatesWithNext && db->InTransaction())
+    db->ExecuteWithNext(sql, values, 1);
+  else if (db->Execute(sql, values) == 0)
     UpdateFailed();
 }
 

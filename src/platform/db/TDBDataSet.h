@@ -22,6 +22,10 @@ public:
   // with the next statement (TDatabase::ExecuteWithNext): for an owner that reports any
   // failure of the transaction alike, whichever statement raises it.
   bool InsertsWithNext = false;
+  // A live record changed inside a transaction goes so too, record savepoints on or off, as
+  // the one row it must change: for the same kind of owner. Another count raises UpdateFailed
+  // from the statement it went with (or the commit).
+  bool UpdatesWithNext = false;
 
   // The database named DatabaseName, through TSession::Default()->OpenDatabase.
   TDatabase* Database();
