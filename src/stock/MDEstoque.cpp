@@ -1082,12 +1082,16 @@ void TEstoque::Grava()
     // a row missing when read exists once an earlier row of the pass wrote it (the pass has
     // one location: the product tells the row)
     const QVariant data = FCab.value(QStringLiteral("DATAMOVIMENTO"));
-    // each row written but the last goes with the statement that follows it
+    // each row written but the last goes with the statement that follows it; the last too when
+    // the pass draws the stock sequence below, or a holder of the movement sends what waits
     size_t ultimoLocal = FLocais.size();
     if (!FCodLoc.isEmpty())
       for (size_t n = 0; n < FLocais.size(); ++n)
         if (FLocais[n]->SaldoAlterado || FLocais[n]->ValoresAlterados)
           ultimoLocal = n;
+    const TSequenciaEstoqueAdiada* holder = propria ? nullptr : TSequenciaEstoqueAdiada::Do(FCodColigada, FIdMov);
+    if (FCab.value(QStringLiteral("SEQUENCIALESTOQUE")).isNull() || (holder && holder->EscritasComOProximo))
+      ultimoLocal = FLocais.size();
     QSet<int> anteriores;
     for (size_t n = 0; n < FLocais.size(); ++n) {
       TPrdLocAtualizacao* l = FLocais[n].get();

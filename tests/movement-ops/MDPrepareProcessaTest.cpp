@@ -1662,6 +1662,57 @@ TEST_P(Processamento, HeaderLeftUnwrittenFailsTheProcessing)
   }
 }
 
+// A location balance refused for the movement's last product (a row made, then one changed):
+// the processing fails with the refusal, with nothing left waiting and nothing of the sale after
+// the rollback; the sales of other products around it move their stock.
+TEST_P(Processamento, LastLocationRowRefusedFailsTheProcessing)
+{
+  Gatilho("RECUSA_LOCAL_I", "INSERT ON TPRDLOC", "NEW.IDPRD = 11 AND NEW.SALDOFISICO2 < 0", "local recusado");
+  Gatilho("RECUSA_LOCAL_U", "UPDATE ON TPRDLOC", "NEW.IDPRD = 11", "local recusado");
+  auto* pg = dynamic_cast<TPgBackend*>(Main->Backend());
+  const struct {
+    int Segundo;
+    bool Recusada, LinhaAntes;  // LinhaAntes: product 11's row made before the sale
+    double Saldo10, Saldo12;
+  } casos[] = {{12, false, false, -1, -1},
+               {11, true, false, -1, -1},
+               {12, false, false, -2, -2},
+               {11, true, true, -2, -2}};
+  int n = 0;
+  for (const auto& c : casos) {
+    SCOPED_TRACE(++n);
+    if (c.LinhaAntes)
+      Exec("INSERT INTO TPRDLOC (CODCOLIGADA, IDPRD, CODFILIAL, CODLOC, SALDOFISICO2) VALUES (1, 11, 1, '01', 0)");
+    Main->StartTransaction();
+    const int id = Cabecalho();
+    Item(id, 10, 1, 10);
+    Item(id, c.Segundo, 1, 10);
+    try {
+      Modulo->ProcessaMovimento(id, false, true, 0);
+      EXPECT_FALSE(c.Recusada);
+    } catch (const Exception& e) {
+      EXPECT_TRUE(c.Recusada) << e.what();
+      EXPECT_NE(QString::fromUtf8(e.what()).indexOf(QStringLiteral("local recusado")), -1) << e.what();
+    }
+    if (pg) {
+      EXPECT_EQ(pg->WaitingWrites(), 0);
+    }
+    if (c.Recusada) {
+      Main->Rollback();
+      EXPECT_EQ(Conta(QStringLiteral("SELECT COUNT(*) FROM TMOV WHERE IDMOV = :1"), {id}), 0);
+    } else {
+      Main->Commit();
+      EXPECT_EQ(Conta(QStringLiteral("SELECT COUNT(*) FROM TMOV WHERE IDMOV = :1 AND FLAGPROCESSADO = 1 AND "
+                                     "SEQUENCIALESTOQUE IS NOT NULL"),
+                      {id}),
+                1);
+    }
+    EXPECT_EQ(Saldo(10), c.Saldo10);
+    EXPECT_EQ(Saldo(12), c.Saldo12);
+    EXPECT_EQ(Saldo(11), 0);
+  }
+}
+
 }  // namespace
 
 QX_INSTANTIATE_DB_TEST(Processamento);
