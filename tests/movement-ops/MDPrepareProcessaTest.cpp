@@ -55,6 +55,28 @@ protected:
       Exec(QStringLiteral("CREATE TRIGGER QX_%1 BEFORE %2 WHEN %3 BEGIN SELECT %4; END")
                .arg(n, q, c, Mensagem ? QStringLiteral("RAISE(ABORT, '%1')").arg(m) : QStringLiteral("RAISE(IGNORE)")));
   }
+  // Processes movement Id, which must fail when Falha: as a row changed by another user
+  // (UpdateFailed), or with Texto in its message when given. Either way nothing is left waiting
+  // to be sent.
+  void ProcessaFalhando(int Id, bool Falha, const char* Texto = nullptr)
+  {
+    try {
+      Modulo->ProcessaMovimento(Id, false, true, 0);
+      EXPECT_FALSE(Falha);
+    } catch (const Exception& e) {
+      EXPECT_TRUE(Falha) << e.what();
+      if (Texto) {
+        EXPECT_NE(QString::fromUtf8(e.what()).indexOf(QLatin1String(Texto)), -1) << e.what();
+      } else {
+        const auto* db = dynamic_cast<const EDBEngineError*>(&e);
+        ASSERT_NE(db, nullptr) << e.what();
+        EXPECT_EQ(db->ErrorCode(), DbiErr::UpdateFailed) << e.what();
+      }
+    }
+    if (auto* pg = dynamic_cast<TPgBackend*>(Main->Backend())) {
+      EXPECT_EQ(pg->WaitingWrites(), 0);
+    }
+  }
   void SetUp() override
   {
     FinanceiroMovDb::SetUp();
@@ -459,7 +481,6 @@ TEST_P(Processamento, ItemsServiceValueWrittenTogether)
 TEST_P(Processamento, ItemsWrittenTogetherShortOfARowFailTheProcessing)
 {
   Gatilho("PULA_ITEM", "UPDATE OF VALSERVICONFE ON TITMMOV", "NEW.IDPRD = 11");
-  auto* pg = dynamic_cast<TPgBackend*>(Main->Backend());
   for (const int segundo : {10, 11, 10}) {
     SCOPED_TRACE(segundo);
     const bool pulado = segundo == 11;
@@ -467,16 +488,7 @@ TEST_P(Processamento, ItemsWrittenTogetherShortOfARowFailTheProcessing)
     const int id = Cabecalho();
     Item(id, 10, 1, 10);
     Item(id, segundo, 1, 10);
-    try {
-      Modulo->ProcessaMovimento(id, false, true, 0);
-      EXPECT_FALSE(pulado);
-    } catch (const EDBEngineError& e) {
-      EXPECT_TRUE(pulado) << e.what();
-      EXPECT_EQ(e.ErrorCode(), DbiErr::UpdateFailed) << e.what();
-    }
-    if (pg) {
-      EXPECT_EQ(pg->WaitingWrites(), 0);
-    }
+    ProcessaFalhando(id, pulado);
     if (pulado) {
       Main->Rollback();
       EXPECT_EQ(Conta(QStringLiteral("SELECT COUNT(*) FROM TMOV WHERE IDMOV = :1"), {id}), 0);
@@ -1631,7 +1643,6 @@ TEST_P(Processamento, ProductTotalsWrittenOrTheProcessingRefused)
 TEST_P(Processamento, HeaderLeftUnwrittenFailsTheProcessing)
 {
   Gatilho("PULA_CABECALHO", "UPDATE OF VALORBRUTO ON TMOV", "NEW.VALORBRUTO = 30");
-  auto* pg = dynamic_cast<TPgBackend*>(Main->Backend());
   for (const double segundo : {10.0, 20.0, 10.0}) {
     SCOPED_TRACE(segundo);
     const bool pulado = segundo == 20.0;
@@ -1639,16 +1650,7 @@ TEST_P(Processamento, HeaderLeftUnwrittenFailsTheProcessing)
     const int id = Cabecalho();
     Item(id, 10, 1, 10);
     Item(id, 11, 1, segundo);
-    try {
-      Modulo->ProcessaMovimento(id, false, true, 0);
-      EXPECT_FALSE(pulado);
-    } catch (const EDBEngineError& e) {
-      EXPECT_TRUE(pulado) << e.what();
-      EXPECT_EQ(e.ErrorCode(), DbiErr::UpdateFailed) << e.what();
-    }
-    if (pg) {
-      EXPECT_EQ(pg->WaitingWrites(), 0);
-    }
+    ProcessaFalhando(id, pulado);
     if (pulado) {
       Main->Rollback();
       EXPECT_EQ(Conta(QStringLiteral("SELECT COUNT(*) FROM TMOV WHERE IDMOV = :1"), {id}), 0);
@@ -1669,7 +1671,6 @@ TEST_P(Processamento, LastLocationRowRefusedFailsTheProcessing)
 {
   Gatilho("RECUSA_LOCAL_I", "INSERT ON TPRDLOC", "NEW.IDPRD = 11 AND NEW.SALDOFISICO2 < 0", "local recusado");
   Gatilho("RECUSA_LOCAL_U", "UPDATE ON TPRDLOC", "NEW.IDPRD = 11", "local recusado");
-  auto* pg = dynamic_cast<TPgBackend*>(Main->Backend());
   const struct {
     int Segundo;
     bool Recusada, LinhaAntes;  // LinhaAntes: product 11's row made before the sale
@@ -1687,16 +1688,7 @@ TEST_P(Processamento, LastLocationRowRefusedFailsTheProcessing)
     const int id = Cabecalho();
     Item(id, 10, 1, 10);
     Item(id, c.Segundo, 1, 10);
-    try {
-      Modulo->ProcessaMovimento(id, false, true, 0);
-      EXPECT_FALSE(c.Recusada);
-    } catch (const Exception& e) {
-      EXPECT_TRUE(c.Recusada) << e.what();
-      EXPECT_NE(QString::fromUtf8(e.what()).indexOf(QStringLiteral("local recusado")), -1) << e.what();
-    }
-    if (pg) {
-      EXPECT_EQ(pg->WaitingWrites(), 0);
-    }
+    ProcessaFalhando(id, c.Recusada, "local recusado");
     if (c.Recusada) {
       Main->Rollback();
       EXPECT_EQ(Conta(QStringLiteral("SELECT COUNT(*) FROM TMOV WHERE IDMOV = :1"), {id}), 0);
