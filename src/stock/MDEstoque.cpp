@@ -1089,8 +1089,7 @@ void TEstoque::Grava()
       for (size_t n = 0; n < FLocais.size(); ++n)
         if (FLocais[n]->SaldoAlterado || FLocais[n]->ValoresAlterados)
           ultimoLocal = n;
-    const TSequenciaEstoqueAdiada* holder = propria ? nullptr : TSequenciaEstoqueAdiada::Do(FCodColigada, FIdMov);
-    if (FCab.value(QStringLiteral("SEQUENCIALESTOQUE")).isNull() || (holder && holder->EscritasComOProximo))
+    if (FCab.value(QStringLiteral("SEQUENCIALESTOQUE")).isNull() || DonoEnviaEscritas(propria))
       ultimoLocal = FLocais.size();
     QSet<int> anteriores;
     for (size_t n = 0; n < FLocais.size(); ++n) {
@@ -1292,8 +1291,7 @@ void TEstoque::Finaliza()
     FAlteracoesProduto.clear();
     for (const auto& [idPrd, codLoc] : produtos)
       FinalizaProduto(idPrd, codLoc);
-    const TSequenciaEstoqueAdiada* holder = propria ? nullptr : TSequenciaEstoqueAdiada::Do(FCodColigada, FIdMov);
-    GravaAlteracoesProduto(holder && holder->EscritasComOProximo);
+    GravaAlteracoesProduto(DonoEnviaEscritas(propria));
     if (propria)
       db->Commit();
   } catch (...) {
@@ -1587,6 +1585,12 @@ void TEstoque::FinalizaProduto(int IdPrd, const QString& CodLocItem)
       });
     }
   }
+}
+
+bool TEstoque::DonoEnviaEscritas(bool Propria) const
+{
+  const TSequenciaEstoqueAdiada* dono = Propria ? nullptr : TSequenciaEstoqueAdiada::Do(FCodColigada, FIdMov);
+  return dono && dono->EscritasComOProximo;
 }
 
 void TEstoque::GravaAlteracoesProduto(bool UltimaComOProximo)

@@ -201,6 +201,9 @@ private:
   // UltimaComOProximo: the last statement goes with the next one of the connection (inside a
   // transaction whose holder sends what is kept, see TSequenciaEstoqueAdiada).
   void GravaAlteracoesProduto(bool UltimaComOProximo = false);
+  // Whether, in a transaction not the pass's own (Propria false), the movement's holder sends
+  // what waits for the next statement before it returns (TSequenciaEstoqueAdiada).
+  bool DonoEnviaEscritas(bool Propria) const;
   // Worked out once from what the object holds: TipoInt of the type's fields (by the name's
   // address, for the type FTipoIntsDe) and LimitesAtivos (-1 until worked out; the effects
   // and parameters are set by CarregaMovimento, the effects also by ConfereSaldo).

@@ -1390,6 +1390,9 @@ QByteArray SavepointName(const QByteArray& Sql, const QByteArray& After)
       return {};
   return name;
 }
+
+// The rows a command changed (none for a result of rows).
+int RowsChanged(PGresult* R) { return PQresultStatus(R) == PGRES_COMMAND_OK ? QByteArray(PQcmdTuples(R)).toInt() : 0; }
 }  // namespace
 
 bool TPgBackend::SavepointSetPending() const
@@ -1493,7 +1496,7 @@ void TPgBackend::SendWithNext()
     return;
   const TWithNext last = FWithNext.takeLast();
   PGresult* r = RunAfterPending({}, {last}).first();
-  const int written = QByteArray(PQcmdTuples(r)).toInt();
+  const int written = RowsChanged(r);
   PQclear(r);
   CheckRowsChanged(written, last.Rows);
 }
@@ -1506,7 +1509,7 @@ int TPgBackend::ExecuteAfterPending(const QByteArray& Name, const QByteArray& Ke
     pending << kBegin;
   pending << std::exchange(FSavepoints, {});
   PGresult* r = RunAfterPending(pending, Name, Key, Values, Count, CallerSql);
-  const int affected = PQresultStatus(r) == PGRES_COMMAND_OK ? QByteArray(PQcmdTuples(r)).toInt() : 0;
+  const int affected = RowsChanged(r);
   PQclear(r);
   return affected;
 }
@@ -1565,8 +1568,7 @@ QList<PGresult*> TPgBackend::RunAfterPending(const QList<QByteArray>& Pending, c
         stale << w.Key;
       failure = TPgErrors::Error(FConn, r, i < kept.size() || i >= firstLast ? w.CallerSql : callerSql);
       PQclear(r);
-    } else if (i < kept.size() && kept.at(i).Rows >= 0 && !failure &&
-               (PQresultStatus(r) != PGRES_COMMAND_OK || QByteArray(PQcmdTuples(r)).toInt() != kept.at(i).Rows)) {
+    } else if (i < kept.size() && kept.at(i).Rows >= 0 && !failure && RowsChanged(r) != kept.at(i).Rows) {
       // a kept write that changed another count of rows: the statements after it have run
       failure = ChangedByAnotherUser();
       PQclear(r);
@@ -1716,7 +1718,7 @@ int TPgBackend::ExecuteOnce(const QByteArray& text, const TStatementInfo& info, 
     PQclear(r);
     throw e;
   }
-  const int affected = status == PGRES_COMMAND_OK ? QByteArray(PQcmdTuples(r)).toInt() : 0;
+  const int affected = RowsChanged(r);
   PQclear(r);
   return affected;
 }
