@@ -14,7 +14,28 @@
 
 namespace {
 
-class QueryDb : public PedidoDb {};
+class QueryDb : public PedidoDb {
+protected:
+  // Closes the orders' query Pedidos and the items' query Itens, gives them company C and order
+  // Id, and reads them ahead together.
+  static void AdiantePedidosEItens(TQuery* Pedidos, TQuery* Itens, int C, int Id)
+  {
+    Pedidos->Close();
+    Itens->Close();
+    Pedidos->ParamByName(QStringLiteral("C"))->SetAsInteger(C);
+    Itens->ParamByName(QStringLiteral("C"))->SetAsInteger(C);
+    Itens->ParamByName(QStringLiteral("ID"))->SetAsInteger(Id);
+    ReadAhead({Pedidos, Itens});
+  }
+  // The last column of Q's rows, joined by commas.
+  static QString UltimaColuna(TQuery* Q)
+  {
+    QStringList l;
+    for (Q->First(); !Q->Eof(); Q->Next())
+      l << Q->Fields(Q->FieldCount() - 1)->AsString();
+    return l.join(u',');
+  }
+};
 
 TEST_P(QueryDb, OpensWithParamsAndTypedFields)
 {
@@ -584,21 +605,8 @@ TEST_P(QueryDb, ReadsRunAheadGiveEachOpeningItsRows)
   auto itens = Query("SELECT SEQ, PRODUTO FROM TITEM WHERE CODCOLIGADA = :C AND ID = :ID ORDER BY SEQ");
   auto* pg = dynamic_cast<TPgBackend*>(Db->Backend());
   const auto adiante = [pg] { return pg ? pg->ReadsAhead() : 0; };
-  // both closed with company C and order Id, read ahead
-  const auto prepara = [&](int C, int Id) {
-    pedidos->Close();
-    itens->Close();
-    pedidos->ParamByName(QStringLiteral("C"))->SetAsInteger(C);
-    itens->ParamByName(QStringLiteral("C"))->SetAsInteger(C);
-    itens->ParamByName(QStringLiteral("ID"))->SetAsInteger(Id);
-    ReadAhead({pedidos.get(), itens.get()});
-  };
-  const auto linhas = [](TQuery* Q) {
-    QStringList l;
-    for (Q->First(); !Q->Eof(); Q->Next())
-      l << Q->Fields(1)->AsString();
-    return l.join(u',');
-  };
+  const auto prepara = [&](int C, int Id) { AdiantePedidosEItens(pedidos.get(), itens.get(), C, Id); };
+  const auto linhas = &UltimaColuna;
   prepara(1, 2);
   EXPECT_EQ(adiante(), 0);
   pedidos->Open();
@@ -668,20 +676,8 @@ TEST_P(QueryDb, LockingReadRunsAheadWithTheReadsAfterIt)
   travados->SetSQLText(QStringLiteral("SELECT ID FROM TPEDIDO WHERE CODCOLIGADA = :C ORDER BY ID") + trava);
   auto itens = Query("SELECT SEQ, PRODUTO FROM TITEM WHERE CODCOLIGADA = :C AND ID = :ID ORDER BY SEQ");
   auto* pg = dynamic_cast<TPgBackend*>(Db->Backend());
-  const auto prepara = [&](int C, int Id) {
-    travados->Close();
-    itens->Close();
-    travados->ParamByName(QStringLiteral("C"))->SetAsInteger(C);
-    itens->ParamByName(QStringLiteral("C"))->SetAsInteger(C);
-    itens->ParamByName(QStringLiteral("ID"))->SetAsInteger(Id);
-    ReadAhead({travados.get(), itens.get()});
-  };
-  const auto linhas = [](TQuery* Q) {
-    QStringList l;
-    for (Q->First(); !Q->Eof(); Q->Next())
-      l << Q->Fields(Q->FieldCount() - 1)->AsString();
-    return l.join(u',');
-  };
+  const auto prepara = [&](int C, int Id) { AdiantePedidosEItens(travados.get(), itens.get(), C, Id); };
+  const auto linhas = &UltimaColuna;
   auto outra = NewConnection(QStringLiteral("OUTRA"));
   // whether the other connection can lock company C's first order now (its lock let go at once);
   // SQLite locks no rows
