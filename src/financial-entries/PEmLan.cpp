@@ -109,6 +109,7 @@ TfPEmLan::TfPEmLan(QObject* Owner) : TfPEmLanBase(Owner)
       };
     };
   }
+  GuardaTextosIniciais();
 }
 
 TfPEmLan::~TfPEmLan() = default;
@@ -285,6 +286,21 @@ void TfPEmLan::DesativaDataSets()
         d->Cancel();
       d->Close();
     }
+}
+
+bool TfPEmLan::Reinicia()
+{
+  if (FDataSetsFiltro || !TfPEmLanBase::Reinicia())
+    return false;
+  RecalcularValorLiquidoVisao = false;
+  ConsisteCliFor = true;
+  NumeraPorTipoDocumento = true;
+  ValorINSSEmpregado = ValorINSSEmpregador = ValorSestSenat = Currency();
+  qLan->SQL = FSqlNenhum;
+  for (TParam* p : *qLan->Params())
+    if (p->Name.compare(QStringLiteral("IDLAN"), Qt::CaseInsensitive) == 0)
+      qLan->SetParamValue(p, -1);
+  return true;
 }
 
 bool TfPEmLan::PodeAlterarCampo(const QString& Nome) const { return Lancamento()->CampoCopiavel(Nome); }
@@ -603,6 +619,7 @@ void TfPEmLan::RegistraDataSetsFiltro()
 {
   if (!dmSecurity)
     return;
+  FDataSetsFiltro = true;
   const QList<QPair<QString, TDataSet*>> conjuntos{{QStringLiteral("FLAN"), qLan},
                                                    {QStringLiteral("FLANRATCCU"), qLanRatCCu},
                                                    {QStringLiteral("FLANRATDEP"), qLanRatDep}};

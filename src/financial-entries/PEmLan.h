@@ -35,6 +35,9 @@ public:
   // Opens (closes) the datasets that the module parameters put in use.
   void AtivaDataSets();
   void DesativaDataSets();
+  // Also the module's own flags back to those it was made with, and the entry query back on no
+  // entry; false as well once its datasets were offered to the record restrictions.
+  bool Reinicia() override;
   bool PodeAlterarCampo(const QString& Campo) const;
   void DescartaAlteracoes();
   void ConsisteInclusao();
@@ -92,4 +95,5 @@ private:
   TDataSetNotifyEvent FAntesGravarBase;
   // the statement by key the entry query opens with for no entry
   QStringList FSqlNenhum;
+  bool FDataSetsFiltro = false;
 };

@@ -17,6 +17,7 @@
 #include "db/TField.h"
 #include "db/TParams.h"
 #include "db/TSqlBackend.h"
+#include <algorithm>
 #include <optional>
 
 namespace {
@@ -900,4 +901,76 @@ void TfPEmLanBase::ValidaLoteLancamentos(int& Lote)
     return;
   const int estorno = ParametrosPecuno()->NumLoteEstorno;
   Lote = estorno > 0 ? estorno : 0;
+}
+
+QList<TQXSQuery*> TfPEmLanBase::ConjuntosModulo() const
+{
+  return {qLan, qLanCompl, qLanContDeb, qLanContCred, qLanRat, qLanRatCCu, qLanRatDep, qRelLan, qTrbLan, qValorINSS};
+}
+
+void TfPEmLanBase::GuardaTextosIniciais()
+{
+  FTextosIniciais.clear();
+  for (const TQXSQuery* q : ConjuntosModulo())
+    FTextosIniciais << q->SQLText();
+}
+
+bool TfPEmLanBase::Reinicia()
+{
+  const QList<TQXSQuery*> conjuntos = ConjuntosModulo();
+  if (FTextosIniciais.size() != conjuntos.size())
+    return false;
+  for (qsizetype i = 0; i < conjuntos.size(); ++i) {
+    const TQXSQuery* q = conjuntos.at(i);
+    if (q->Active() && (q->State() != dsBrowse || q->UpdatesPending()))
+      return false;
+    if (q->Filtered() || !q->Filter().isEmpty() || q->OnFilterRecord || q->SQLText() != FTextosIniciais.at(i))
+      return false;
+  }
+  if (FRecargaAdiada || FRecargaPendente || FRelLanAdiado || FModoRelacionados || FPassoExclusao ||
+      FExcluindoConjunto || FExcluindo || !FLidos.isEmpty() || FMantemTextosConta || FAdiaTotais)
+    return false;
+  for (TQXSQuery* q : conjuntos) {
+    q->Close();
+    // the markers as the text gives them, unbound, as a new module's are
+    TParams marcadores;
+    marcadores.ParseSQL(q->SQLText(), true);
+    q->Params()->Assign(marcadores);
+  }
+  FRecargaDispensada = false;
+  FLanAbertoEm = FDetalhesLidosEm = kNuncaLido;
+  FVazioNoEsquema.clear();
+  FSqlSalvo.clear();
+  FTextoRelLanAdiado.clear();
+  FIdRecarga = FIdAplicado = FContadorLote = 0;
+  FTamanhoLote = 25;
+  FComAlteracoes.clear();
+  std::fill(std::begin(FFiltros), std::end(FFiltros), false);
+  FTextosConta.clear();
+  FTotalPendente[0] = FTotalPendente[1] = false;
+  FCliForTributos.clear();
+  FCamposCopia.clear();
+  FCopia.clear();
+  FComplementoOrigem.clear();
+  FCopiaCCusto.clear();
+  FCopiaDepto.clear();
+  FColunasLidas.clear();
+  FTextoLido.clear();
+  DetalhesVazios = {};
+  ValorLinhaDado = false;
+  TransacaoDesfeitaInteira = false;
+  AtualizaUltimoMovimento = true;
+  ConsisteOrcamento = true;
+  LadoContabil = 1;
+  IncOuBxNovaLinha = 4;
+  ZeraTotais(TTotaisInclusao);
+  ZeraTotais(TTotaisBaixa);
+  // the entry, cancellation and budget objects read the session when made: made again
+  FLancamento = std::make_unique<TLancamento>(qLan);
+  FLancamento->DataSets = FDataSets.get();
+  FCancel = std::make_unique<TCancel>();
+  FCancel->EhPortugal = PlenorbQX()->IsPortugal();
+  FOrcamento.reset();
+  CriaOrcamento();
+  return true;
 }

@@ -173,6 +173,11 @@ public:
   // While set (a run of entries written together), the accounting lines' totals are summed
   // when they are read, not at each line posted or deleted; clearing it sums what is left.
   void SetAdiaTotais(bool Valor);
+  // Brings the module back to the state it was made in, its datasets closed and the entry and
+  // cancellation objects made again, for another operation. False, changing nothing, when that
+  // cannot be told: a dataset being edited or holding changes, a filter, a text other than the
+  // one it was made with, a reload, a run of cancellations or a deletion under way.
+  virtual bool Reinicia();
   // Set while a copy that gives the new accounting line its value appends it: the line's
   // suggested value, which the copy overwrites, is not worked out.
   bool ValorLinhaDado = false;
@@ -185,6 +190,8 @@ protected:
   // Whether opening D now reads no rows whatever the tables hold: the relations by their empty
   // text, or a detail keyed by the entry while the entry query holds none.
   bool AberturaSemLinhas(TQXSQuery* D) const;
+  // Kept by the subclass at the end of its constructor: the texts its datasets were made with.
+  void GuardaTextosIniciais();
   // Set while the transaction the apply runs in is undone whole by its owner on any failure:
   // the apply sets no savepoint of its own then.
   bool TransacaoDesfeitaInteira = false;
@@ -262,6 +269,9 @@ private:
   QHash<QString, QVariant> FCopia, FComplementoOrigem;
   QList<TLinhaCopiaRateio> FCopiaCCusto, FCopiaDepto;
 
+  // the module's datasets and the texts they were made with
+  QList<TQXSQuery*> ConjuntosModulo() const;
+  QStringList FTextosIniciais;
   std::unique_ptr<TDataSetsLanMembros> FDataSets;
   std::unique_ptr<TLancamento> FLancamento;
   std::unique_ptr<TCancel> FCancel;

@@ -6,6 +6,8 @@
 #include "PEuLancamento.h"
 #include "PEuParam.h"
 #include "PEuUtil.h"
+#include "PlenorbQX.h"
+#include "QXSApplication.h"
 #include "QXSBDE.h"
 #include "QXSLeituras.h"
 #include "core/Exception.h"
@@ -17,6 +19,8 @@
 #include "db/TDatabase.h"
 #include "db/TField.h"
 #include "db/TQuery.h"
+#include "db/TSqlBackend.h"
+#include <QtCore/QCoreApplication>
 #include <QtCore/QDateTime>
 #include <QtCore/QScopeGuard>
 #include <QtCore/QScopedValueRollback>
@@ -1190,4 +1194,135 @@ TField* TInsLan::CampoDestino(TDataSet* Destino, const TColunaCopiada& Coluna, c
   if (d->FieldKind != fkData)
     throw Exception(QStringLiteral("O campo \"%1\" não pode ser alterado.").arg(d->DisplayName()));
   return d;
+}
+
+bool TInsLan::Reinicia()
+{
+  if (FOcupado || FGravandoCache || FBufLan || !FModulo->Reinicia())
+    return false;
+  IdLan = 0;
+  TipoContabil = 0;
+  PreencheDefaults = false;
+  OnAposGravarLancamento = nullptr;
+  DadosAposGravar = nullptr;
+  FDesfeitaPeloChamador = false;
+  FRecalculaValores = true;
+  FCampos.clear();
+  FValores.clear();
+  FModoConsulta = -1;
+  FAbertoId = FAbertoColigada = 0;
+  FAbertoEscritas = 0;
+  FInseridos = FContador = 0;
+  FColunasCopiadas.clear();
+  FColunasAvulsas.clear();
+  FNomesUsados.clear();
+  FCopiaveisDe.clear();
+  FCopiaveis.clear();
+  FTamanhoLote = 0;
+  FModulo->SetTamanhoLote(0);
+  try {
+    FModulo->AtivaDataSets();
+  } catch (const Exception&) {
+    return false;
+  }
+  return true;
+}
+
+namespace {
+
+bool InsMesmosParametros(const TPECXParametros& A, const TPECXParametros& B)
+{
+#define QX_PE_IGUAL(Id, Nome, Tipo, Largura, Numero, Texto) \
+  if (!(A.Nome == B.Nome))                                  \
+    return false;
+  QX_PARAMETROS_PECUNO(QX_PE_IGUAL)
+#undef QX_PE_IGUAL
+  return A.VisualizarLookupsTodosCCU == B.VisualizarLookupsTodosCCU;
+}
+
+// The entry object kept between operations, with what it was kept under.
+struct TInsLanGuardado {
+  std::unique_ptr<TInsLan> Ins;
+  TDatabase* Banco = nullptr;
+  TDatabase* Conexao = nullptr;
+  QString NomeBanco;
+  int Coligada = 0;
+  QDate Data;
+  bool Portugal = false;
+  quint64 Esquema = 0;
+  TPECXParametros Parametros;
+  QList<QMetaObject::Connection> Ligacoes;
+
+  void Libera()
+  {
+    for (const QMetaObject::Connection& c : std::as_const(Ligacoes))
+      QObject::disconnect(c);
+    Ligacoes.clear();
+    Banco = nullptr;
+    // taken out first: nothing is kept while it is freed
+    std::unique_ptr<TInsLan> ins = std::move(Ins);
+  }
+};
+
+// Never freed: at the program's end the kept object goes with the application.
+TInsLanGuardado& InsGuardado()
+{
+  static TInsLanGuardado* guardado = [] {
+    auto* g = new TInsLanGuardado;
+    qAddPostRoutine([] { InsGuardado().Libera(); });
+    return g;
+  }();
+  return *guardado;
+}
+
+// The database the module's datasets run on, by their name.
+TDatabase* InsBancoAtual()
+{
+  TSession* sessao = TSession::Default();
+  return sessao ? sessao->FindDatabase(DefaultDatabaseName) : nullptr;
+}
+
+}  // namespace
+
+std::unique_ptr<TInsLan> TomaInsLanGuardado()
+{
+  TInsLanGuardado& g = InsGuardado();
+  if (!g.Ins)
+    return nullptr;
+  const bool vale = g.Banco && g.Banco == InsBancoAtual() && g.Conexao == DefaultConnection() &&
+                    g.NomeBanco == DefaultDatabaseName && g.Ins->Modulo()->qLan->DatabaseName == DefaultDatabaseName &&
+                    g.Coligada == PEDadosApp()->GetCodColigada() && g.Data == PEDadosApp()->GetDataBase() &&
+                    g.Portugal == PlenorbQX()->IsPortugal() && g.Esquema == TSqlBackend::SchemaGeneration() &&
+                    InsMesmosParametros(g.Parametros, *ParametrosPecuno());
+  if (!vale) {
+    g.Libera();
+    return nullptr;
+  }
+  for (const QMetaObject::Connection& c : std::as_const(g.Ligacoes))
+    QObject::disconnect(c);
+  g.Ligacoes.clear();
+  g.Banco = nullptr;
+  return std::move(g.Ins);
+}
+
+void DevolveInsLan(std::unique_ptr<TInsLan> Ins)
+{
+  if (!Ins)
+    return;
+  TInsLanGuardado& g = InsGuardado();
+  TDatabase* db = InsBancoAtual();
+  if (g.Ins || !db || !db->Connected() || !Ins->Reinicia())
+    return;
+  g.Ins = std::move(Ins);
+  g.Banco = db;
+  g.Conexao = DefaultConnection();
+  g.NomeBanco = DefaultDatabaseName;
+  g.Coligada = PEDadosApp()->GetCodColigada();
+  g.Data = PEDadosApp()->GetDataBase();
+  g.Portugal = PlenorbQX()->IsPortugal();
+  g.Esquema = TSqlBackend::SchemaGeneration();
+  g.Parametros = *ParametrosPecuno();
+  const auto libera = [] { InsGuardado().Libera(); };
+  g.Ligacoes << QObject::connect(db, &TDatabase::BeforeDisconnect, libera)
+             << QObject::connect(db, &QObject::destroyed, libera);
 }

@@ -102,6 +102,11 @@ public:
   void CopiaValores(TDataSet* DataSet, const QString& Campos, const QVariantList& Valores,
                     const QStringList* Protegidos = nullptr);
 
+  // Brings the object and its module back to the state a new one has, with nothing recorded or
+  // buffered, for another operation; false when that cannot be told (see TfPEmLanBase::Reinicia),
+  // the object then to be freed.
+  bool Reinicia();
+
 private:
   // CopiaValores of names that are columns already (those of another data set).
   void CopiaValoresNomes(TDataSet* DataSet, const QStringList& Nomes, const QVariantList& Valores,
@@ -192,3 +197,12 @@ private:
   bool FRecalculaValores = true;
   mutable std::unique_ptr<TClientDataSet> FBufLan, FBufCont, FBufCCu, FBufDep, FBufTrb;
 };
+
+// The entry object of the cancellations and deletions of movements' entries, kept from one
+// operation to the next. TomaInsLanGuardado gives the one kept, as a new one is, when it was
+// kept under the same connection, company, working date, financial parameters and schema as
+// now, else frees it and gives nullptr. DevolveInsLan keeps Ins when it is brought back to a
+// new one's state and none is kept already, else frees it; freeing the connection, or closing
+// it, frees the one kept on it. An operation that failed frees its object instead.
+std::unique_ptr<TInsLan> TomaInsLanGuardado();
+void DevolveInsLan(std::unique_ptr<TInsLan> Ins);

@@ -14,6 +14,7 @@
 #include "db/TField.h"
 #include "db/TQuery.h"
 #include <algorithm>
+#include <exception>
 #include <functional>
 
 namespace {
@@ -106,6 +107,32 @@ struct TExSemSavepoints {
 
 namespace financeiromov {
 
+class TFinanceiro::TInsLanDoPasso {
+public:
+  explicit TInsLanDoPasso(TFinanceiro* F) : Financeiro(F), Emprestado(!F->FInsLan)
+  {
+    if (Emprestado)
+      if (std::unique_ptr<TInsLan> ins = TomaInsLanGuardado())
+        F->UsaInsLan(std::move(ins));
+  }
+  // a step that failed frees its object: what it left is not known
+  ~TInsLanDoPasso()
+  {
+    if (!Emprestado || !Financeiro->FInsLan)
+      return;
+    std::unique_ptr<TInsLan> ins = std::move(Financeiro->FInsLan);
+    if (std::uncaught_exceptions() == Excecoes)
+      DevolveInsLan(std::move(ins));
+  }
+  TInsLanDoPasso(const TInsLanDoPasso&) = delete;
+  TInsLanDoPasso& operator=(const TInsLanDoPasso&) = delete;
+
+private:
+  TFinanceiro* Financeiro;
+  bool Emprestado;
+  int Excecoes = std::uncaught_exceptions();
+};
+
 int TFinanceiro::LancamentoRelacionado(int CodColigada, int IdLan, int Tipo)
 {
   return ExecSQLValor(QStringLiteral(
@@ -124,6 +151,7 @@ int TFinanceiro::GerouFaturaDe(int IdMov, const QString& Sql, const QVariantList
 
 bool TFinanceiro::VerificaGerouFatura(int IdMovimento, TDataSet* Vinculados, bool IncluiAdiantamentos)
 {
+  const TInsLanDoPasso passo(this);
   const bool inteira = ExDesfeitaInteira(FDesfeitaPeloChamador);
   EmTransacaoMov([&] {
     const int gerou =
@@ -194,6 +222,7 @@ bool TFinanceiro::VerificaGerouFatura(int IdMovimento, TDataSet* Vinculados, boo
 
 bool TFinanceiro::CancelaFinanceiroMovimento(int IdMovimento, bool IncluiAdiantamentos, const QDate& Data)
 {
+  const TInsLanDoPasso passo(this);
   const bool inteira = ExDesfeitaInteira(FDesfeitaPeloChamador);
   EmTransacaoMov([&] {
     const int gerou =

@@ -231,6 +231,11 @@ private:
   const TTMV* FTmv = nullptr;
   const TTMVItem* FMinimoParcela = nullptr;
   std::unique_ptr<TInsLan> FInsLan;
+  // Makes Ins the generator's entry object, set up for it.
+  void UsaInsLan(std::unique_ptr<TInsLan> Ins);
+  // While it lives, a removal or cancellation of entries works on the entry object kept between
+  // operations when the generator has none of its own, and gives it back after.
+  class TInsLanDoPasso;
   bool FDesfeitaPeloChamador = false;
   bool FDescartadoAposCancelar = false;
   // the movement and its GEROUFATURA given by SetGerouFaturaLida (no movement: none given)

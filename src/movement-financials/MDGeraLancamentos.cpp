@@ -193,15 +193,19 @@ bool TFinanceiro::ParametroLigado(int Id)
 
 TInsLan* TFinanceiro::InsLan()
 {
-  if (!FInsLan) {
-    FInsLan = std::make_unique<TInsLan>();
-    FInsLan->PreencheDefaults = true;
-    FInsLan->OnAposGravarLancamento = [this](void*, TDataSet* Lancamento) { RegistraIdLancamento(Lancamento); };
-    // the numbers come from the movement, the values from the generation
-    FInsLan->SetPadraoTipoDocumento(false);
-    FInsLan->SetRecalculaValores(false);
-  }
+  if (!FInsLan)
+    UsaInsLan(std::make_unique<TInsLan>());
   return FInsLan.get();
+}
+
+void TFinanceiro::UsaInsLan(std::unique_ptr<TInsLan> Ins)
+{
+  FInsLan = std::move(Ins);
+  FInsLan->PreencheDefaults = true;
+  FInsLan->OnAposGravarLancamento = [this](void*, TDataSet* Lancamento) { RegistraIdLancamento(Lancamento); };
+  // the numbers come from the movement, the values from the generation
+  FInsLan->SetPadraoTipoDocumento(false);
+  FInsLan->SetRecalculaValores(false);
 }
 
 bool TFinanceiro::TemLancamentosGerados() const { return FInsLan && FInsLan->ExisteCache(); }

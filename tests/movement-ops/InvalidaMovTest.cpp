@@ -14,6 +14,8 @@
 #include "MDRegistroFinanceiroMov.h"
 #include "MDServicosOutrosModulos.h"
 #include "PEmActions.h"
+#include "PEmLan.h"
+#include "PEuInsLan.h"
 #include "PEuParam.h"
 #include "PLPluginMan.h"
 #include "MDvMovimentoComandos.h"
@@ -223,6 +225,76 @@ protected:
     return r;
   }
 
+  // The entry module's parameters as a session without stored ones has them, and the rows its
+  // entries name; the caller holds the financial actions whose rights the deletion of entries asks.
+  void ProntoParaLancamentos()
+  {
+    AplicaDefaultsParametros();
+    if (Conta(QStringLiteral("SELECT COUNT(*) FROM GMOEDA WHERE SIMBOLO = 'R$'")) == 0)
+      Exec("INSERT INTO GMOEDA (SIMBOLO, DESCRICAO, NUMCASASDECIMAIS) VALUES ('R$', 'Real', 2)");
+    if (Conta(QStringLiteral("SELECT COUNT(*) FROM FCFO WHERE CODCOLIGADA = 1 AND CODCFO = 'C001'")) == 0)
+      Exec(
+          "INSERT INTO FCFO (CODCOLIGADA, CODCFO, NOME, NOMEFANTASIA, PAGREC, ATIVO) VALUES (1, 'C001', 'Marmoraria "
+          "Sul', 'Marmoraria Sul', 3, 1)");
+    if (Conta(QStringLiteral("SELECT COUNT(*) FROM FTDO WHERE CODCOLIGADA = 1 AND CODTDO = 'DUP'")) == 0)
+      Exec("INSERT INTO FTDO (CODCOLIGADA, CODTDO, PAGREC, EDEVOLUCAO) VALUES (1, 'DUP', 3, 0)");
+    if (Conta(QStringLiteral("SELECT COUNT(*) FROM FCXA WHERE CODCOLIGADA = 1 AND CODCXA = 'CX1'")) == 0)
+      Exec("INSERT INTO FCXA (CODCOLIGADA, CODCXA, DESCRICAO, ATIVA) VALUES (1, 'CX1', 'Caixa', 1)");
+  }
+  // The order billed into an invoice whose entries are three open receivables of identifiers
+  // IDMOV * 10 + 1..3, the first blocked for changes when Bloqueado; the invoice's IDMOV.
+  int FaturaComLancamentos(int IdPedido, bool Bloqueado)
+  {
+    const int fatura = Fatura({IdPedido});
+    if (fatura <= 0)
+      return fatura;
+    Exec("DELETE FROM FLAN WHERE IDMOV = :1", {fatura});
+    for (int l = 1; l <= 3; ++l)
+      Exec(
+          "INSERT INTO FLAN (CODCOLIGADA, IDLAN, IDMOV, PAGREC, STATUSLAN, NFOUDUP, CODCOLCFO, CODCFO, "
+          "CODMOEVALORORIGINAL, TIPOCONTABILLAN, NUMERODOCUMENTO, CODTDO, CODCOLCXA, CODCXA, CODFILIAL, VALORORIGINAL, "
+          "HISTORICO, DATAEMISSAO, "
+          "DATAVENCIMENTO, ALTERACAOBLOQUEADA) VALUES (1, :1, :2, 1, :3, 0, 1, 'C001', 'R$', 0, :4, 'DUP', 1, 'CX1', "
+          "1, 10, 'Venda', "
+          ":5, :6, :7)",
+          {fatura * 10 + l, fatura, 0, QString::number(fatura * 10 + l), QDateTime(QDate(2024, 6, 10), QTime(0, 0)),
+           QDateTime(QDate(2024, 7, 10 + l), QTime(0, 0)), Bloqueado && l == 1 ? 1 : 0});
+    return fatura;
+  }
+  // The invoice's status and its entries (by their place among its own) with status and
+  // cancellation date.
+  QStringList EstadoDaFatura(int IdMov)
+  {
+    QStringList r = Status({IdMov});
+    const auto q = OpenSQLQueryDB(
+        Db, QStringLiteral("SELECT IDLAN, STATUSLAN, DATACANCELAMENTO FROM FLAN WHERE IDMOV = :1 ORDER BY IDLAN"),
+        {IdMov});
+    for (q->First(); !q->Eof(); q->Next())
+      r << QStringLiteral("%1 %2 %3")
+               .arg(q->Fields(0)->AsInteger() - IdMov * 10)
+               .arg(q->Fields(1)->AsInteger())
+               .arg(q->Fields(2)->AsDateTime().date().toString(QStringLiteral("dd/MM/yyyy")));
+    r << RestosDe(IdMov).join(u'/');
+    return r;
+  }
+  void Opera(int IdMov, const QString& Operacao)
+  {
+    CancelaMovimento(QStringLiteral("2.2.01"), IdMov, QStringLiteral("Teste"),
+                     QDateTime(QDate(2024, 6, 20), QTime(0, 0)), Operacao);
+  }
+  // The tag of the entry module kept between operations, given back (-1: none kept).
+  static int MarcaGuardada(int Nova = -1)
+  {
+    std::unique_ptr<TInsLan> ins = TomaInsLanGuardado();
+    if (!ins)
+      return -1;
+    const int marca = ins->Modulo()->Tag;
+    if (Nova >= 0)
+      ins->Modulo()->Tag = Nova;
+    DevolveInsLan(std::move(ins));
+    return marca;
+  }
+
   int Numero = 0;
 };
 
@@ -277,20 +349,8 @@ TEST_P(InvalidaMovDb, DeletingABilledInvoiceLeavesNoRowAndReopensItsOrder)
 // were, and the same operation goes through once the entry is unblocked.
 TEST_P(InvalidaMovDb, AnEntryRefusedLateUndoesTheWholeOperation)
 {
-  // the entry module's parameters as a session without stored ones has them, and the
-  // financial actions whose rights the deletion of entries asks
-  AplicaDefaultsParametros();
+  ProntoParaLancamentos();
   TdmPeActions acoes;
-  if (Conta(QStringLiteral("SELECT COUNT(*) FROM GMOEDA WHERE SIMBOLO = 'R$'")) == 0)
-    Exec("INSERT INTO GMOEDA (SIMBOLO, DESCRICAO, NUMCASASDECIMAIS) VALUES ('R$', 'Real', 2)");
-  if (Conta(QStringLiteral("SELECT COUNT(*) FROM FCFO WHERE CODCOLIGADA = 1 AND CODCFO = 'C001'")) == 0)
-    Exec(
-        "INSERT INTO FCFO (CODCOLIGADA, CODCFO, NOME, NOMEFANTASIA, PAGREC, ATIVO) VALUES (1, 'C001', 'Marmoraria "
-        "Sul', 'Marmoraria Sul', 3, 1)");
-  if (Conta(QStringLiteral("SELECT COUNT(*) FROM FTDO WHERE CODCOLIGADA = 1 AND CODTDO = 'DUP'")) == 0)
-    Exec("INSERT INTO FTDO (CODCOLIGADA, CODTDO, PAGREC, EDEVOLUCAO) VALUES (1, 'DUP', 3, 0)");
-  if (Conta(QStringLiteral("SELECT COUNT(*) FROM FCXA WHERE CODCOLIGADA = 1 AND CODCXA = 'CX1'")) == 0)
-    Exec("INSERT INTO FCXA (CODCOLIGADA, CODCXA, DESCRICAO, ATIVA) VALUES (1, 'CX1', 'Caixa', 1)");
   const struct {
     const char* Operacao;
     const char* Movimento;
@@ -299,20 +359,9 @@ TEST_P(InvalidaMovDb, AnEntryRefusedLateUndoesTheWholeOperation)
   for (const auto& c : casos) {
     SCOPED_TRACE(c.Operacao);
     Pedido(++pedido, {{10, 5}});
-    const int fatura = Fatura({pedido});
-    ASSERT_GT(fatura, 0);
-    Exec("DELETE FROM FLAN WHERE IDMOV = :1", {fatura});
     // the entries go newest first: the oldest, blocked, refuses last
-    for (int l = 1; l <= 3; ++l)
-      Exec(
-          "INSERT INTO FLAN (CODCOLIGADA, IDLAN, IDMOV, PAGREC, STATUSLAN, NFOUDUP, CODCOLCFO, CODCFO, "
-          "CODMOEVALORORIGINAL, TIPOCONTABILLAN, NUMERODOCUMENTO, CODTDO, CODCOLCXA, CODCXA, CODFILIAL, VALORORIGINAL, "
-          "HISTORICO, DATAEMISSAO, "
-          "DATAVENCIMENTO, ALTERACAOBLOQUEADA) VALUES (1, :1, :2, 1, :3, 0, 1, 'C001', 'R$', 0, :4, 'DUP', 1, 'CX1', "
-          "1, 10, 'Venda', "
-          ":5, :6, :7)",
-          {fatura * 10 + l, fatura, 0, QString::number(fatura * 10 + l), QDateTime(QDate(2024, 6, 10), QTime(0, 0)),
-           QDateTime(QDate(2024, 7, 10 + l), QTime(0, 0)), l == 1 ? 1 : 0});
+    const int fatura = FaturaComLancamentos(pedido, true);
+    ASSERT_GT(fatura, 0);
     const QString operacao = QString::fromUtf8(c.Operacao);
     const auto estado = [&] {
       return QStringList{
@@ -337,6 +386,93 @@ TEST_P(InvalidaMovDb, AnEntryRefusedLateUndoesTheWholeOperation)
               QStringList{QStringLiteral("0")});
     EXPECT_EQ(Linhas("SELECT STATUS FROM TMOV WHERE IDMOV = :1", {pedido}), QStringList{QStringLiteral("A")});
   }
+}
+
+// The entry module is kept from one operation to the next: two invoices cancelled, then one
+// of them deleted, end as when each operation makes a module of its own, the same module
+// serving all three.
+TEST_P(InvalidaMovDb, InvoicesTakenOutOneAfterTheOtherEndAsWithAModuleEach)
+{
+  ProntoParaLancamentos();
+  TdmPeActions acoes;
+  QList<QStringList> finais;
+  int pedido = 300;
+  for (const bool novos : {false, true}) {
+    SCOPED_TRACE(novos ? "um módulo por operação" : "o módulo guardado");
+    TomaInsLanGuardado().reset();
+    int faturas[2] = {};
+    int pedidos[2] = {};
+    for (int i = 0; i < 2; ++i) {
+      pedidos[i] = ++pedido;
+      Pedido(pedidos[i], {{10, 5}, {11, 2}});
+      faturas[i] = FaturaComLancamentos(pedidos[i], false);
+      ASSERT_GT(faturas[i], 0);
+    }
+    const std::pair<int, const char*> operacoes[] = {{0, "cancelar"}, {1, "cancelar"}, {0, "excluir"}};
+    bool primeira = true;
+    for (const auto& [i, operacao] : operacoes) {
+      if (novos)
+        TomaInsLanGuardado().reset();
+      Opera(faturas[i], QString::fromLatin1(operacao));
+      if (!novos && primeira) {
+        EXPECT_EQ(MarcaGuardada(7), 0);
+      }
+      primeira = false;
+    }
+    if (!novos) {
+      EXPECT_EQ(MarcaGuardada(), 7);
+    }
+    QStringList final;
+    for (int i = 0; i < 2; ++i)
+      final << EstadoDaFatura(faturas[i]) << Status({pedidos[i]})
+            << Linhas("SELECT QUANTIDADEARECEBER FROM TITMMOV WHERE IDMOV = :1 ORDER BY NSEQITMMOV", {pedidos[i]});
+    finais << final;
+  }
+  ASSERT_EQ(finais.size(), 2);
+  EXPECT_EQ(finais.at(0), finais.at(1));
+  EXPECT_EQ(finais.at(0),
+            (QStringList{"-", "", "A", "5", "2", "C", "1 2 20/06/2024", "2 2 20/06/2024", "3 2 20/06/2024",
+                         "TMOV: 1/TITMMOV: 2/TMOVHISTORICO: 1/TMOVCOMPL: 1/TITMMOVCOMPL: 2/TMOVFISCAL: 1/FLAN: 3", "A",
+                         "5", "2"}));
+}
+
+// A refused operation frees the module it worked on, and the next operation is right on a
+// new one; so does a change of the financial parameters, the next operation making its module
+// under the new ones.
+TEST_P(InvalidaMovDb, ARefusalOrAParameterChangeFreesTheKeptModule)
+{
+  ProntoParaLancamentos();
+  TdmPeActions acoes;
+  const TParametrosGuardados guardados;
+  TomaInsLanGuardado().reset();
+  int faturas[4] = {};
+  for (int i = 0; i < 4; ++i) {
+    Pedido(401 + i, {{10, 5}});
+    faturas[i] = FaturaComLancamentos(401 + i, i == 1);
+    ASSERT_GT(faturas[i], 0);
+  }
+  Opera(faturas[0], OpCancelar);
+  EXPECT_EQ(MarcaGuardada(7), 0);
+
+  const QStringList antes = EstadoDaFatura(faturas[1]);
+  const QString recusa = Recusa([&] { Opera(faturas[1], OpCancelar); });
+  EXPECT_TRUE(recusa.contains(QStringLiteral("bloqueado para alteração"))) << recusa.toStdString();
+  EXPECT_EQ(EstadoDaFatura(faturas[1]), antes);
+  EXPECT_EQ(MarcaGuardada(), -1);
+  Opera(faturas[2], OpCancelar);
+  EXPECT_EQ(EstadoDaFatura(faturas[2]),
+            (QStringList{"C", "1 2 20/06/2024", "2 2 20/06/2024", "3 2 20/06/2024",
+                         "TMOV: 1/TITMMOV: 1/TMOVHISTORICO: 1/TMOVCOMPL: 1/TITMMOVCOMPL: 1/TMOVFISCAL: 1/FLAN: 3"}));
+  EXPECT_EQ(MarcaGuardada(7), 0);
+
+  const bool rateio = ParametrosPecuno()->ObrigUsarRatCCu != 4;
+  ParametrosPecuno()->ObrigUsarRatCCu = rateio ? 4 : 0;
+  Opera(faturas[3], OpExcluir);
+  EXPECT_EQ(RestosDe(faturas[3]), QStringList());
+  std::unique_ptr<TInsLan> ins = TomaInsLanGuardado();
+  ASSERT_TRUE(ins);
+  EXPECT_EQ(ins->Modulo()->Tag, 0);
+  EXPECT_EQ(ins->Modulo()->qLanRatCCu->Active(), !rateio);
 }
 
 // The words and states of the operation, on an invoice of its own each time.
