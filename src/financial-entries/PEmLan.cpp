@@ -296,6 +296,7 @@ bool TfPEmLan::Reinicia()
   ConsisteCliFor = true;
   NumeraPorTipoDocumento = true;
   ValorINSSEmpregado = ValorINSSEmpregador = ValorSestSenat = Currency();
+  RetencoesGravadas = 0;
   qLan->SQL = FSqlNenhum;
   for (TParam* p : *qLan->Params())
     if (p->Name.compare(QStringLiteral("IDLAN"), Qt::CaseInsensitive) == 0)

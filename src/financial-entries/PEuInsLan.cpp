@@ -1220,11 +1220,6 @@ bool TInsLan::Reinicia()
   FCopiaveis.clear();
   FTamanhoLote = 0;
   FModulo->SetTamanhoLote(0);
-  try {
-    FModulo->AtivaDataSets();
-  } catch (const Exception&) {
-    return false;
-  }
   return true;
 }
 
@@ -1302,7 +1297,10 @@ std::unique_ptr<TInsLan> TomaInsLanGuardado()
     QObject::disconnect(c);
   g.Ligacoes.clear();
   g.Banco = nullptr;
-  return std::move(g.Ins);
+  std::unique_ptr<TInsLan> ins = std::move(g.Ins);
+  // kept closed, holding nothing of the connection: opened now as a new one opens
+  ins->Modulo()->AtivaDataSets();
+  return ins;
 }
 
 void DevolveInsLan(std::unique_ptr<TInsLan> Ins)

@@ -103,8 +103,9 @@ public:
                     const QStringList* Protegidos = nullptr);
 
   // Brings the object and its module back to the state a new one has, with nothing recorded or
-  // buffered, for another operation; false when that cannot be told (see TfPEmLanBase::Reinicia),
-  // the object then to be freed.
+  // buffered, for another operation, but for the module's datasets, left closed (AtivaDataSets
+  // opens them as a new one's); false when that cannot be told (see TfPEmLanBase::Reinicia), the
+  // object then to be freed.
   bool Reinicia();
 
 private:
@@ -199,10 +200,11 @@ private:
 };
 
 // The entry object of the cancellations and deletions of movements' entries, kept from one
-// operation to the next. TomaInsLanGuardado gives the one kept, as a new one is, when it was
-// kept under the same connection, company, working date, financial parameters and schema as
-// now, else frees it and gives nullptr. DevolveInsLan keeps Ins when it is brought back to a
-// new one's state and none is kept already, else frees it; freeing the connection, or closing
-// it, frees the one kept on it. An operation that failed frees its object instead.
+// operation to the next. TomaInsLanGuardado gives the one kept, opened as a new one is, when it
+// was kept under the same connection, company, working date, country, financial parameters and
+// schema as now, else frees it and gives nullptr. DevolveInsLan keeps Ins, its datasets closed,
+// when it is brought back to a new one's state and none is kept already, else frees it; closing
+// or freeing the connection frees the one kept on it. An operation that failed frees its object
+// instead.
 std::unique_ptr<TInsLan> TomaInsLanGuardado();
 void DevolveInsLan(std::unique_ptr<TInsLan> Ins);

@@ -48,8 +48,8 @@ protected:
   QStringList Lancamentos()
   {
     QStringList r;
-    const auto q = OpenSQLQueryDB(
-        Db, QStringLiteral("SELECT IDLAN, STATUSLAN, DATACANCELAMENTO FROM FLAN ORDER BY IDLAN"), {});
+    const auto q =
+        OpenSQLQueryDB(Db, QStringLiteral("SELECT IDLAN, STATUSLAN, DATACANCELAMENTO FROM FLAN ORDER BY IDLAN"), {});
     for (q->First(); !q->Eof(); q->Next())
       r << QStringLiteral("%1 %2 %3")
                .arg(q->Fields(0)->AsInteger())
@@ -126,7 +126,8 @@ TEST_P(InsLanGuardadoDb, AnObjectThatCannotBeBroughtBackIsFreed)
     const char* Caso;
     std::function<void(TfPEmLan*)> Deixa;
   } casos[] = {
-      {"um filtro", [](TfPEmLan* M) {
+      {"um filtro",
+       [](TfPEmLan* M) {
          M->qLan->SetFilter(QStringLiteral("IDLAN = 40"));
          M->qLan->SetFiltered(true);
        }},
@@ -170,8 +171,7 @@ TEST_P(InsLanGuardadoDb, AChangeOfWhatItWasKeptUnderFreesIt)
     const char* Caso;
     std::function<void()> Muda, Volta;
   } casos[] = {
-      {"os parâmetros", [] { ParametrosPecuno()->ObrigUsarRatCCu = 4; },
-       [&] { *ParametrosPecuno() = parametros; }},
+      {"os parâmetros", [] { ParametrosPecuno()->ObrigUsarRatCCu = 4; }, [&] { *ParametrosPecuno() = parametros; }},
       {"a coligada", [] { PlenorbQX()->CodColigada = 2; }, [] { PlenorbQX()->CodColigada = 1; }},
       {"a data de trabalho", [&] { app->SetDataBase(data.addDays(1)); }, [&] { app->SetDataBase(data); }},
       {"o banco", [] { DefaultDatabaseName = QStringLiteral("OUTRO"); }, [&] { DefaultDatabaseName = banco; }},
