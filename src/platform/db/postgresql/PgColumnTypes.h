@@ -16,13 +16,12 @@ public:
   // NULL gives an invalid QVariant.
   static QVariant Value(const PGresult* Result, int Row, int Column, unsigned TypeOid);
 
-  // One parameter as libpq takes it: text with the type left to the server, except
-  // binary data (bytea), numbers of floating or decimal point and dates, which are typed.
+  // One parameter as libpq takes it: text with the type left to the server, except binary
+  // data (bytea), numbers of floating or decimal point and dates, which are typed. Its bytes
+  // are appended to Data; false for NULL, which appends nothing.
   struct TParam {
-    QByteArray Data;
     unsigned Type = 0;
     int Format = 0;  // 0 text, 1 binary
-    bool Null = true;
   };
-  static TParam Param(const TSqlValue& Value);
+  static bool AppendParam(const TSqlValue& Value, QByteArray& Data, TParam& Out);
 };
