@@ -326,6 +326,9 @@ public:
     gBufferedRows -= FBuffer.size();
   }
 
+  // The results are those of a prepared statement, described once for it.
+  void DescribeAs(std::shared_ptr<TPgDescription> Kept) { FKept = std::move(Kept); }
+
   // Reads the first result: the columns and the first row.
   void Start()
   {
@@ -407,7 +410,7 @@ public:
   void Take(PGresult* r)
   {
     std::unique_ptr<PGresult, decltype(&PQclear)> result(r, PQclear);
-    TPgColumnTypes::DescribeAll(r, FColumns, FTypes);
+    Describe(r);
     FStreaming = false;
     Unregister();
     for (int i = 0, n = PQntuples(r); i < n; ++i)
@@ -420,6 +423,14 @@ public:
   }
 
 private:
+  void Describe(const PGresult* r)
+  {
+    if (FKept)
+      TPgColumnTypes::DescribeKept(r, *FKept, FColumns, FTypes);
+    else
+      TPgColumnTypes::DescribeAll(r, FColumns, FTypes);
+  }
+
   // A row read ahead: in memory while few, else in the temporary file.
   void Keep(const PGresult* r, int RowNumber = 0)
   {
@@ -491,7 +502,7 @@ private:
     }
     const ExecStatusType status = PQresultStatus(r);
     if (First && (status == PGRES_SINGLE_TUPLE || status == PGRES_TUPLES_OK || status == PGRES_COMMAND_OK)) {
-      TPgColumnTypes::DescribeAll(r, FColumns, FTypes);
+      Describe(r);
     }
     if (status == PGRES_SINGLE_TUPLE)
       return r;
@@ -554,6 +565,7 @@ private:
   QString FCallerSql;
   QList<TColumnInfo> FColumns;
   QList<unsigned> FTypes;
+  std::shared_ptr<TPgDescription> FKept;
   QList<QVariantList> FBuffer;
   PGresult* FNext = nullptr;
   std::exception_ptr FError;
@@ -1079,12 +1091,15 @@ std::unique_ptr<TSqlCursor> TPgBackend::OpenCursor(const QString& Sql, const QLi
   const std::shared_ptr<TStatementText> statement = Statement(Sql);
   const QByteArray& text = statement->Text;
   // the next of the reads run ahead
-  if (!FReadAhead.isEmpty())
-    if (PGresult* rows = TakeReadAhead(text, Values)) {
+  if (!FReadAhead.isEmpty()) {
+    std::shared_ptr<TPgDescription> description;
+    if (PGresult* rows = TakeReadAhead(text, Values, description)) {
       auto cursor = std::make_unique<TPgCursor>(this, FConn, false, CallerSql);
+      cursor->DescribeAs(std::move(description));
       cursor->Take(rows);
       return cursor;
     }
+  }
   const TStatementInfo& info = statement->Info;
   if (!FInTransaction && info.ReadOnly)
     if (PGconn* reader = AcquireReader()) {
@@ -1218,6 +1233,7 @@ std::unique_ptr<TSqlCursor> TPgBackend::StartOnReader(PGconn* Reader, const QByt
   if (!Keep)
     return Start(Reader, true, Text, params, CallerSql);
   QByteArray name;
+  std::shared_ptr<TPgDescription> description;
   bool known = false;
   {
     TReaderStatements& kept = FReaderPrepared[Reader];
@@ -1248,10 +1264,11 @@ std::unique_ptr<TSqlCursor> TPgBackend::StartOnReader(PGconn* Reader, const QByt
         throw e;
       }
       PQclear(r);
-      it = kept.Statements.insert(key, TPrepared{fresh, 0});
+      it = kept.Statements.insert(key, TPrepared{fresh, 0, std::make_shared<TPgDescription>()});
     }
     it->LastUse = ++FUses;
     name = it->Name;
+    description = it->Description;
   }
   if (!PQsendQueryPrepared(Reader, name.constData(), params.Count(), params.Values.data(), params.Lengths.data(),
                            params.Formats.data(), 0)) {
@@ -1261,6 +1278,7 @@ std::unique_ptr<TSqlCursor> TPgBackend::StartOnReader(PGconn* Reader, const QByt
   }
   PQsetSingleRowMode(Reader);
   auto cursor = std::make_unique<TPgCursor>(this, Reader, true, CallerSql);
+  cursor->DescribeAs(std::move(description));
   try {
     cursor->Start();
   } catch (const EDBEngineError& e) {
@@ -1296,6 +1314,7 @@ std::unique_ptr<TSqlCursor> TPgBackend::StartPrepared(const QByteArray& Text, co
     throw TPgErrors::Error(FConn, nullptr, CallerSql);
   PQsetSingleRowMode(FConn);
   auto cursor = std::make_unique<TPgCursor>(this, FConn, false, CallerSql);
+  cursor->DescribeAs(FPrepared.value(key).Description);
   try {
     cursor->Start();
   } catch (const EDBEngineError& e) {
@@ -1393,7 +1412,7 @@ const QByteArray* TPgBackend::Prepared(const TPreparedKey& Key, const QByteArray
     throw e;
   }
   PQclear(r);
-  it = FPrepared.insert(Key, TPrepared{name, ++FUses});
+  it = FPrepared.insert(Key, TPrepared{name, ++FUses, std::make_shared<TPgDescription>()});
   return &it->Name;
 }
 
@@ -1664,7 +1683,7 @@ void TPgBackend::ReadAhead(const QList<TReadAhead>& Reads)
     if (known == FPrepared.constEnd())
       return;
     reads.append(TWithNext{known->Name, key, std::move(params), r.CallerSql});
-    held.append(TReadResult{text, r.Values, nullptr});
+    held.append(TReadResult{text, r.Values, nullptr, known->Description});
   }
   const QList<PGresult*> rows = OnMain(
       true, Reads.last().CallerSql,
@@ -1691,7 +1710,8 @@ void TPgBackend::ReadAhead(const QList<TReadAhead>& Reads)
   FReadAhead = std::move(held);
 }
 
-PGresult* TPgBackend::TakeReadAhead(const QByteArray& Text, const QList<TSqlValue>& Values)
+PGresult* TPgBackend::TakeReadAhead(const QByteArray& Text, const QList<TSqlValue>& Values,
+                                    std::shared_ptr<TPgDescription>& Description)
 {
   const auto same = [](const QList<TSqlValue>& A, const QList<TSqlValue>& B) {
     if (A.size() != B.size())
@@ -1702,8 +1722,11 @@ PGresult* TPgBackend::TakeReadAhead(const QByteArray& Text, const QList<TSqlValu
         return false;
     return true;
   };
-  if (FReadAhead.first().Text == Text && same(FReadAhead.first().Values, Values))
-    return FReadAhead.takeFirst().Rows;
+  if (FReadAhead.first().Text == Text && same(FReadAhead.first().Values, Values)) {
+    TReadResult r = FReadAhead.takeFirst();
+    Description = std::move(r.Description);
+    return r.Rows;
+  }
   DropReadAhead();
   return nullptr;
 }
@@ -1796,6 +1819,8 @@ std::unique_ptr<TSqlCursor> TPgBackend::StartPreparedAfterBegin(const QByteArray
                            QString::fromUtf8(PQerrorMessage(FConn)).trimmed(), CallerSql);
   }
   auto cursor = std::make_unique<TPgCursor>(this, FConn, false, CallerSql);
+  if (const auto known = FPrepared.constFind(Key); known != FPrepared.constEnd())
+    cursor->DescribeAs(known->Description);
   cursor->Take(rows);
   return cursor;
 }

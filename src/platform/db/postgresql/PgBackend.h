@@ -6,6 +6,7 @@ typedef struct pg_conn PGconn;
 typedef struct pg_result PGresult;
 class TPgCursor;
 class TPgParams;
+struct TPgDescription;
 
 // A PostgreSQL database through one connection, at read committed. A cursor streams its
 // rows (libpq single-row mode). Outside a transaction a plain SELECT reads on a read
@@ -103,6 +104,7 @@ private:
   struct TPrepared {
     QByteArray Name;
     quint64 LastUse = 0;
+    std::shared_ptr<TPgDescription> Description;  // of its results
   };
   // The key of a prepared statement, its text and the types of its parameters, with its hash:
   // two keys of the same bytes compare without reading them.
@@ -229,10 +231,12 @@ private:
     QByteArray Text;
     QList<TSqlValue> Values;
     PGresult* Rows = nullptr;
+    std::shared_ptr<TPgDescription> Description;
   };
   QList<TReadResult> FReadAhead;
   // The rows of the next read held, when it is the one of Text and Values (else all are dropped).
-  PGresult* TakeReadAhead(const QByteArray& Text, const QList<TSqlValue>& Values);
+  PGresult* TakeReadAhead(const QByteArray& Text, const QList<TSqlValue>& Values,
+                          std::shared_ptr<TPgDescription>& Description);
   void DropReadAhead();
   QList<TPgCursor*> FCursors;
   QHash<TPreparedKey, TPrepared> FPrepared;

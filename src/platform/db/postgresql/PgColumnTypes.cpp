@@ -140,6 +140,25 @@ void TPgColumnTypes::DescribeAll(const PGresult* Result, QList<TColumnInfo>& Col
   shapes.insert(h, std::move(shape));
 }
 
+void TPgColumnTypes::DescribeKept(const PGresult* Result, TPgDescription& Kept, QList<TColumnInfo>& Columns,
+                                  QList<unsigned>& Types)
+{
+  const int n = PQnfields(Result);
+  bool same = Kept.Made && Kept.Types.size() == n;
+  for (int i = 0; same && i < n; ++i)
+    same = PQftype(Result, i) == Kept.Types[i] && PQftable(Result, i) == Kept.Tables[i];
+  if (!same) {
+    DescribeAll(Result, Kept.Columns, Kept.Types);
+    Kept.Tables.clear();
+    Kept.Tables.reserve(n);
+    for (int i = 0; i < n; ++i)
+      Kept.Tables << PQftable(Result, i);
+    Kept.Made = true;
+  }
+  Columns = Kept.Columns;
+  Types = Kept.Types;
+}
+
 namespace {
 
 // A whole number as the server writes it ("-123"); false for anything else.
