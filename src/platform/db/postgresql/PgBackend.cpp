@@ -1101,11 +1101,12 @@ std::unique_ptr<TSqlCursor> TPgBackend::OpenCursor(const QString& Sql, const QLi
     }
   }
   const TStatementInfo& info = statement->Info;
-  if (!FInTransaction && info.ReadOnly)
+  if (!FInTransaction && info.ReadOnly) {
+    // converted before a read connection is taken, which a value refused here would keep
+    const TPgParams params(info.Markers, Values, CallerSql);
     if (PGconn* reader = AcquireReader()) {
       const bool again = info.Markers > 0 && ++statement->Reads > 1;
       try {
-        const TPgParams params(info.Markers, Values, CallerSql);
         return StartOnReader(reader, text, KeyOf(*statement, params), again, params, CallerSql);
       } catch (const EDBEngineError& e) {
         // a function that writes refused by the read connection, or a read connection the
@@ -1115,6 +1116,7 @@ std::unique_ptr<TSqlCursor> TPgBackend::OpenCursor(const QString& Sql, const QLi
           throw;
       }
     }
+  }
   // a plain read with parameters run before is kept prepared here too, and so is one that locks
   // the rows it reads
   bool again = false;

@@ -172,6 +172,7 @@ private:
   // A cursor of the main connection on the statement kept prepared.
   std::unique_ptr<TSqlCursor> StartPrepared(const QByteArray& Text, const TPreparedKey& Key, const TPgParams& Params,
                                             const QString& CallerSql);
+  // The key of a prepared statement: its text and the types of its parameters.
   static TPreparedKey PreparedKey(const QByteArray& Text, const unsigned* Types, int Count);
   void Command(const char* Sql);
   // The prepared statement for Key (text and parameter types), prepared when missing;
