@@ -6,6 +6,7 @@
 #include "db/sqlite/SqliteBackend.h"
 #include <QtCore/QDateTime>
 #include <gtest/gtest.h>
+#include <libpq-fe.h>
 #include <algorithm>
 #include <vector>
 
@@ -399,6 +400,80 @@ TEST_P(BackendCursor, TheSameTextOverATableMadeAgainIsDescribedAnew)
     }
     Db->Execute(QStringLiteral("DROP TABLE REFEITA"), {});
   }
+}
+
+// A read run again, whose results' description is kept with its statement, describes the table
+// as it now is once another program (a connection this one is not told of) has made it again:
+// its columns name the new table. Inside a transaction (the main connection) and outside (the
+// read connections).
+TEST_P(BackendCursor, AReadRunAgainDescribesATableAnotherProgramMadeAgain)
+{
+  std::unique_ptr<TDatabase> outra;
+  PGconn* bruta = nullptr;
+  if (auto* pg = dynamic_cast<TPgBackend*>(Db->Backend())) {
+    const QByteArray info = QByteArrayLiteral("host=") + PQhost(pg->Handle()) + " port=" + PQport(pg->Handle()) +
+                            " dbname=" + PQdb(pg->Handle()) + " user=" + PQuser(pg->Handle());
+    bruta = PQconnectdb(info.constData());
+    ASSERT_EQ(PQstatus(bruta), CONNECTION_OK) << PQerrorMessage(bruta);
+  } else {
+    outra = NewConnection(QStringLiteral("OUTRA"));
+  }
+  const auto fora = [&](const char* Sql) {
+    if (bruta) {
+      PGresult* r = PQexec(bruta, Sql);
+      EXPECT_EQ(PQresultStatus(r), PGRES_COMMAND_OK) << PQerrorMessage(bruta);
+      PQclear(r);
+    } else {
+      outra->Execute(QString::fromLatin1(Sql), {});
+    }
+  };
+  const QString select = QStringLiteral("SELECT A, B FROM REFEITA WHERE A >= ?");
+  // the rows, checking that each column names the table as it is now
+  const auto le = [&]() {
+    auto c = Db->OpenCursor(select, {{0, ftInteger}});
+    quint32 tabela = 0;
+    if (bruta) {
+      PGresult* r = PQexec(bruta, "SELECT oid FROM pg_catalog.pg_class WHERE relname = 'refeita'");
+      tabela = quint32(QByteArray(PQgetvalue(r, 0, 0)).toUInt());
+      PQclear(r);
+    }
+    const char* const nomes[] = {"A", "B"};
+    EXPECT_EQ(c->Columns().size(), 2);
+    for (int i = 0; i < c->Columns().size() && i < 2; ++i) {
+      TColumnOrigin o = c->Columns()[i].Origin;
+      if (bruta) {
+        EXPECT_EQ(o.TableId, tabela) << i;
+      }
+      EXPECT_TRUE(Db->NameOrigin(o) && o.Table == u"REFEITA" && o.Column == QLatin1String(nomes[i])) << i;
+    }
+    return Rest(*c);
+  };
+  int n = 0;
+  for (const bool tx : {true, false}) {
+    SCOPED_TRACE(tx ? "transação" : "fora de transação");
+    fora("CREATE TABLE REFEITA (A INTEGER, B VARCHAR(10))");
+    fora(QStringLiteral("INSERT INTO REFEITA (A, B) VALUES (%1, 'antes')").arg(++n).toLatin1().constData());
+    for (int vez = 0; vez < 3; ++vez) {
+      if (tx)
+        Db->StartTransaction();
+      EXPECT_EQ(le(), (QList<QVariantList>{{n, QStringLiteral("antes")}}));
+      if (tx)
+        Db->Commit();
+    }
+    fora("DROP TABLE REFEITA");
+    fora("CREATE TABLE REFEITA (A INTEGER, B VARCHAR(10))");
+    fora(QStringLiteral("INSERT INTO REFEITA (A, B) VALUES (%1, 'depois')").arg(n).toLatin1().constData());
+    for (int vez = 0; vez < 3; ++vez) {
+      if (tx)
+        Db->StartTransaction();
+      EXPECT_EQ(le(), (QList<QVariantList>{{n, QStringLiteral("depois")}}));
+      if (tx)
+        Db->Commit();
+    }
+    fora("DROP TABLE REFEITA");
+  }
+  if (bruta)
+    PQfinish(bruta);
 }
 
 TEST_P(BackendCursor, InterleavedAndAbandonedCursors)

@@ -1,6 +1,7 @@
 #include "DbFixture.h"
 #include "core/Exception.h"
 #include "db/TDatabase.h"
+#include "db/postgresql/PgBackend.h"
 #include <gtest/gtest.h>
 
 class BackendError : public qxtest::DbTest {
@@ -181,6 +182,23 @@ TEST_P(BackendError, TextValueWithNulIsRefused)
   const auto linhas = qxtest::SelectAll(*Db, QStringLiteral("SELECT ID, DADOS FROM BIN"));
   ASSERT_EQ(linhas.size(), 1);
   EXPECT_EQ(linhas[0][1].toByteArray(), QByteArray("a\0b", 3));
+}
+
+// A read refused for its values, outside a transaction, keeps no read connection from the reads
+// that follow.
+TEST_P(BackendError, ReadRefusedForItsValuesKeepsNoReadConnection)
+{
+  auto* pg = dynamic_cast<TPgBackend*>(Db->Backend());
+  const int antes = pg ? pg->ReadConnections() : 0;
+  const QString nul = QStringLiteral("a") + QChar(0) + QStringLiteral("b");
+  for (int i = 0; i < 6; ++i)
+    EXPECT_THROW(Db->OpenCursor(QStringLiteral("SELECT COUNT(*) FROM PAI WHERE NOME <> ?"), {{nul, ftString}}),
+                 EDBEngineError);
+  if (pg) {
+    EXPECT_EQ(pg->ReadConnections(), antes);
+  }
+  EXPECT_EQ(qxtest::SelectAll(*Db, QStringLiteral("SELECT COUNT(*) FROM PAI WHERE ID = ?"), {{1, ftInteger}}),
+            (QList<QVariantList>{{1}}));
 }
 
 // A statement cut short meets the adapter's syntax message, not a library's text.

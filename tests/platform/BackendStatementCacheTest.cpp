@@ -413,6 +413,100 @@ TEST_P(BackendStatements, RepeatedReadsInATransactionFollowChanges)
   Db->Execute(QStringLiteral("DROP TABLE Q"), {});
 }
 
+// Values of every kind come back as bound however the write goes: prepared on its first run, run
+// again with what waits (a savepoint), or kept to go with the next statement; and a read run
+// again finds each row by the same values.
+TEST_P(BackendStatements, ValuesOfEveryKindRoundTripOnEveryWayAWriteGoes)
+{
+  Db->Execute(QStringLiteral("CREATE TABLE V (K INTEGER NOT NULL PRIMARY KEY, I INTEGER, L BIGINT, S SMALLINT, "
+                             "F FLOAT, N NUMERIC(15,4), T VARCHAR(40), D DATE, H TIMESTAMP, M TIME, B BLOB)"),
+              {});
+  const QString insert =
+      QStringLiteral("INSERT INTO V (K, I, L, S, F, N, T, D, H, M, B) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+  const QString select = QStringLiteral(
+      "SELECT K FROM V WHERE I = ? AND L = ? AND S = ? AND F = ? AND N = ? AND T = ? AND D = ? AND H = ? AND M = ?");
+  struct TCaso {
+    int I;
+    qint64 L;
+    bool S;
+    double F;
+    qint64 N;  // raw Currency
+    const char16_t* T;
+    QDate D;
+    QDateTime H;
+    QTime M;
+    QByteArray B;
+  };
+  const TCaso casos[] = {
+      {0, 0, false, 0.1, 0, u"a", QDate(2024, 2, 29), QDateTime(QDate(2024, 2, 29), QTime(0, 0)), QTime(0, 0),
+       QByteArray()},
+      {-7, std::numeric_limits<qint64>::min(), true, -1234567.890625, -123456789, u"João d'Ávila", QDate(1900, 1, 1),
+       QDateTime(QDate(1999, 12, 31), QTime(23, 59, 58, 123)), QTime(23, 59, 59, 999),
+       QByteArray("\x00\x01\xff'\\x", 6)},
+      {std::numeric_limits<int>::max(), std::numeric_limits<qint64>::max(), true, 1e300, 999999999990000, u"ação – çé ",
+       QDate(2099, 12, 31), QDateTime(QDate(2026, 3, 20), QTime(12, 0, 0, 5)), QTime(8, 30), QByteArray(300, 'z')},
+      {std::numeric_limits<int>::min(), -1, false, 1.0 / 3, 1, u"C1", QDate(2026, 3, 20),
+       QDateTime(QDate(2026, 3, 20), QTime(0, 0, 0, 1)), QTime(0, 0, 0, 1), QByteArray(1, '\0')},
+  };
+  const auto valores = [](int K, const TCaso& C) {
+    return QList<TSqlValue>{{K, ftInteger},
+                            {C.I, ftInteger},
+                            {C.L, ftLargeint},
+                            {C.S, ftBoolean},
+                            {C.F, ftFloat},
+                            {QVariant::fromValue(Currency::FromRaw(C.N)), ftBCD},
+                            {QString::fromUtf16(C.T), ftString},
+                            {C.D, ftDate},
+                            {C.H, ftDateTime},
+                            {C.M, ftTime},
+                            {C.B, ftBlob}};
+  };
+  const auto confere = [&](int K, const TCaso& C) {
+    SCOPED_TRACE(K);
+    const auto linhas =
+        SelectAll(*Db, QStringLiteral("SELECT I, L, S, F, N, T, D, H, M, B FROM V WHERE K = ?"), {{K, ftInteger}});
+    ASSERT_EQ(linhas.size(), 1);
+    const QVariantList& r = linhas[0];
+    EXPECT_EQ(r[0].toInt(), C.I);
+    EXPECT_EQ(r[1].toLongLong(), C.L);
+    EXPECT_EQ(r[2].toInt(), C.S ? 1 : 0);
+    EXPECT_EQ(r[3].toDouble(), C.F);
+    EXPECT_EQ(Currency(r[4].toDouble()), Currency::FromRaw(C.N));
+    EXPECT_EQ(r[5].toString(), QString::fromUtf16(C.T));
+    EXPECT_EQ(r[6].toDate(), C.D);
+    EXPECT_EQ(r[7].toDateTime(), C.H);
+    EXPECT_EQ(r[8].toTime(), C.M);
+    EXPECT_EQ(r[9].toByteArray(), C.B);
+  };
+  int k = 0;
+  // first run (prepared then), and again outside a transaction
+  for (const TCaso& c : casos)
+    EXPECT_EQ(Db->Execute(insert, valores(++k, c)), 1);
+  Db->StartTransaction();
+  for (const TCaso& c : casos) {
+    // after a savepoint that waits, in its round trip
+    Db->Execute(QStringLiteral("SAVEPOINT VALORES"), {});
+    EXPECT_EQ(Db->Execute(insert, valores(++k, c)), 1);
+    Db->Execute(QStringLiteral("RELEASE SAVEPOINT VALORES"), {});
+    // kept to go with the next statement
+    Db->ExecuteWithNext(insert, valores(++k, c), 1);
+    if (auto* pg = dynamic_cast<TPgBackend*>(Db->Backend())) {
+      EXPECT_EQ(pg->WaitingWrites(), 1);
+    }
+  }
+  Db->Commit();
+  // each case's three rows, read back and found again by their values (all but the bytes)
+  for (int c = 0; c < 4; ++c) {
+    const QList<int> chaves{c + 1, 5 + 2 * c, 6 + 2 * c};
+    QList<QVariantList> esperadas;
+    for (const int chave : chaves) {
+      confere(chave, casos[c]);
+      esperadas.append(QVariantList{chave});
+    }
+    EXPECT_EQ(SelectAll(*Db, select + QStringLiteral(" ORDER BY K"), valores(0, casos[c]).mid(1, 9)), esperadas) << c;
+  }
+}
+
 QX_INSTANTIATE_DB_TEST(BackendStatements);
 
 // The text forms of dates are Qt's own; reading them back from QString and from the

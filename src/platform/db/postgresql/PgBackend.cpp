@@ -246,12 +246,16 @@ bool LocksTables(const QByteArray& Text, const QByteArray& Word, bool Script)
 constexpr int kMaxReaders = 4;  // read connections at most, busy or idle
 constexpr int kMaxIdleReaders = 2;  // kept open when free
 
-// The parameters of one statement in the arrays libpq takes (a few kept without the heap).
-struct TPgParams {
-  QVarLengthArray<TPgColumnTypes::TParam, 8> Items;
-  QVarLengthArray<Oid, 8> Types;
-  QVarLengthArray<const char*, 8> Values;
-  QVarLengthArray<int, 8> Lengths, Formats;
+}  // namespace
+
+// The parameters of one statement in the arrays libpq takes, converted once when the statement
+// is given: their bytes one after the other in one buffer (a few kept without the heap).
+class TPgParams {
+public:
+  QByteArray Data;
+  QVarLengthArray<Oid, 16> Types;
+  QVarLengthArray<const char*, 16> Values;
+  QVarLengthArray<int, 16> Lengths, Formats;
 
   TPgParams(int Count, const QList<TSqlValue>& Source, const QString& CallerSql)
   {
@@ -259,26 +263,34 @@ struct TPgParams {
       throw QxStatementError(DbiErr::GeneralSQL, 0, QString(),
                              QStringLiteral("O parâmetro %1 do comando não recebeu valor.").arg(Source.size() + 1),
                              CallerSql);
-    Items.reserve(Count);
     Types.reserve(Count);
     Values.reserve(Count);
     Lengths.reserve(Count);
     Formats.reserve(Count);
+    Data.reserve(Count * 12);
+    // where each value starts in Data (-1 for NULL): the pointers are taken once it is whole
+    QVarLengthArray<qsizetype, 16> starts;
+    starts.reserve(Count);
     for (int i = 0; i < Count; ++i) {
       QxCheckTextValue(Source[i].Value, Source[i].DataType, i + 1, CallerSql);
-      Items.push_back(TPgColumnTypes::Param(Source[i]));
-    }
-    for (const auto& p : Items) {
+      const qsizetype at = Data.size();
+      TPgColumnTypes::TParam p;
+      const bool given = TPgColumnTypes::AppendParam(Source[i], Data, p);
+      starts.push_back(given ? at : -1);
+      Lengths.push_back(given ? int(Data.size() - at) : 0);
+      if (given && p.Format == 0)
+        Data.append('\0');
       Types.push_back(p.Type);
-      Values.push_back(p.Null ? nullptr : p.Data.constData());
-      Lengths.push_back(int(p.Data.size()));
       Formats.push_back(p.Format);
     }
+    const char* base = Data.constData();
+    for (const qsizetype at : starts)
+      Values.push_back(at < 0 ? nullptr : base + at);
   }
-  int Count() const { return int(Items.size()); }
+  TPgParams(const TPgParams&) = delete;
+  TPgParams& operator=(const TPgParams&) = delete;
+  int Count() const { return int(Types.size()); }
 };
-
-}  // namespace
 
 static std::atomic<qint64> gBufferedRows{0};
 // Rows read ahead that a cursor keeps in memory; the rest waits in a temporary file.
@@ -313,6 +325,9 @@ public:
     Unregister();
     gBufferedRows -= FBuffer.size();
   }
+
+  // The results are those of a prepared statement, described once for it.
+  void DescribeAs(std::shared_ptr<TPgDescription> Kept) { FKept = std::move(Kept); }
 
   // Reads the first result: the columns and the first row.
   void Start()
@@ -395,7 +410,7 @@ public:
   void Take(PGresult* r)
   {
     std::unique_ptr<PGresult, decltype(&PQclear)> result(r, PQclear);
-    TPgColumnTypes::DescribeAll(r, FColumns, FTypes);
+    Describe(r);
     FStreaming = false;
     Unregister();
     for (int i = 0, n = PQntuples(r); i < n; ++i)
@@ -408,6 +423,14 @@ public:
   }
 
 private:
+  void Describe(const PGresult* r)
+  {
+    if (FKept)
+      TPgColumnTypes::DescribeKept(r, *FKept, FColumns, FTypes);
+    else
+      TPgColumnTypes::DescribeAll(r, FColumns, FTypes);
+  }
+
   // A row read ahead: in memory while few, else in the temporary file.
   void Keep(const PGresult* r, int RowNumber = 0)
   {
@@ -479,7 +502,7 @@ private:
     }
     const ExecStatusType status = PQresultStatus(r);
     if (First && (status == PGRES_SINGLE_TUPLE || status == PGRES_TUPLES_OK || status == PGRES_COMMAND_OK)) {
-      TPgColumnTypes::DescribeAll(r, FColumns, FTypes);
+      Describe(r);
     }
     if (status == PGRES_SINGLE_TUPLE)
       return r;
@@ -542,6 +565,7 @@ private:
   QString FCallerSql;
   QList<TColumnInfo> FColumns;
   QList<unsigned> FTypes;
+  std::shared_ptr<TPgDescription> FKept;
   QList<QVariantList> FBuffer;
   PGresult* FNext = nullptr;
   std::exception_ptr FError;
@@ -1064,21 +1088,26 @@ void TPgBackend::Command(const char* Sql)
 std::unique_ptr<TSqlCursor> TPgBackend::OpenCursor(const QString& Sql, const QList<TSqlValue>& Values,
                                                    const QString& CallerSql)
 {
-  const QByteArray text = Sql.toUtf8();
+  const std::shared_ptr<TStatementText> statement = Statement(Sql);
+  const QByteArray& text = statement->Text;
   // the next of the reads run ahead
-  if (!FReadAhead.isEmpty())
-    if (PGresult* rows = TakeReadAhead(text, Values)) {
+  if (!FReadAhead.isEmpty()) {
+    std::shared_ptr<TPgDescription> description;
+    if (PGresult* rows = TakeReadAhead(text, Values, description)) {
       auto cursor = std::make_unique<TPgCursor>(this, FConn, false, CallerSql);
+      cursor->DescribeAs(std::move(description));
       cursor->Take(rows);
       return cursor;
     }
-  const TStatementInfo info = Info(text);
-  if (!FInTransaction && info.ReadOnly)
+  }
+  const TStatementInfo& info = statement->Info;
+  if (!FInTransaction && info.ReadOnly) {
+    // converted before a read connection is taken, which a value refused here would keep
+    const TPgParams params(info.Markers, Values, CallerSql);
     if (PGconn* reader = AcquireReader()) {
-      auto seen = FInfo.find(text);
-      const bool again = info.Markers > 0 && seen != FInfo.end() && ++seen->Reads > 1;
+      const bool again = info.Markers > 0 && ++statement->Reads > 1;
       try {
-        return StartOnReader(reader, text, info.Markers, again, Values, CallerSql);
+        return StartOnReader(reader, text, KeyOf(*statement, params), again, params, CallerSql);
       } catch (const EDBEngineError& e) {
         // a function that writes refused by the read connection, or a read connection the
         // server has ended (closed when released): the main one runs it
@@ -1087,33 +1116,35 @@ std::unique_ptr<TSqlCursor> TPgBackend::OpenCursor(const QString& Sql, const QLi
           throw;
       }
     }
+  }
   // a plain read with parameters run before is kept prepared here too, and so is one that locks
   // the rows it reads
   bool again = false;
   if ((info.ReadOnly || info.LockingRead) && info.Markers > 0)
-    if (auto seen = FInfo.find(text); seen != FInfo.end())
-      again = ++seen->Reads > 1;
+    again = ++statement->Reads > 1;
   // the transaction's first statement, prepared before, takes its BEGIN with it, and a read
   // after kept writes or a savepoint takes them with it (the savepoint set before it, so that
   // it undoes a failed read)
+  std::shared_ptr<const TPgParams> params;
   if ((FBeginPending || !FWithNext.isEmpty() || SavepointSetPending() || (!info.ReadOnly && !FSavepoints.isEmpty())) &&
       FInTransaction && (info.CacheableCursor || again) && !info.EndsPrepared &&
       FPreparedSchema == SchemaGeneration()) {
-    TPgParams params(info.Markers, Values, CallerSql);
-    const QByteArray key = PreparedKey(text, params.Types.data(), params.Count());
+    params = std::make_shared<const TPgParams>(info.Markers, Values, CallerSql);
+    const TPreparedKey& key = KeyOf(*statement, *params);
     if (const auto known = FPrepared.constFind(key); known != FPrepared.constEnd()) {
       const QByteArray name = known->Name;
       return OnMain(
-          info.ReadOnly, CallerSql, [&] { return StartPreparedAfterBegin(name, key, info.Markers, Values, CallerSql); },
-          true);
+          info.ReadOnly, CallerSql, [&] { return StartPreparedAfterBegin(name, key, params, CallerSql); }, true);
     }
   }
+  if (!params)
+    params = std::make_shared<const TPgParams>(info.Markers, Values, CallerSql);
   // a read lets releases wait on; a savepoint goes first, so that it undoes a failed read
   if (SavepointSetPending() || !info.ReadOnly)
     SendPendingSavepoints();
   return OnMain(info.ReadOnly, CallerSql, [&] {
-    auto cursor = info.CacheableCursor || again ? StartPrepared(text, info.Markers, Values, CallerSql)
-                                                : Start(FConn, false, text, info.Markers, Values, CallerSql);
+    auto cursor = info.CacheableCursor || again ? StartPrepared(text, KeyOf(*statement, *params), *params, CallerSql)
+                                                : Start(FConn, false, text, *params, CallerSql);
     if (info.EndsPrepared)
       SchemaChanged();
     return cursor;
@@ -1182,10 +1213,9 @@ void TPgBackend::TransactionLost(const QString& CallerSql)
                          CallerSql);
 }
 
-std::unique_ptr<TSqlCursor> TPgBackend::Start(PGconn* Conn, bool Reader, const QByteArray& Text, int Markers,
-                                              const QList<TSqlValue>& Values, const QString& CallerSql)
+std::unique_ptr<TSqlCursor> TPgBackend::Start(PGconn* Conn, bool Reader, const QByteArray& Text,
+                                              const TPgParams& params, const QString& CallerSql)
 {
-  TPgParams params(Markers, Values, CallerSql);
   if (!PQsendQueryParams(Conn, Text.constData(), params.Count(), params.Types.data(), params.Values.data(),
                          params.Lengths.data(), params.Formats.data(), 0)) {
     EDBEngineError e = TPgErrors::Error(Conn, nullptr, CallerSql);
@@ -1199,14 +1229,13 @@ std::unique_ptr<TSqlCursor> TPgBackend::Start(PGconn* Conn, bool Reader, const Q
   return cursor;
 }
 
-std::unique_ptr<TSqlCursor> TPgBackend::StartOnReader(PGconn* Reader, const QByteArray& Text, int Markers, bool Keep,
-                                                      const QList<TSqlValue>& Values, const QString& CallerSql)
+std::unique_ptr<TSqlCursor> TPgBackend::StartOnReader(PGconn* Reader, const QByteArray& Text, const TPreparedKey& key,
+                                                      bool Keep, const TPgParams& params, const QString& CallerSql)
 {
   if (!Keep)
-    return Start(Reader, true, Text, Markers, Values, CallerSql);
-  TPgParams params(Markers, Values, CallerSql);
-  const QByteArray key = PreparedKey(Text, params.Types.data(), params.Count());
+    return Start(Reader, true, Text, params, CallerSql);
   QByteArray name;
+  std::shared_ptr<TPgDescription> description;
   bool known = false;
   {
     TReaderStatements& kept = FReaderPrepared[Reader];
@@ -1237,10 +1266,11 @@ std::unique_ptr<TSqlCursor> TPgBackend::StartOnReader(PGconn* Reader, const QByt
         throw e;
       }
       PQclear(r);
-      it = kept.Statements.insert(key, TPrepared{fresh, 0});
+      it = kept.Statements.insert(key, TPrepared{fresh, 0, std::make_shared<TPgDescription>()});
     }
     it->LastUse = ++FUses;
     name = it->Name;
+    description = it->Description;
   }
   if (!PQsendQueryPrepared(Reader, name.constData(), params.Count(), params.Values.data(), params.Lengths.data(),
                            params.Formats.data(), 0)) {
@@ -1250,6 +1280,7 @@ std::unique_ptr<TSqlCursor> TPgBackend::StartOnReader(PGconn* Reader, const QByt
   }
   PQsetSingleRowMode(Reader);
   auto cursor = std::make_unique<TPgCursor>(this, Reader, true, CallerSql);
+  cursor->DescribeAs(std::move(description));
   try {
     cursor->Start();
   } catch (const EDBEngineError& e) {
@@ -1264,29 +1295,28 @@ std::unique_ptr<TSqlCursor> TPgBackend::StartOnReader(PGconn* Reader, const QByt
         PQclear(PQexec(Reader, ("DEALLOCATE " + name).constData()));
     }
     if (PGconn* again = AcquireReader())
-      return Start(again, true, Text, Markers, Values, CallerSql);
-    return OnMain(true, CallerSql, [&] { return Start(FConn, false, Text, Markers, Values, CallerSql); });
+      return Start(again, true, Text, params, CallerSql);
+    return OnMain(true, CallerSql, [&] { return Start(FConn, false, Text, params, CallerSql); });
   }
   return cursor;
 }
 
-std::unique_ptr<TSqlCursor> TPgBackend::StartPrepared(const QByteArray& Text, int Markers,
-                                                      const QList<TSqlValue>& Values, const QString& CallerSql)
+std::unique_ptr<TSqlCursor> TPgBackend::StartPrepared(const QByteArray& Text, const TPreparedKey& key,
+                                                      const TPgParams& params, const QString& CallerSql)
 {
   // a table may have changed through another connection since they were prepared
   if (const quint64 schema = SchemaGeneration(); FPreparedSchema != schema) {
     ForgetPrepared();
     FPreparedSchema = schema;
   }
-  TPgParams params(Markers, Values, CallerSql);
-  const QByteArray key = PreparedKey(Text, params.Types.data(), params.Count());
   const bool known = FPrepared.contains(key);
-  const QByteArray name = *Prepared(key, Text, Markers, params.Types.data(), CallerSql);
+  const QByteArray name = *Prepared(key, Text, params.Count(), params.Types.data(), CallerSql);
   if (!PQsendQueryPrepared(FConn, name.constData(), params.Count(), params.Values.data(), params.Lengths.data(),
                            params.Formats.data(), 0))
     throw TPgErrors::Error(FConn, nullptr, CallerSql);
   PQsetSingleRowMode(FConn);
   auto cursor = std::make_unique<TPgCursor>(this, FConn, false, CallerSql);
+  cursor->DescribeAs(FPrepared.value(key).Description);
   try {
     cursor->Start();
   } catch (const EDBEngineError& e) {
@@ -1299,16 +1329,42 @@ std::unique_ptr<TSqlCursor> TPgBackend::StartPrepared(const QByteArray& Text, in
       throw;
     cursor.reset();
     PQclear(PQexec(FConn, ("DEALLOCATE " + name).constData()));
-    return Start(FConn, false, Text, Markers, Values, CallerSql);
+    return Start(FConn, false, Text, params, CallerSql);
   }
   return cursor;
 }
 
-QByteArray TPgBackend::PreparedKey(const QByteArray& Text, const unsigned* Types, int Count)
+TPgBackend::TPreparedKey TPgBackend::PreparedKey(const QByteArray& Text, const unsigned* Types, int Count)
 {
   QByteArray key = Text;
   key.append('\0').append(reinterpret_cast<const char*>(Types), qsizetype(Count * sizeof(Oid)));
-  return key;
+  const size_t hash = qHash(key, 0);
+  return TPreparedKey{std::move(key), hash};
+}
+
+std::shared_ptr<TPgBackend::TStatementText> TPgBackend::Statement(const QString& Sql)
+{
+  const THashedText key = QxHashedText(Sql);
+  if (const auto it = FTexts.constFind(key); it != FTexts.constEnd())
+    return *it;
+  if (FTexts.size() >= TSqlBackend::kMaxAdapted)
+    FTexts.clear();
+  auto statement = std::make_shared<TStatementText>();
+  statement->Text = Sql.toUtf8();
+  statement->Info = Info(statement->Text);
+  FTexts.insert(key, statement);
+  return statement;
+}
+
+const TPgBackend::TPreparedKey& TPgBackend::KeyOf(TStatementText& Statement, const TPgParams& Params)
+{
+  const QByteArrayView types(reinterpret_cast<const char*>(Params.Types.data()), Params.Count() * sizeof(Oid));
+  if (!Statement.KeyMade || QByteArrayView(Statement.KeyTypes) != types) {
+    Statement.Key = PreparedKey(Statement.Text, Params.Types.data(), Params.Count());
+    Statement.KeyTypes = types.toByteArray();
+    Statement.KeyMade = true;
+  }
+  return Statement.Key;
 }
 
 const TPgBackend::TStatementInfo& TPgBackend::Info(const QByteArray& Text)
@@ -1334,8 +1390,8 @@ const TPgBackend::TStatementInfo& TPgBackend::Info(const QByteArray& Text)
   return *FInfo.insert(Text, info);
 }
 
-const QByteArray* TPgBackend::Prepared(const QByteArray& Key, const QByteArray& Text, int Count, const unsigned* Types,
-                                       const QString& CallerSql)
+const QByteArray* TPgBackend::Prepared(const TPreparedKey& Key, const QByteArray& Text, int Count,
+                                       const unsigned* Types, const QString& CallerSql)
 {
   auto it = FPrepared.find(Key);
   if (it != FPrepared.end()) {
@@ -1358,7 +1414,7 @@ const QByteArray* TPgBackend::Prepared(const QByteArray& Key, const QByteArray& 
     throw e;
   }
   PQclear(r);
-  it = FPrepared.insert(Key, TPrepared{name, ++FUses});
+  it = FPrepared.insert(Key, TPrepared{name, ++FUses, std::make_shared<TPgDescription>()});
   return &it->Name;
 }
 
@@ -1411,12 +1467,13 @@ void TPgBackend::SendPendingSavepoints()
   const QByteArray text = pending.join("; ");
   const QString sql = QString::fromUtf8(text);
   const TStatementInfo info = Info(text);
-  OnMain(false, sql, [&] { return ExecuteOnce(text, info, {}, sql); });
+  OnMain(false, sql, [&] { return ExecuteOnce(text, info, TPreparedKey(), TPgParams(0, {}, sql), sql); });
 }
 
 int TPgBackend::Execute(const QString& Sql, const QList<TSqlValue>& Values, const QString& CallerSql)
 {
-  const QByteArray text = Sql.toUtf8();
+  const std::shared_ptr<TStatementText> statement = Statement(Sql);
+  const QByteArray& text = statement->Text;
   // a savepoint and its release wait for the next statement
   if (FInTransaction && Values.isEmpty()) {
     if (const QByteArray name = SavepointName(text, kSavepoint); !name.isEmpty()) {
@@ -1444,22 +1501,26 @@ int TPgBackend::Execute(const QString& Sql, const QList<TSqlValue>& Values, cons
       }
     }
   }
-  const TStatementInfo info = Info(text);
+  const TStatementInfo& info = statement->Info;
   // a statement prepared before goes with what waits in one round trip; one to prepare waits
   // for the savepoints, so that a refusal of its text is undone with them
+  std::shared_ptr<const TPgParams> params;
   if ((FBeginPending || !FSavepoints.isEmpty() || !FWithNext.isEmpty()) && FInTransaction && info.Markers > 0 &&
       info.Cacheable && !info.LocksTables && !info.EndsPrepared && Values.size() >= info.Markers) {
-    TPgParams params(info.Markers, Values, CallerSql);
-    const QByteArray key = PreparedKey(text, params.Types.data(), params.Count());
+    params = std::make_shared<const TPgParams>(info.Markers, Values, CallerSql);
+    const TPreparedKey& key = KeyOf(*statement, *params);
     const auto known = FPrepared.constFind(key);
     if (known != FPrepared.constEnd()) {
       const QByteArray name = known->Name;
       return OnMain(
-          false, CallerSql, [&] { return ExecuteAfterPending(name, key, Values, info.Markers, CallerSql); }, true);
+          false, CallerSql, [&] { return ExecuteAfterPending(name, key, params, CallerSql); }, true);
     }
   }
+  if (!params)
+    params = std::make_shared<const TPgParams>(info.Markers, Values, CallerSql);
   SendPendingSavepoints();
-  return OnMain(info.ReadOnly, CallerSql, [&] { return ExecuteOnce(text, info, Values, CallerSql); });
+  const TPreparedKey& key = info.Cacheable && info.Markers > 0 ? KeyOf(*statement, *params) : TPreparedKey();
+  return OnMain(info.ReadOnly, CallerSql, [&] { return ExecuteOnce(text, info, key, *params, CallerSql); });
 }
 
 void TPgBackend::ExecuteWithNext(const QString& Sql, const QList<TSqlValue>& Values, const QString& CallerSql, int Rows)
@@ -1468,14 +1529,14 @@ void TPgBackend::ExecuteWithNext(const QString& Sql, const QList<TSqlValue>& Val
   // after it, nothing going back to that savepoint since
   DropReadAhead();
   if (FInTransaction && !FBeginPending && !SavepointSetPending() && FConn) {
-    const QByteArray text = Sql.toUtf8();
-    const TStatementInfo info = Info(text);
+    const std::shared_ptr<TStatementText> statement = Statement(Sql);
+    const TStatementInfo& info = statement->Info;
     if (info.Markers > 0 && info.Cacheable && !info.LocksTables && !info.EndsPrepared &&
         Values.size() >= info.Markers) {
-      TPgParams params(info.Markers, Values, CallerSql);
-      const QByteArray key = PreparedKey(text, params.Types.data(), params.Count());
+      auto params = std::make_shared<const TPgParams>(info.Markers, Values, CallerSql);
+      const TPreparedKey& key = KeyOf(*statement, *params);
       if (const auto known = FPrepared.constFind(key); known != FPrepared.constEnd()) {
-        FWithNext.append(TWithNext{known->Name, key, Values, info.Markers, CallerSql, Rows});
+        FWithNext.append(TWithNext{known->Name, key, std::move(params), CallerSql, Rows});
         return;
       }
     }
@@ -1501,23 +1562,23 @@ void TPgBackend::SendWithNext()
   CheckRowsChanged(written, last.Rows);
 }
 
-int TPgBackend::ExecuteAfterPending(const QByteArray& Name, const QByteArray& Key, const QList<TSqlValue>& Values,
-                                    int Count, const QString& CallerSql)
+int TPgBackend::ExecuteAfterPending(const QByteArray& Name, const TPreparedKey& Key,
+                                    const std::shared_ptr<const TPgParams>& Params, const QString& CallerSql)
 {
   QList<QByteArray> pending;
   if (std::exchange(FBeginPending, false))
     pending << kBegin;
   pending << std::exchange(FSavepoints, {});
-  PGresult* r = RunAfterPending(pending, Name, Key, Values, Count, CallerSql);
+  PGresult* r = RunAfterPending(pending, Name, Key, Params, CallerSql);
   const int affected = RowsChanged(r);
   PQclear(r);
   return affected;
 }
 
-PGresult* TPgBackend::RunAfterPending(const QList<QByteArray>& Pending, const QByteArray& Name, const QByteArray& Key,
-                                      const QList<TSqlValue>& Values, int Count, const QString& CallerSql)
+PGresult* TPgBackend::RunAfterPending(const QList<QByteArray>& Pending, const QByteArray& Name, const TPreparedKey& Key,
+                                      const std::shared_ptr<const TPgParams>& Params, const QString& CallerSql)
 {
-  return RunAfterPending(Pending, {TWithNext{Name, Key, Values, Count, CallerSql}}).first();
+  return RunAfterPending(Pending, {TWithNext{Name, Key, Params, CallerSql}}).first();
 }
 
 QList<PGresult*> TPgBackend::RunAfterPending(const QList<QByteArray>& Pending, const QList<TWithNext>& Last)
@@ -1536,14 +1597,14 @@ QList<PGresult*> TPgBackend::RunAfterPending(const QList<QByteArray>& Pending, c
     throw lost();
   bool sent = true;
   for (const TWithNext& w : kept) {
-    TPgParams p(w.Count, w.Values, w.CallerSql);
+    const TPgParams& p = *w.Params;
     sent = sent && PQsendQueryPrepared(FConn, w.Name.constData(), p.Count(), p.Values.data(), p.Lengths.data(),
                                        p.Formats.data(), 0);
   }
   for (const QByteArray& s : Pending)
     sent = sent && PQsendQueryParams(FConn, s.constData(), 0, nullptr, nullptr, nullptr, nullptr, 0);
   for (const TWithNext& l : Last) {
-    TPgParams params(l.Count, l.Values, l.CallerSql);
+    const TPgParams& params = *l.Params;
     sent = sent && PQsendQueryPrepared(FConn, l.Name.constData(), params.Count(), params.Values.data(),
                                        params.Lengths.data(), params.Formats.data(), 0);
   }
@@ -1554,7 +1615,7 @@ QList<PGresult*> TPgBackend::RunAfterPending(const QList<QByteArray>& Pending, c
   std::vector<std::unique_ptr<PGresult, decltype(&PQclear)>> last;
   const qsizetype firstLast = kept.size() + Pending.size();
   const qsizetype lastIndex = firstLast + Last.size() - 1;
-  QList<QByteArray> stale;
+  QList<TPreparedKey> stale;
   for (qsizetype i = 0; sent && i <= lastIndex; ++i) {
     PGresult* r = PQgetResult(FConn);
     if (!r) {
@@ -1590,7 +1651,7 @@ QList<PGresult*> TPgBackend::RunAfterPending(const QList<QByteArray>& Pending, c
     throw e;
   }
   PQexitPipelineMode(FConn);
-  for (const QByteArray& k : stale)
+  for (const TPreparedKey& k : stale)
     FPrepared.remove(k);  // a table changed under it: prepared again next time
   if (failure)
     throw *failure;
@@ -1612,18 +1673,19 @@ void TPgBackend::ReadAhead(const QList<TReadAhead>& Reads)
   QList<TWithNext> reads;
   QList<TReadResult> held;
   for (const TReadAhead& r : Reads) {
-    QByteArray text = r.Sql.toUtf8();
-    const TStatementInfo& info = Info(text);
+    const std::shared_ptr<TStatementText> statement = Statement(r.Sql);
+    const QByteArray& text = statement->Text;
+    const TStatementInfo& info = statement->Info;
     if (!(info.ReadOnly || info.LockingRead) || info.Markers == 0 || info.EndsPrepared ||
         r.Values.size() < info.Markers)
       return;
-    TPgParams params(info.Markers, r.Values, r.CallerSql);
-    QByteArray key = PreparedKey(text, params.Types.data(), params.Count());
+    auto params = std::make_shared<const TPgParams>(info.Markers, r.Values, r.CallerSql);
+    const TPreparedKey& key = KeyOf(*statement, *params);
     const auto known = FPrepared.constFind(key);
     if (known == FPrepared.constEnd())
       return;
-    reads.append(TWithNext{known->Name, key, r.Values, info.Markers, r.CallerSql});
-    held.append(TReadResult{std::move(text), r.Values, nullptr});
+    reads.append(TWithNext{known->Name, key, std::move(params), r.CallerSql});
+    held.append(TReadResult{text, r.Values, nullptr, known->Description});
   }
   const QList<PGresult*> rows = OnMain(
       true, Reads.last().CallerSql,
@@ -1650,7 +1712,8 @@ void TPgBackend::ReadAhead(const QList<TReadAhead>& Reads)
   FReadAhead = std::move(held);
 }
 
-PGresult* TPgBackend::TakeReadAhead(const QByteArray& Text, const QList<TSqlValue>& Values)
+PGresult* TPgBackend::TakeReadAhead(const QByteArray& Text, const QList<TSqlValue>& Values,
+                                    std::shared_ptr<TPgDescription>& Description)
 {
   const auto same = [](const QList<TSqlValue>& A, const QList<TSqlValue>& B) {
     if (A.size() != B.size())
@@ -1661,8 +1724,11 @@ PGresult* TPgBackend::TakeReadAhead(const QByteArray& Text, const QList<TSqlValu
         return false;
     return true;
   };
-  if (FReadAhead.first().Text == Text && same(FReadAhead.first().Values, Values))
-    return FReadAhead.takeFirst().Rows;
+  if (FReadAhead.first().Text == Text && same(FReadAhead.first().Values, Values)) {
+    TReadResult r = FReadAhead.takeFirst();
+    Description = std::move(r.Description);
+    return r.Rows;
+  }
   DropReadAhead();
   return nullptr;
 }
@@ -1673,8 +1739,8 @@ void TPgBackend::DropReadAhead()
     PQclear(r.Rows);
 }
 
-int TPgBackend::ExecuteOnce(const QByteArray& text, const TStatementInfo& info, const QList<TSqlValue>& Values,
-                            const QString& CallerSql)
+int TPgBackend::ExecuteOnce(const QByteArray& text, const TStatementInfo& info, const TPreparedKey& key,
+                            const TPgParams& params, const QString& CallerSql)
 {
   if (info.LocksTables)
     DrainReaders();
@@ -1683,9 +1749,7 @@ int TPgBackend::ExecuteOnce(const QByteArray& text, const TStatementInfo& info, 
   if (count == 0) {
     r = PQexec(FConn, text.constData());  // may hold several statements
   } else {
-    TPgParams params(count, Values, CallerSql);
     if (info.Cacheable) {
-      const QByteArray key = PreparedKey(text, params.Types.data(), params.Count());
       const bool known = FPrepared.contains(key);
       const QByteArray name = *Prepared(key, text, count, params.Types.data(), CallerSql);
       r = PQexecPrepared(FConn, name.constData(), params.Count(), params.Values.data(), params.Lengths.data(),
@@ -1742,21 +1806,23 @@ void TPgBackend::SendPendingBegin()
   Command(kBegin.constData());
 }
 
-std::unique_ptr<TSqlCursor> TPgBackend::StartPreparedAfterBegin(const QByteArray& Name, const QByteArray& Key,
-                                                                int Markers, const QList<TSqlValue>& Values,
+std::unique_ptr<TSqlCursor> TPgBackend::StartPreparedAfterBegin(const QByteArray& Name, const TPreparedKey& Key,
+                                                                const std::shared_ptr<const TPgParams>& Params,
                                                                 const QString& CallerSql)
 {
   QList<QByteArray> pending;
   if (std::exchange(FBeginPending, false))
     pending << kBegin;
   pending << std::exchange(FSavepoints, {});
-  PGresult* rows = RunAfterPending(pending, Name, Key, Values, Markers, CallerSql);
+  PGresult* rows = RunAfterPending(pending, Name, Key, Params, CallerSql);
   if (PQresultStatus(rows) != PGRES_TUPLES_OK) {
     PQclear(rows);
     throw QxStatementError(DbiErr::NetworkInit, 0, QStringLiteral("08006"),
                            QString::fromUtf8(PQerrorMessage(FConn)).trimmed(), CallerSql);
   }
   auto cursor = std::make_unique<TPgCursor>(this, FConn, false, CallerSql);
+  if (const auto known = FPrepared.constFind(Key); known != FPrepared.constEnd())
+    cursor->DescribeAs(known->Description);
   cursor->Take(rows);
   return cursor;
 }

@@ -1,9 +1,12 @@
 #pragma once
 #include "db/TSqlBackend.h"
+#include <memory>
 
 typedef struct pg_conn PGconn;
 typedef struct pg_result PGresult;
 class TPgCursor;
+class TPgParams;
+struct TPgDescription;
 
 // A PostgreSQL database through one connection, at read committed. A cursor streams its
 // rows (libpq single-row mode). Outside a transaction a plain SELECT reads on a read
@@ -101,6 +104,19 @@ private:
   struct TPrepared {
     QByteArray Name;
     quint64 LastUse = 0;
+    std::shared_ptr<TPgDescription> Description;  // of its results
+  };
+  // The key of a prepared statement, its text and the types of its parameters, with its hash:
+  // two keys of the same bytes compare without reading them.
+  struct TPreparedKey {
+    QByteArray Bytes;
+    size_t Hash = 0;
+    friend bool operator==(const TPreparedKey& A, const TPreparedKey& B)
+    {
+      return A.Hash == B.Hash &&
+             ((A.Bytes.constData() == B.Bytes.constData() && A.Bytes.size() == B.Bytes.size()) || A.Bytes == B.Bytes);
+    }
+    friend size_t qHash(const TPreparedKey& K, size_t) noexcept { return K.Hash; }
   };
   // What Execute needs to know of a statement text, worked out once.
   struct TStatementInfo {
@@ -111,10 +127,23 @@ private:
     bool ReadOnly = false;  // a plain SELECT that any connection may run
     bool LockingRead = false;  // a SELECT that takes row locks (main connection only)
     bool LocksTables = false;  // waits for the readers of the tables it names
-    int Reads = 0;  // runs of a plain read (kept prepared from the second)
   };
   const TStatementInfo& Info(const QByteArray& Text);
-  int ExecuteOnce(const QByteArray& Text, const TStatementInfo& Info, const QList<TSqlValue>& Values,
+  // A statement's text as given (the adapted text, which the caller keeps), with what is worked
+  // out of it once: its bytes, what Info tells of it, and the key of its prepared form for the
+  // parameter types it last ran with.
+  struct TStatementText {
+    QByteArray Text;
+    TStatementInfo Info;
+    int Reads = 0;  // runs of a plain read (kept prepared from the second)
+    bool KeyMade = false;
+    QByteArray KeyTypes;
+    TPreparedKey Key;
+  };
+  std::shared_ptr<TStatementText> Statement(const QString& Sql);
+  // The key of the statement's prepared form for the types of Params.
+  static const TPreparedKey& KeyOf(TStatementText& Statement, const TPgParams& Params);
+  int ExecuteOnce(const QByteArray& Text, const TStatementInfo& Info, const TPreparedKey& Key, const TPgParams& Params,
                   const QString& CallerSql);
   // Runs a statement on the main connection, made again when the server has ended it (see above).
   // A BEGIN that waits is sent first, unless Run sends it with its own statement.
@@ -133,22 +162,22 @@ private:
   // A free read connection (opened when there are fewer than the most kept), or nullptr.
   PGconn* AcquireReader();
   void ReleaseReader(PGconn* Reader);
-  std::unique_ptr<TSqlCursor> Start(PGconn* Conn, bool Reader, const QByteArray& Text, int Markers,
-                                    const QList<TSqlValue>& Values, const QString& CallerSql);
+  std::unique_ptr<TSqlCursor> Start(PGconn* Conn, bool Reader, const QByteArray& Text, const TPgParams& Params,
+                                    const QString& CallerSql);
   // A cursor of a read connection; a read with parameters run there before is kept prepared
   // on that connection (the rest run unprepared, each planned afresh by the server).
-  std::unique_ptr<TSqlCursor> StartOnReader(PGconn* Reader, const QByteArray& Text, int Markers, bool Keep,
-                                            const QList<TSqlValue>& Values, const QString& CallerSql);
+  std::unique_ptr<TSqlCursor> StartOnReader(PGconn* Reader, const QByteArray& Text, const TPreparedKey& Key, bool Keep,
+                                            const TPgParams& Params, const QString& CallerSql);
   void ForgetReader(PGconn* Reader);
   // A cursor of the main connection on the statement kept prepared.
-  std::unique_ptr<TSqlCursor> StartPrepared(const QByteArray& Text, int Markers, const QList<TSqlValue>& Values,
+  std::unique_ptr<TSqlCursor> StartPrepared(const QByteArray& Text, const TPreparedKey& Key, const TPgParams& Params,
                                             const QString& CallerSql);
   // The key of a prepared statement: its text and the types of its parameters.
-  static QByteArray PreparedKey(const QByteArray& Text, const unsigned* Types, int Count);
+  static TPreparedKey PreparedKey(const QByteArray& Text, const unsigned* Types, int Count);
   void Command(const char* Sql);
   // The prepared statement for Key (text and parameter types), prepared when missing;
   // nullptr when the server refused it (Error then holds the failure).
-  const QByteArray* Prepared(const QByteArray& Key, const QByteArray& Text, int Count, const unsigned* Types,
+  const QByteArray* Prepared(const TPreparedKey& Key, const QByteArray& Text, int Count, const unsigned* Types,
                              const QString& CallerSql);
   void ForgetPrepared();
 
@@ -173,21 +202,22 @@ private:
   void SendPendingBegin();
   // The pending BEGIN, savepoints or kept writes and a cursor's statement already prepared, in one
   // round trip; its rows read whole.
-  std::unique_ptr<TSqlCursor> StartPreparedAfterBegin(const QByteArray& Name, const QByteArray& Key, int Markers,
-                                                      const QList<TSqlValue>& Values, const QString& CallerSql);
+  std::unique_ptr<TSqlCursor> StartPreparedAfterBegin(const QByteArray& Name, const TPreparedKey& Key,
+                                                      const std::shared_ptr<const TPgParams>& Params,
+                                                      const QString& CallerSql);
   // The pending savepoint statements, then a statement already prepared, in one round trip.
-  int ExecuteAfterPending(const QByteArray& Name, const QByteArray& Key, const QList<TSqlValue>& Values, int Count,
-                          const QString& CallerSql);
+  int ExecuteAfterPending(const QByteArray& Name, const TPreparedKey& Key,
+                          const std::shared_ptr<const TPgParams>& Params, const QString& CallerSql);
   // The statements given, then one already prepared, in one round trip: the prepared one's
   // result, for the caller to clear.
-  PGresult* RunAfterPending(const QList<QByteArray>& Pending, const QByteArray& Name, const QByteArray& Key,
-                            const QList<TSqlValue>& Values, int Count, const QString& CallerSql);
+  PGresult* RunAfterPending(const QList<QByteArray>& Pending, const QByteArray& Name, const TPreparedKey& Key,
+                            const std::shared_ptr<const TPgParams>& Params, const QString& CallerSql);
   // Writes of the open transaction, already prepared, kept to go before the next statement in
   // its round trip (ExecuteWithNext); the transaction's end forgets them when it undoes them.
   struct TWithNext {
-    QByteArray Name, Key;
-    QList<TSqlValue> Values;
-    int Count = 0;
+    QByteArray Name;
+    TPreparedKey Key;
+    std::shared_ptr<const TPgParams> Params;  // converted when the statement was given
     QString CallerSql;
     int Rows = -1;  // the rows it must change (any count when negative)
   };
@@ -202,23 +232,26 @@ private:
     QByteArray Text;
     QList<TSqlValue> Values;
     PGresult* Rows = nullptr;
+    std::shared_ptr<TPgDescription> Description;
   };
   QList<TReadResult> FReadAhead;
   // The rows of the next read held, when it is the one of Text and Values (else all are dropped).
-  PGresult* TakeReadAhead(const QByteArray& Text, const QList<TSqlValue>& Values);
+  PGresult* TakeReadAhead(const QByteArray& Text, const QList<TSqlValue>& Values,
+                          std::shared_ptr<TPgDescription>& Description);
   void DropReadAhead();
   QList<TPgCursor*> FCursors;
-  QHash<QByteArray, TPrepared> FPrepared;
+  QHash<TPreparedKey, TPrepared> FPrepared;
   quint64 FPreparedSchema = 0;  // the schema generation the cursors' statements were prepared under
   // The reads kept prepared on each read connection, for the schema generation they were
   // prepared under (a later one drops them all).
   struct TReaderStatements {
     quint64 Schema = 0;
-    QHash<QByteArray, TPrepared> Statements;
+    QHash<TPreparedKey, TPrepared> Statements;
   };
   QHash<PGconn*, TReaderStatements> FReaderPrepared;
   QList<QPair<QByteArray, QByteArray>> FSettings;
   QHash<QByteArray, TStatementInfo> FInfo;
+  QHash<THashedText, std::shared_ptr<TStatementText>> FTexts;
   quint64 FUses = 0;
   int FNextStatement = 0;
   // Tables named for NameOrigin: the name and the names of the columns by number.

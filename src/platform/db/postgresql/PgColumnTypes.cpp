@@ -140,6 +140,25 @@ void TPgColumnTypes::DescribeAll(const PGresult* Result, QList<TColumnInfo>& Col
   shapes.insert(h, std::move(shape));
 }
 
+void TPgColumnTypes::DescribeKept(const PGresult* Result, TPgDescription& Kept, QList<TColumnInfo>& Columns,
+                                  QList<unsigned>& Types)
+{
+  const int n = PQnfields(Result);
+  bool same = Kept.Made && Kept.Types.size() == n;
+  for (int i = 0; same && i < n; ++i)
+    same = PQftype(Result, i) == Kept.Types[i] && PQftable(Result, i) == Kept.Tables[i];
+  if (!same) {
+    DescribeAll(Result, Kept.Columns, Kept.Types);
+    Kept.Tables.clear();
+    Kept.Tables.reserve(n);
+    for (int i = 0; i < n; ++i)
+      Kept.Tables << PQftable(Result, i);
+    Kept.Made = true;
+  }
+  Columns = Kept.Columns;
+  Types = Kept.Types;
+}
+
 namespace {
 
 // A whole number as the server writes it ("-123"); false for anything else.
@@ -235,29 +254,66 @@ QVariant TPgColumnTypes::Value(const PGresult* Result, int Row, int Column, unsi
   }
 }
 
-TPgColumnTypes::TParam TPgColumnTypes::Param(const TSqlValue& Value)
+namespace {
+
+// A text at the end of Data, as UTF-8.
+void AppendText(QByteArray& Data, QStringView Text)
 {
-  TParam p;
+  const qsizetype n = Text.size();
+  const char16_t* s = Text.utf16();
+  qsizetype ascii = 0;
+  while (ascii < n && s[ascii] < 0x80)
+    ++ascii;
+  if (ascii < n) {
+    Data.append(Text.toUtf8());
+    return;
+  }
+  const qsizetype at = Data.size();
+  Data.resize(at + n);
+  char* out = Data.data() + at;
+  for (qsizetype i = 0; i < n; ++i)
+    out[i] = char(s[i]);
+}
+
+void AppendInteger(QByteArray& Data, qint64 Value)
+{
+  char buffer[24];
+  const auto r = std::to_chars(buffer, buffer + sizeof buffer, Value);
+  Data.append(buffer, r.ptr - buffer);
+}
+
+// The shortest text that reads back as the same double (a finite one).
+void AppendDouble(QByteArray& Data, double Value)
+{
+  char buffer[32];
+  const auto r = std::to_chars(buffer, buffer + sizeof buffer, Value);
+  Data.append(buffer, r.ptr - buffer);
+}
+
+}  // namespace
+
+bool TPgColumnTypes::AppendParam(const TSqlValue& Value, QByteArray& Data, TParam& Out)
+{
   const QVariant& v = Value.Value;
+  Out = TParam();
   if (QxIsNullBindValue(v, Value.DataType))
-    return p;
-  p.Null = false;
-  auto text = [&](const QString& s, Oid type = 0) {
-    p.Data = s.toUtf8();
-    p.Type = type;
+    return false;
+  const auto text = [&](const QString& s, Oid type = 0) {
+    AppendText(Data, s);
+    Out.Type = type;
   };
   const int type = Value.DataType == ftUnknown ? QxNaturalFieldType(v) : int(Value.DataType);
   bool ok = false;
   if (QxIsBinaryFieldType(type)) {
-    p.Data = v.toByteArray();
-    p.Type = ByteaOid;
-    p.Format = 1;
-    return p;
+    Data.append(v.toByteArray());
+    Out.Type = ByteaOid;
+    Out.Format = 1;
+    return true;
   }
   switch (type) {
   case ftBoolean:
     // "1"/"0" fit a boolean column and an integer one
-    text(v.toBool() ? QStringLiteral("1") : QStringLiteral("0"));
+    Data.append(v.toBool() ? '1' : '0');
     break;
   case ftSmallint:
   case ftInteger:
@@ -266,7 +322,7 @@ TPgColumnTypes::TParam TPgColumnTypes::Param(const TSqlValue& Value)
   case ftLargeint: {
     const qint64 i = QxVariantInt(v, ok);
     if (ok)
-      p.Data = QByteArray::number(i);
+      AppendInteger(Data, i);
     else
       text(QxVariantDecimal(v));
     break;
@@ -274,10 +330,12 @@ TPgColumnTypes::TParam TPgColumnTypes::Param(const TSqlValue& Value)
   case ftFloat:
   case ftCurrency: {
     const double d = QxBindDouble(v, ok);
-    if (ok)
-      text(QString::number(d, 'g', QLocale::FloatingPointShortest), Float8Oid);
-    else
+    if (ok) {
+      AppendDouble(Data, d);
+      Out.Type = Float8Oid;
+    } else {
       text(v.toString());
+    }
     break;
   }
   case ftBCD: {
@@ -302,5 +360,5 @@ TPgColumnTypes::TParam TPgColumnTypes::Param(const TSqlValue& Value)
   }
   default: text(v.toString()); break;
   }
-  return p;
+  return true;
 }
