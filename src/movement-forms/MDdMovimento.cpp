@@ -593,18 +593,10 @@ TfdMDMovimento::TfdMDMovimento(QWidget* Owner) : TfQXSEdit(Owner)
   vTab->addStretch(1);
 
   // "Transferência"
-  // its tab goes in for transfer types only
+  // its tab goes in for transfer types only; its controls are made when a transfer type is
+  // first adjusted (CriaTransferencia)
   tsTransferencia = MovPagina(PageCtrl, "tsTransferencia", QStringLiteral("Transferência"), this);
-  auto* vTrf = new QVBoxLayout(tsTransferencia);
-  lTransferencia = new QLabel(QStringLiteral("Transferência"), tsTransferencia);
-  lTransferencia->setObjectName(QStringLiteral("lTransferencia"));
-  vTrf->addWidget(lTransferencia);
-  auto* gbDestino = MovGrupo(tsTransferencia, "gbDestino", QStringLiteral("Destino (A Receber):"));
-  cCODDEPTODESTINO = MovLinha(gbDestino, 0, 0, QStringLiteral("Cód. Depto Destino"),
-                              MovBusca(gbDestino, "cCODDEPTODESTINO", dsChild, "CODDEPTODESTINO", "GDEPTO",
-                                       "CODDEPARTAMENTO", "CODDEPARTAMENTO;NOME"));
-  vTrf->addWidget(gbDestino);
-  vTrf->addStretch(1);
+  (new QVBoxLayout(tsTransferencia))->addStretch(1);
 
   // "Integração Fiscal": the construction-site deductions with their summaries, made when the
   // page is first shown (CriaDeducoes)
@@ -1041,6 +1033,22 @@ void TfdMDMovimento::AjustaDeducoes()
                   material || subempreitada);
 }
 
+void TfdMDMovimento::CriaTransferencia()
+{
+  if (cCODDEPTODESTINO)
+    return;
+  auto* vTrf = static_cast<QBoxLayout*>(tsTransferencia->layout());
+  lTransferencia = new QLabel(QStringLiteral("Transferência"), tsTransferencia);
+  lTransferencia->setObjectName(QStringLiteral("lTransferencia"));
+  vTrf->insertWidget(0, lTransferencia);
+  auto* gbDestino = MovGrupo(tsTransferencia, "gbDestino", QStringLiteral("Destino (A Receber):"));
+  cCODDEPTODESTINO = MovLinha(gbDestino, 0, 0, QStringLiteral("Cód. Depto Destino"),
+                              MovBusca(gbDestino, "cCODDEPTODESTINO", dsChild, "CODDEPTODESTINO", "GDEPTO",
+                                       "CODDEPARTAMENTO", "CODDEPARTAMENTO;NOME"));
+  vTrf->insertWidget(1, gbDestino);
+  pagina::MostraFilhos(tsTransferencia);
+}
+
 void TfdMDMovimento::CriaDeducoes()
 {
   if (cVLRDEDUCAOMATERIAL)
@@ -1417,10 +1425,10 @@ void TfdMDMovimento::FormShow()
   });
   const bool novo = btnNovo->isEnabled(), exclui = btnExcluir->isEnabled();
   TfQXSEdit::FormShow();
-  // the search bar offers the header fields of the header, tables, transport, integrations,
-  // tributes and notes pages before their controls are made
+  // the search bar offers the header fields of the header, tables, transfer, transport,
+  // integrations, tributes and notes pages before their controls are made
   if ((!Transporte->IdentificacaoCriada() || !Integracoes->Criada() || !Retencoes->Criada() || !TabelasCriadas() ||
-       !CabecalhoCriado() || !ObservacoesCriadas()) &&
+       !CabecalhoCriado() || !ObservacoesCriadas() || !cCODDEPTODESTINO) &&
       !ToolbarLocate->isHidden() && GetDataSet()) {
     if (!CabecalhoCriado())
       for (const char* const* grupo : kCamposCabecalho)
@@ -1430,6 +1438,8 @@ void TfdMDMovimento::FormShow()
       for (const char* const* grupo : kCamposTabelas)
         for (const char* const* c = grupo; *c; ++c)
           AddSearchField(GetDataSet()->FindField(QLatin1String(*c)));
+    if (!cCODDEPTODESTINO)
+      AddSearchField(GetDataSet()->FindField(QStringLiteral("CODDEPTODESTINO")));
     if (!ObservacoesCriadas())
       for (const char* const* c = kCamposObservacoes; *c; ++c)
         AddSearchField(GetDataSet()->FindField(QLatin1String(*c)));
@@ -1522,7 +1532,7 @@ void TfdMDMovimento::AjustaRotulos()
                                           "Transferência de faturamento entre Centros de Custo",
                                           "Transferência de faturamento entre Filiais e Centros de Custo"};
     const int n = texto("TIPOTRANSFFAT").toInt();
-    if (n >= 1 && n <= 3)
+    if (n >= 1 && n <= 3 && lTransferencia)
       lTransferencia->setText(QString::fromUtf8(kTransf[n]));
   }
   AjustaListaCfo();

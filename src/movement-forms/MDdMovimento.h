@@ -150,6 +150,9 @@ public:
   // Taxes, transfer and notes. The tax list is made when its page is first shown; null
   // until then.
   TQXSDBGrid* grdTributos = nullptr;
+  // The transfer page's controls: made when a transfer type is first adjusted (or by
+  // CriaTransferencia); null until then.
+  void CriaTransferencia();
   QLabel* lTransferencia = nullptr;
   TQXSLookupSearchKey* cCODDEPTODESTINO = nullptr;
   // "Observações": made when the page is first shown (or by CriaObservacoes); null until then.

@@ -264,6 +264,7 @@ void TMovTransporte::CriaTransferencia()
   if (gbOrigemTransf)
     return;
   // origin and destination over the form's transfer page
+  FForm->CriaTransferencia();
   QWidget* trf = FForm->tsTransferencia;
   gbOrigemTransf = new QGroupBox(QStringLiteral("Origem (A Pagar):"), trf);
   gbOrigemTransf->setObjectName(QStringLiteral("gbOrigemTransf"));

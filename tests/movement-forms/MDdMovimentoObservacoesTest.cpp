@@ -251,7 +251,7 @@ TEST_P(ObservacoesMov, NatureMessagesCopiedIntoTheHistory)
 // The notes page, made when its tab is first clicked, shows the stored values, takes what is
 // typed into the movement and keeps the type's rules: hidden and read-only fields, the free
 // field's caption, the history's length and its button. The window asks for the same size
-// before and after the page is made.
+// and the search bar offers the same fields before and after the page is made.
 TEST_P(ObservacoesMov, PageMadeWhenFirstShownKeepsTheValuesAndTheTypeRules)
 {
   Exec(QStringLiteral("INSERT INTO TMEN (CODCOLIGADA, CODMEN, DESCRICAO) VALUES (1, '01', 'Cuidado')"));
@@ -277,9 +277,25 @@ TEST_P(ObservacoesMov, PageMadeWhenFirstShownKeepsTheValuesAndTheTypeRules)
     TfdMDMovimento* f = Edita();
     ASSERT_TRUE(f);
     const QSize tamanho = f->sizeHint();
+    // its fields, and the transfer page's, are searched from the opening
+    const auto busca = [f] {
+      QStringList itens;
+      for (int i = 0; i < f->eProcurarPor->count(); ++i)
+        itens << f->eProcurarPor->itemText(i);
+      return itens;
+    };
+    const auto procura = [f](const char* Campo) {
+      TField* fd = f->GetDataSet()->FieldByName(QLatin1String(Campo));
+      return f->eProcurarPor->findData(fd->FieldNo() > 0 ? fd->FieldNo() : fd->Index() + 1) >= 0;
+    };
+    for (const char* campo : {"CODMEN", "CAMPOLIVRE1", "CODDEPTODESTINO"})
+      EXPECT_TRUE(procura(campo)) << campo;
+    EXPECT_EQ(procura("OBSERVACAO"), c.Observacao != 0);
+    const QStringList antes = busca();
     Aba(f->PageCtrl, f->tsObservacoes->parentWidget()->parentWidget());
     ASSERT_TRUE(f->cCAMPOLIVRE1);
     EXPECT_EQ(f->sizeHint(), tamanho);
+    EXPECT_EQ(busca(), antes);
     const auto rotulo = [f](const char* Nome) { return f->tsObservacoes->findChild<QLabel*>(QLatin1String(Nome)); };
     EXPECT_EQ(f->cCODMEN->Text(), QStringLiteral("01"));
     EXPECT_TRUE(f->cCODMEN->isVisible());
