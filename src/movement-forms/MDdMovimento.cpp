@@ -598,14 +598,30 @@ TfdMDMovimento::TfdMDMovimento(QWidget* Owner) : TfQXSEdit(Owner)
   tsTransferencia = MovPagina(PageCtrl, "tsTransferencia", QStringLiteral("Transferência"), this);
   (new QVBoxLayout(tsTransferencia))->addStretch(1);
 
-  // "Integração Fiscal": the construction-site deductions with their summaries, made when the
-  // page is first shown (CriaDeducoes)
+  // "Integração Fiscal": the construction-site deductions with their summaries
   tsIntegracaoFiscal = MovPagina(PageCtrl, "tsIntegracaoFiscal", QStringLiteral("Integração Fiscal"));
   auto* vFis = new QVBoxLayout(tsIntegracaoFiscal);
   auto* gbDeducoes = MovGrupo(tsIntegracaoFiscal, "gbDeducoes", QString());
+  cVLRDEDUCAOMATERIAL = MovLinha(gbDeducoes, 0, 0, QStringLiteral("Valor do Material"),
+                                 MovEdit(gbDeducoes, "cVLRDEDUCAOMATERIAL", dsMovFiscal, "VLRDEDUCAOMATERIAL", 140));
+  btnResumoMaterial = new QPushButton(QStringLiteral("..."), gbDeducoes);
+  btnResumoMaterial->setObjectName(QStringLiteral("btnResumoMaterial"));
+  btnResumoMaterial->setToolTip(QStringLiteral("Resumo Materiais"));
+  MovGrade(gbDeducoes)->addWidget(btnResumoMaterial, 0, 2);
+  cVLRDEDCAOSUBEMPREITADA =
+      MovLinha(gbDeducoes, 1, 0, QStringLiteral("Valor da Subempreitada"),
+               MovEdit(gbDeducoes, "cVLRDEDCAOSUBEMPREITADA", dsMovFiscal, "VLRDEDCAOSUBEMPREITADA", 140));
+  btnResumoSubEmpreitada = new QPushButton(QStringLiteral("..."), gbDeducoes);
+  btnResumoSubEmpreitada->setObjectName(QStringLiteral("btnResumoSubEmpreitada"));
+  btnResumoSubEmpreitada->setToolTip(QStringLiteral("Resumo Subempreitada"));
+  MovGrade(gbDeducoes)->addWidget(btnResumoSubEmpreitada, 1, 2);
   MovGrade(gbDeducoes)->setColumnStretch(3, 1);
   vFis->addWidget(gbDeducoes);
   vFis->addStretch(1);
+  connect(btnResumoMaterial, &QPushButton::clicked, this,
+          Guarded([this] { MostraResumoDeducao<TfdResumoMaterial>(btnResumoMaterial); }));
+  connect(btnResumoSubEmpreitada, &QPushButton::clicked, this,
+          Guarded([this] { MostraResumoDeducao<TfdResumoSubEmpreitada>(btnResumoSubEmpreitada); }));
 
   // "Observações": its controls are made when the page is first shown (CriaObservacoes); until
   // then an empty label holds the page
@@ -1025,10 +1041,12 @@ void TfdMDMovimento::AjustaDeducoes()
   const bool venda = cab->FieldByName(QStringLiteral("CODTMV"))->AsString().startsWith(QLatin1String("2.2"));
   const bool material = DeduzMateriais(coligada, filial, venda);
   const bool subempreitada = DeduzSubempreitada(coligada, filial, venda);
-  FDeducoes[0] = material;
-  FDeducoes[1] = subempreitada;
-  FDeducoesAjustadas = true;
-  MostraDeducoes();
+  for (QWidget* w : {static_cast<QWidget*>(cVLRDEDUCAOMATERIAL), static_cast<QWidget*>(btnResumoMaterial),
+                     MovGrade(cVLRDEDUCAOMATERIAL->parentWidget())->itemAtPosition(0, 0)->widget()})
+    w->setVisible(material);
+  for (QWidget* w : {static_cast<QWidget*>(cVLRDEDCAOSUBEMPREITADA), static_cast<QWidget*>(btnResumoSubEmpreitada),
+                     MovGrade(cVLRDEDCAOSUBEMPREITADA->parentWidget())->itemAtPosition(1, 0)->widget()})
+    w->setVisible(subempreitada);
   MostraAbaPagina(PageCtrl, PageCtrl->indexOf(tsIntegracaoFiscal->parentWidget()->parentWidget()),
                   material || subempreitada);
 }
@@ -1047,45 +1065,6 @@ void TfdMDMovimento::CriaTransferencia()
                                        "CODDEPARTAMENTO", "CODDEPARTAMENTO;NOME"));
   vTrf->insertWidget(1, gbDestino);
   pagina::MostraFilhos(tsTransferencia);
-}
-
-void TfdMDMovimento::CriaDeducoes()
-{
-  if (cVLRDEDUCAOMATERIAL)
-    return;
-  QGroupBox* gbDeducoes = Integracoes->gbIntegracaoFiscal;
-  cVLRDEDUCAOMATERIAL = MovLinha(gbDeducoes, 0, 0, QStringLiteral("Valor do Material"),
-                                 MovEdit(gbDeducoes, "cVLRDEDUCAOMATERIAL", dsMovFiscal, "VLRDEDUCAOMATERIAL", 140));
-  btnResumoMaterial = new QPushButton(QStringLiteral("..."), gbDeducoes);
-  btnResumoMaterial->setObjectName(QStringLiteral("btnResumoMaterial"));
-  btnResumoMaterial->setToolTip(QStringLiteral("Resumo Materiais"));
-  MovGrade(gbDeducoes)->addWidget(btnResumoMaterial, 0, 2);
-  cVLRDEDCAOSUBEMPREITADA =
-      MovLinha(gbDeducoes, 1, 0, QStringLiteral("Valor da Subempreitada"),
-               MovEdit(gbDeducoes, "cVLRDEDCAOSUBEMPREITADA", dsMovFiscal, "VLRDEDCAOSUBEMPREITADA", 140));
-  btnResumoSubEmpreitada = new QPushButton(QStringLiteral("..."), gbDeducoes);
-  btnResumoSubEmpreitada->setObjectName(QStringLiteral("btnResumoSubEmpreitada"));
-  btnResumoSubEmpreitada->setToolTip(QStringLiteral("Resumo Subempreitada"));
-  MovGrade(gbDeducoes)->addWidget(btnResumoSubEmpreitada, 1, 2);
-  connect(btnResumoMaterial, &QPushButton::clicked, this,
-          Guarded([this] { MostraResumoDeducao<TfdResumoMaterial>(btnResumoMaterial); }));
-  connect(btnResumoSubEmpreitada, &QPushButton::clicked, this,
-          Guarded([this] { MostraResumoDeducao<TfdResumoSubEmpreitada>(btnResumoSubEmpreitada); }));
-  AjustaControlesFeitos({gbDeducoes});
-  MostraDeducoes();
-  pagina::MostraFilhos(gbDeducoes);
-}
-
-void TfdMDMovimento::MostraDeducoes()
-{
-  if (!cVLRDEDUCAOMATERIAL || !FDeducoesAjustadas)
-    return;
-  for (QWidget* w : {static_cast<QWidget*>(cVLRDEDUCAOMATERIAL), static_cast<QWidget*>(btnResumoMaterial),
-                     MovGrade(cVLRDEDUCAOMATERIAL->parentWidget())->itemAtPosition(0, 0)->widget()})
-    w->setVisible(FDeducoes[0]);
-  for (QWidget* w : {static_cast<QWidget*>(cVLRDEDCAOSUBEMPREITADA), static_cast<QWidget*>(btnResumoSubEmpreitada),
-                     MovGrade(cVLRDEDCAOSUBEMPREITADA->parentWidget())->itemAtPosition(1, 0)->widget()})
-    w->setVisible(FDeducoes[1]);
 }
 
 template <class T> void TfdMDMovimento::MostraResumoDeducao(QPushButton* Botao)

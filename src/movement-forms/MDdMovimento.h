@@ -176,10 +176,8 @@ public:
   QLineEdit* eFilialCopia = nullptr;
   QPushButton* btnCopiar = nullptr;
   QPushButton* btnFecharCopia = nullptr;
-  // "Integração Fiscal": the material and sub-contract deductions with their summaries, made
-  // when the page is first shown (or by CriaDeducoes); null until then.
+  // "Integração Fiscal": the material and sub-contract deductions with their summaries.
   QWidget* tsIntegracaoFiscal = nullptr;
-  void CriaDeducoes();
   TQXSDBEdit* cVLRDEDUCAOMATERIAL = nullptr;
   QPushButton* btnResumoMaterial = nullptr;
   TQXSDBEdit* cVLRDEDCAOSUBEMPREITADA = nullptr;
@@ -310,10 +308,6 @@ private:
   QList<QByteArray> ItensSelecionados();
   // The deduction values shown for sales of branches that deduct them.
   void AjustaDeducoes();
-  // The deductions' controls as the last adjustment found them: material, sub-contract.
-  void MostraDeducoes();
-  bool FDeducoes[2] = {};
-  bool FDeducoesAjustadas = false;
   void CriaDispositivos();
   void CriaTributos();
   // The filters and masks of the "Tabelas" lookups; nothing before they are made.

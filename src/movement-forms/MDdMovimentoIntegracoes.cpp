@@ -99,8 +99,6 @@ void TMovIntegracoes::Cria()
 {
   if (Criada())
     return;
-  // the deductions first, in the group's first rows
-  FForm->CriaDeducoes();
   QWidget* pagina = FForm->tsIntegracaoFiscal;
   // the page with its viewport, hidden while it held nothing shown
   pagina::Visivel(pagina->parentWidget(), true);

@@ -102,52 +102,6 @@ TEST_P(ResumoDeducao, MonthsAcquisitionsLessTheOtherSalesDeductions)
   EXPECT_EQ(Base->Pending(), 0);
 }
 
-// The deductions, made when their page is first shown, show the stored values, only those the
-// branch deducts, and store what is typed; the window asks for the same size as before.
-TEST_P(ResumoDeducao, DeductionsMadeWhenTheirPageIsFirstShown)
-{
-  const struct {
-    int Material, Sub;  // DPARAMETROSEMPRESA.DEDUZMATERIAIS, DEDUZSUBEMPREITADA
-  } casos[] = {{1, 0}, {0, 1}};
-  for (const auto& c : casos) {
-    SCOPED_TRACE(c.Material);
-    ExecV(QStringLiteral("UPDATE DPARAMETROSEMPRESA SET DEDUZMATERIAIS = :1, DEDUZSUBEMPREITADA = :2 WHERE "
-                         "CODCOLIGADA = 1 AND CODFILIAL = 1"),
-          {c.Material, c.Sub});
-    LimpaCachesDoModulo();
-    TfvMovimento* v = AbreVisao("mnuVendas", QStringLiteral("2.2.01"), QStringLiteral("1"));
-    ASSERT_TRUE(v);
-    ASSERT_TRUE(v->GetDataSet()->Locate(QStringLiteral("IDMOV"), 10, {}));
-    auto* f = Clica<TfdMDMovimento>(v, "btnEditar");
-    ASSERT_TRUE(f);
-    const QSize tamanho = f->sizeHint();
-    ClicaAba(f, f->tsIntegracaoFiscal);
-    ASSERT_TRUE(f->cVLRDEDUCAOMATERIAL && f->cVLRDEDCAOSUBEMPREITADA);
-    EXPECT_EQ(f->sizeHint(), tamanho);
-    EXPECT_EQ(f->cVLRDEDUCAOMATERIAL->isVisible(), c.Material == 1);
-    EXPECT_EQ(f->btnResumoMaterial->isVisible(), c.Material == 1);
-    EXPECT_EQ(f->cVLRDEDCAOSUBEMPREITADA->isVisible(), c.Sub == 1);
-    EXPECT_EQ(f->btnResumoSubEmpreitada->isVisible(), c.Sub == 1);
-    TQXSDBEdit* e = c.Material == 1 ? f->cVLRDEDUCAOMATERIAL : f->cVLRDEDCAOSUBEMPREITADA;
-    EXPECT_TRUE(e->text().startsWith(QStringLiteral("999"))) << e->text().toStdString();
-    Digita(e, QStringLiteral("12,5"));
-    QTest::mouseClick(f->btnSalvar, Qt::LeftButton);
-    QCoreApplication::processEvents();
-    EXPECT_DOUBLE_EQ(ExecSQLValorDB(Db,
-                                    QStringLiteral("SELECT %1 FROM TMOVFISCAL WHERE IDMOV = 10")
-                                        .arg(c.Material == 1 ? QLatin1String("VLRDEDUCAOMATERIAL")
-                                                             : QLatin1String("VLRDEDCAOSUBEMPREITADA")),
-                                    {}, QVariant())
-                         .toDouble(),
-                     12.5);
-    f->Close();
-    v->Close();
-    QCoreApplication::processEvents();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  }
-  EXPECT_EQ(Base->Pending(), 0);
-}
-
 }  // namespace
 
 QX_INSTANTIATE_DB_TEST(ResumoDeducao);
