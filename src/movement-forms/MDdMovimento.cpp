@@ -107,6 +107,10 @@ const char* const kCamposCabecalho[3][7] = {{"NORDEM", "CODFILIALENTREGA", "CODL
                                             {"DATAENTREGA", "DATALANCAMENTO", nullptr},
                                             {"IDAIDF", nullptr}};
 
+// The header fields of the "Observações" page.
+const char* const kCamposObservacoes[] = {"CODMEN",      "CODMEN2",     "OBSERVACAO", "CAMPOLIVRE1",
+                                          "CAMPOLIVRE2", "CAMPOLIVRE3", nullptr};
+
 // A page of the form's page control, scrolled when the window is smaller than it; with
 // Reserva, its tab reserved on that form instead of added.
 QWidget* MovPagina(QTabWidget* Abas, const char* Nome, const QString& Titulo, TfdMDMovimento* Reserva = nullptr)
@@ -589,18 +593,10 @@ TfdMDMovimento::TfdMDMovimento(QWidget* Owner) : TfQXSEdit(Owner)
   vTab->addStretch(1);
 
   // "Transferência"
-  // its tab goes in for transfer types only
+  // its tab goes in for transfer types only; its controls are made when a transfer type is
+  // first adjusted (CriaTransferencia)
   tsTransferencia = MovPagina(PageCtrl, "tsTransferencia", QStringLiteral("Transferência"), this);
-  auto* vTrf = new QVBoxLayout(tsTransferencia);
-  lTransferencia = new QLabel(QStringLiteral("Transferência"), tsTransferencia);
-  lTransferencia->setObjectName(QStringLiteral("lTransferencia"));
-  vTrf->addWidget(lTransferencia);
-  auto* gbDestino = MovGrupo(tsTransferencia, "gbDestino", QStringLiteral("Destino (A Receber):"));
-  cCODDEPTODESTINO = MovLinha(gbDestino, 0, 0, QStringLiteral("Cód. Depto Destino"),
-                              MovBusca(gbDestino, "cCODDEPTODESTINO", dsChild, "CODDEPTODESTINO", "GDEPTO",
-                                       "CODDEPARTAMENTO", "CODDEPARTAMENTO;NOME"));
-  vTrf->addWidget(gbDestino);
-  vTrf->addStretch(1);
+  (new QVBoxLayout(tsTransferencia))->addStretch(1);
 
   // "Integração Fiscal": the construction-site deductions with their summaries
   tsIntegracaoFiscal = MovPagina(PageCtrl, "tsIntegracaoFiscal", QStringLiteral("Integração Fiscal"));
@@ -627,79 +623,12 @@ TfdMDMovimento::TfdMDMovimento(QWidget* Owner) : TfQXSEdit(Owner)
   connect(btnResumoSubEmpreitada, &QPushButton::clicked, this,
           Guarded([this] { MostraResumoDeducao<TfdResumoSubEmpreitada>(btnResumoSubEmpreitada); }));
 
-  // "Observações"
+  // "Observações": its controls are made when the page is first shown (CriaObservacoes); until
+  // then an empty label holds the page
   tsObservacoes = MovPagina(PageCtrl, "tsObservacoes", QStringLiteral("Observações"));
-  auto* pObs = tsObservacoes;
-  new QGridLayout(pObs);
-  cCODMEN = MovLinha(pObs, 0, 0, QStringLiteral("Mensagem:"),
-                     MovBusca(pObs, "cCODMEN", dsChild, "CODMEN", "TMEN", "CODMEN", "CODMEN;DESCRICAO", "DESCRICAO"));
-  cCODMEN2 =
-      MovLinha(pObs, 0, 2, QStringLiteral("Mensagem 2:"),
-               MovBusca(pObs, "cCODMEN2", dsChild, "CODMEN2", "TMEN", "CODMEN", "CODMEN;DESCRICAO", "DESCRICAO"));
-  cOBSERVACAO =
-      MovLinha(pObs, 1, 0, QStringLiteral("Observação:"), MovEdit(pObs, "cOBSERVACAO", dsChild, "OBSERVACAO"), 3);
-  cCAMPOLIVRE1 =
-      MovLinha(pObs, 2, 0, QStringLiteral("Campo Livre 1:"), MovEdit(pObs, "cCAMPOLIVRE1", dsChild, "CAMPOLIVRE1"), 3);
-  cCAMPOLIVRE2 =
-      MovLinha(pObs, 3, 0, QStringLiteral("Campo Livre 2:"), MovEdit(pObs, "cCAMPOLIVRE2", dsChild, "CAMPOLIVRE2"), 3);
-  cCAMPOLIVRE3 =
-      MovLinha(pObs, 4, 0, QStringLiteral("Campo Livre 3:"), MovEdit(pObs, "cCAMPOLIVRE3", dsChild, "CAMPOLIVRE3"), 3);
-  cHISTORICO = new TQXSDBMemo(pObs);
-  cHISTORICO->setObjectName(QStringLiteral("cHISTORICO"));
-  cHISTORICO->SetDataSource(dsHistorico);
-  cHISTORICO->SetDataField(QStringLiteral("HISTORICO"));
-  MovLinha(pObs, 5, 0, QStringLiteral("Histórico:"), cHISTORICO, 3);
-  MovGrade(pObs)->setRowStretch(5, 1);
-  auto* botoesObs = new QHBoxLayout;
-  btnMensagens = new QPushButton(QStringLiteral("Mensagens"), pObs);
-  btnMensagens->setObjectName(QStringLiteral("btnMensagens"));
-  btnHistorico = new QPushButton(QStringLiteral("Histórico"), pObs);
-  btnHistorico->setObjectName(QStringLiteral("btnHistorico"));
-  btnHistorico->setVisible(false);
-  btnCopiaHistorico = new QPushButton(QStringLiteral("Copiar Histórico de outro Movimento"), pObs);
-  btnCopiaHistorico->setObjectName(QStringLiteral("btnCopiaHistorico"));
-  botoesObs->addWidget(btnMensagens);
-  botoesObs->addWidget(btnHistorico);
-  botoesObs->addWidget(btnCopiaHistorico);
-  botoesObs->addStretch(1);
-  MovGrade(pObs)->addLayout(botoesObs, 6, 1, 1, 3);
-  // the history of another movement of the type: its number and branch
-  pnlCopiaHistorico = new QWidget(pObs);
-  pnlCopiaHistorico->setObjectName(QStringLiteral("pnlCopiaHistorico"));
-  auto* copia = new QHBoxLayout(pnlCopiaHistorico);
-  copia->setContentsMargins(0, 0, 0, 0);
-  eNumeroMovCopia = new QLineEdit(pnlCopiaHistorico);
-  eNumeroMovCopia->setObjectName(QStringLiteral("eNumeroMovCopia"));
-  eNumeroMovCopia->setMaxLength(35);
-  eFilialCopia = new QLineEdit(pnlCopiaHistorico);
-  eFilialCopia->setObjectName(QStringLiteral("eFilialCopia"));
-  eFilialCopia->setMaximumWidth(80);
-  btnCopiar = new QPushButton(QStringLiteral("Copiar"), pnlCopiaHistorico);
-  btnCopiar->setObjectName(QStringLiteral("btnCopiar"));
-  btnFecharCopia = new QPushButton(QStringLiteral("Fechar"), pnlCopiaHistorico);
-  btnFecharCopia->setObjectName(QStringLiteral("btnFecharCopia"));
-  copia->addWidget(new QLabel(QStringLiteral("Número do Movimento:"), pnlCopiaHistorico));
-  copia->addWidget(eNumeroMovCopia);
-  copia->addWidget(new QLabel(QStringLiteral("Filial:"), pnlCopiaHistorico));
-  copia->addWidget(eFilialCopia);
-  copia->addWidget(btnCopiar);
-  copia->addWidget(btnFecharCopia);
-  copia->addStretch(1);
-  pnlCopiaHistorico->hide();
-  MovGrade(pObs)->addWidget(pnlCopiaHistorico, 7, 1, 1, 3);
-  connect(btnCopiaHistorico, &QPushButton::clicked, this, Guarded([this] {
-            eFilialCopia->setText(
-                QString::number(Modulo()->TMov()->FieldByName(QStringLiteral("CODFILIAL"))->AsInteger()));
-            pnlCopiaHistorico->show();
-            eNumeroMovCopia->setFocus();
-          }));
-  connect(btnCopiar, &QPushButton::clicked, this, Guarded([this] {
-            Modulo()->CopiaHistoricoMov(eNumeroMovCopia->text(), eFilialCopia->text());
-            pnlCopiaHistorico->hide();
-          }));
-  connect(btnFecharCopia, &QPushButton::clicked, this, Guarded([this] { pnlCopiaHistorico->hide(); }));
-  connect(btnMensagens, &QPushButton::clicked, this, Guarded([this] { MostraMensagens(); }));
-  connect(btnHistorico, &QPushButton::clicked, this, Guarded([this] { MostraHistoricoMovimento(cHISTORICO); }));
+  new QGridLayout(tsObservacoes);
+  FReservaObservacoes = new QLabel(tsObservacoes);
+  MovGrade(tsObservacoes)->addWidget(FReservaObservacoes, 0, 0);
 
   NFTerceiros = new TMovNFTerceiros(this);
   Anexos = new TMovAnexos(this);
@@ -716,6 +645,8 @@ TfdMDMovimento::TfdMDMovimento(QWidget* Owner) : TfQXSEdit(Owner)
             const bool tributos = atual == tsTributos->parentWidget()->parentWidget();
             const bool tabelas = atual == tsTabelas->parentWidget()->parentWidget();
             const bool cabecalho = atual == tsCabecalho->parentWidget()->parentWidget();
+            if (atual == tsObservacoes->parentWidget()->parentWidget())
+              CriaObservacoes();
             if (tributos)
               CriaTributos();
             if (tabelas)
@@ -973,6 +904,120 @@ void TfdMDMovimento::AjustaReservaTabelas()
   pagina::Visivel(FReservaTabelas, algum);
 }
 
+void TfdMDMovimento::CriaObservacoes()
+{
+  if (ObservacoesCriadas())
+    return;
+  delete FReservaObservacoes;
+  FReservaObservacoes = nullptr;
+  // made on the page held hidden: a control its field hides stays hidden when the page shows
+  const bool mostrada = !tsObservacoes->isHidden();
+  tsObservacoes->hide();
+  // the message lookups take their filters before they are linked: each reads its row once
+  auto* pObs = tsObservacoes;
+  cCODMEN = MovLinha(pObs, 0, 0, QStringLiteral("Mensagem:"),
+                     MovBusca(pObs, "cCODMEN", nullptr, "CODMEN", "TMEN", "CODMEN", "CODMEN;DESCRICAO", "DESCRICAO"));
+  cCODMEN2 =
+      MovLinha(pObs, 0, 2, QStringLiteral("Mensagem 2:"),
+               MovBusca(pObs, "cCODMEN2", nullptr, "CODMEN2", "TMEN", "CODMEN", "CODMEN;DESCRICAO", "DESCRICAO"));
+  cOBSERVACAO =
+      MovLinha(pObs, 1, 0, QStringLiteral("Observação:"), MovEdit(pObs, "cOBSERVACAO", dsChild, "OBSERVACAO"), 3);
+  cCAMPOLIVRE1 =
+      MovLinha(pObs, 2, 0, QStringLiteral("Campo Livre 1:"), MovEdit(pObs, "cCAMPOLIVRE1", dsChild, "CAMPOLIVRE1"), 3);
+  cCAMPOLIVRE2 =
+      MovLinha(pObs, 3, 0, QStringLiteral("Campo Livre 2:"), MovEdit(pObs, "cCAMPOLIVRE2", dsChild, "CAMPOLIVRE2"), 3);
+  cCAMPOLIVRE3 =
+      MovLinha(pObs, 4, 0, QStringLiteral("Campo Livre 3:"), MovEdit(pObs, "cCAMPOLIVRE3", dsChild, "CAMPOLIVRE3"), 3);
+  cHISTORICO = new TQXSDBMemo(pObs);
+  cHISTORICO->setObjectName(QStringLiteral("cHISTORICO"));
+  cHISTORICO->SetDataSource(dsHistorico);
+  cHISTORICO->SetDataField(QStringLiteral("HISTORICO"));
+  MovLinha(pObs, 5, 0, QStringLiteral("Histórico:"), cHISTORICO, 3);
+  MovGrade(pObs)->setRowStretch(5, 1);
+  auto* botoesObs = new QHBoxLayout;
+  btnMensagens = new QPushButton(QStringLiteral("Mensagens"), pObs);
+  btnMensagens->setObjectName(QStringLiteral("btnMensagens"));
+  btnHistorico = new QPushButton(QStringLiteral("Histórico"), pObs);
+  btnHistorico->setObjectName(QStringLiteral("btnHistorico"));
+  btnHistorico->setVisible(false);
+  btnCopiaHistorico = new QPushButton(QStringLiteral("Copiar Histórico de outro Movimento"), pObs);
+  btnCopiaHistorico->setObjectName(QStringLiteral("btnCopiaHistorico"));
+  botoesObs->addWidget(btnMensagens);
+  botoesObs->addWidget(btnHistorico);
+  botoesObs->addWidget(btnCopiaHistorico);
+  botoesObs->addStretch(1);
+  MovGrade(pObs)->addLayout(botoesObs, 6, 1, 1, 3);
+  // the history of another movement of the type: its number and branch
+  pnlCopiaHistorico = new QWidget(pObs);
+  pnlCopiaHistorico->setObjectName(QStringLiteral("pnlCopiaHistorico"));
+  auto* copia = new QHBoxLayout(pnlCopiaHistorico);
+  copia->setContentsMargins(0, 0, 0, 0);
+  eNumeroMovCopia = new QLineEdit(pnlCopiaHistorico);
+  eNumeroMovCopia->setObjectName(QStringLiteral("eNumeroMovCopia"));
+  eNumeroMovCopia->setMaxLength(35);
+  eFilialCopia = new QLineEdit(pnlCopiaHistorico);
+  eFilialCopia->setObjectName(QStringLiteral("eFilialCopia"));
+  eFilialCopia->setMaximumWidth(80);
+  btnCopiar = new QPushButton(QStringLiteral("Copiar"), pnlCopiaHistorico);
+  btnCopiar->setObjectName(QStringLiteral("btnCopiar"));
+  btnFecharCopia = new QPushButton(QStringLiteral("Fechar"), pnlCopiaHistorico);
+  btnFecharCopia->setObjectName(QStringLiteral("btnFecharCopia"));
+  copia->addWidget(new QLabel(QStringLiteral("Número do Movimento:"), pnlCopiaHistorico));
+  copia->addWidget(eNumeroMovCopia);
+  copia->addWidget(new QLabel(QStringLiteral("Filial:"), pnlCopiaHistorico));
+  copia->addWidget(eFilialCopia);
+  copia->addWidget(btnCopiar);
+  copia->addWidget(btnFecharCopia);
+  copia->addStretch(1);
+  pnlCopiaHistorico->hide();
+  MovGrade(pObs)->addWidget(pnlCopiaHistorico, 7, 1, 1, 3);
+  connect(btnCopiaHistorico, &QPushButton::clicked, this, Guarded([this] {
+            eFilialCopia->setText(
+                QString::number(Modulo()->TMov()->FieldByName(QStringLiteral("CODFILIAL"))->AsInteger()));
+            pnlCopiaHistorico->show();
+            eNumeroMovCopia->setFocus();
+          }));
+  connect(btnCopiar, &QPushButton::clicked, this, Guarded([this] {
+            Modulo()->CopiaHistoricoMov(eNumeroMovCopia->text(), eFilialCopia->text());
+            pnlCopiaHistorico->hide();
+          }));
+  connect(btnFecharCopia, &QPushButton::clicked, this, Guarded([this] { pnlCopiaHistorico->hide(); }));
+  connect(btnMensagens, &QPushButton::clicked, this, Guarded([this] { MostraMensagens(); }));
+  connect(btnHistorico, &QPushButton::clicked, this, Guarded([this] { MostraHistoricoMovimento(cHISTORICO); }));
+
+  Observacoes->CriaPagina();
+  Pedras->CriaBotoesHistorico();
+  AjustaObservacoes();
+  for (TQXSLookupSearchKey* k : {cCODMEN, cCODMEN2})
+    k->SetDataSource(dsChild);
+  AjustaControlesFeitos({tsObservacoes});
+  Observacoes->AjustaPagina();
+  AjustaPaineisFormulario(tsObservacoes);
+  tsObservacoes->setVisible(mostrada);
+  if (FSomenteLeitura)
+    AplicaSomenteLeitura();
+}
+
+void TfdMDMovimento::AjustaObservacoes()
+{
+  if (!ObservacoesCriadas())
+    return;
+  TTMV* t = Modulo()->GetTmv();
+  const QString coligada = FiltroCodColigada(CurrentCodColigada());
+  for (TQXSLookupSearchKey* k : {cCODMEN, cCODMEN2})
+    k->SetFilter(coligada);
+  if (!t)
+    return;
+  QWidget* const livres[] = {cCAMPOLIVRE1, cCAMPOLIVRE2, cCAMPOLIVRE3};
+  for (int n = 1; n <= 3; ++n)
+    if (const QString s = TextoTmv(t, QStringLiteral("NOMECAMPOLIVMOV%1").arg(n).toLatin1().constData()); !s.isEmpty())
+      if (QLabel* l = MovRotuloDe(livres[n - 1]))
+        l->setText(s);
+  // the history whole, or 255 characters
+  cHISTORICO->MaxLength = InteiroTmv(t, "TIPOHISTORICO") != 0 ? 0 : 255;
+  btnHistorico->setVisible(InteiroTmv(t, "TIPOHISTORICO") == 1);
+}
+
 void TfdMDMovimento::AjustaGradeTributos()
 {
   TTMV* t = Modulo()->GetTmv();
@@ -1004,6 +1049,22 @@ void TfdMDMovimento::AjustaDeducoes()
     w->setVisible(subempreitada);
   MostraAbaPagina(PageCtrl, PageCtrl->indexOf(tsIntegracaoFiscal->parentWidget()->parentWidget()),
                   material || subempreitada);
+}
+
+void TfdMDMovimento::CriaTransferencia()
+{
+  if (cCODDEPTODESTINO)
+    return;
+  auto* vTrf = static_cast<QBoxLayout*>(tsTransferencia->layout());
+  lTransferencia = new QLabel(QStringLiteral("Transferência"), tsTransferencia);
+  lTransferencia->setObjectName(QStringLiteral("lTransferencia"));
+  vTrf->insertWidget(0, lTransferencia);
+  auto* gbDestino = MovGrupo(tsTransferencia, "gbDestino", QStringLiteral("Destino (A Receber):"));
+  cCODDEPTODESTINO = MovLinha(gbDestino, 0, 0, QStringLiteral("Cód. Depto Destino"),
+                              MovBusca(gbDestino, "cCODDEPTODESTINO", dsChild, "CODDEPTODESTINO", "GDEPTO",
+                                       "CODDEPARTAMENTO", "CODDEPARTAMENTO;NOME"));
+  vTrf->insertWidget(1, gbDestino);
+  pagina::MostraFilhos(tsTransferencia);
 }
 
 template <class T> void TfdMDMovimento::MostraResumoDeducao(QPushButton* Botao)
@@ -1343,10 +1404,10 @@ void TfdMDMovimento::FormShow()
   });
   const bool novo = btnNovo->isEnabled(), exclui = btnExcluir->isEnabled();
   TfQXSEdit::FormShow();
-  // the search bar offers the header fields of the header, tables, transport, integrations and
-  // tributes pages before their controls are made
+  // the search bar offers the header fields of the header, tables, transfer, transport,
+  // integrations, tributes and notes pages before their controls are made
   if ((!Transporte->IdentificacaoCriada() || !Integracoes->Criada() || !Retencoes->Criada() || !TabelasCriadas() ||
-       !CabecalhoCriado()) &&
+       !CabecalhoCriado() || !ObservacoesCriadas() || !cCODDEPTODESTINO) &&
       !ToolbarLocate->isHidden() && GetDataSet()) {
     if (!CabecalhoCriado())
       for (const char* const* grupo : kCamposCabecalho)
@@ -1356,6 +1417,11 @@ void TfdMDMovimento::FormShow()
       for (const char* const* grupo : kCamposTabelas)
         for (const char* const* c = grupo; *c; ++c)
           AddSearchField(GetDataSet()->FindField(QLatin1String(*c)));
+    if (!cCODDEPTODESTINO)
+      AddSearchField(GetDataSet()->FindField(QStringLiteral("CODDEPTODESTINO")));
+    if (!ObservacoesCriadas())
+      for (const char* const* c = kCamposObservacoes; *c; ++c)
+        AddSearchField(GetDataSet()->FindField(QLatin1String(*c)));
     if (!Retencoes->Criada())
       for (const char* c : TMovRetencoes::kCamposCabecalho)
         AddSearchField(GetDataSet()->FindField(QLatin1String(c)));
@@ -1418,9 +1484,11 @@ void TfdMDMovimento::AjustaRotulos()
     lCODFILIALENTREGA->setText(familia == u'1' ? QStringLiteral("Filial de Entrega")
                                                : QStringLiteral("Filial de Saída"));
   });
-  QWidget* const livres[] = {cCAMPOLIVRE1, cCAMPOLIVRE2, cCAMPOLIVRE3};
-  for (int n = 1; n <= 3; ++n)
-    rotulo(livres[n - 1], texto(QStringLiteral("NOMECAMPOLIVMOV%1").arg(n).toLatin1().constData()));
+  if (ObservacoesCriadas()) {
+    QWidget* const livres[] = {cCAMPOLIVRE1, cCAMPOLIVRE2, cCAMPOLIVRE3};
+    for (int n = 1; n <= 3; ++n)
+      rotulo(livres[n - 1], texto(QStringLiteral("NOMECAMPOLIVMOV%1").arg(n).toLatin1().constData()));
+  }
   if (const TCacheParItemGerais* p = ParametrosGeraisAtuais()) {
     rotulo(cIDNAT, p->NomeNatureza());
     rotulo(cCODLOC, p->NomeLocal());
@@ -1443,7 +1511,7 @@ void TfdMDMovimento::AjustaRotulos()
                                           "Transferência de faturamento entre Centros de Custo",
                                           "Transferência de faturamento entre Filiais e Centros de Custo"};
     const int n = texto("TIPOTRANSFFAT").toInt();
-    if (n >= 1 && n <= 3)
+    if (n >= 1 && n <= 3 && lTransferencia)
       lTransferencia->setText(QString::fromUtf8(kTransf[n]));
   }
   AjustaListaCfo();
@@ -1505,7 +1573,8 @@ void TfdMDMovimento::AjustaMascaras(TTMV* T)
   Integracoes->AjustaRecebido(T && T->EditaFormaPagamento());
   AjustaMascarasTabelas();
   // the history whole, or 255 characters
-  cHISTORICO->MaxLength = InteiroTmv(T, "TIPOHISTORICO") != 0 ? 0 : 255;
+  if (ObservacoesCriadas())
+    cHISTORICO->MaxLength = InteiroTmv(T, "TIPOHISTORICO") != 0 ? 0 : 255;
 }
 
 void TfdMDMovimento::AjustaMascarasTabelas()
@@ -1656,7 +1725,8 @@ void TfdMDMovimento::AjustaFiltrosLookups()
   const int n = CurrentCodColigada();
   const QString coligada = FiltroCodColigada(n);
   for (TQXSLookupSearchKey* k : {cCODVEN1, cCODRPR, cCODMEN, cCODMEN2})
-    k->SetFilter(coligada);
+    if (k)
+      k->SetFilter(coligada);
   const TCacheParItemGerais* p = ParametrosGeraisAtuais();
   const int filial = Modulo()->GetCodFilial();
   NoCabecalho("departamento", [this, f = FiltroCodColigadaFilial(n, filial)] { cCODDEPARTAMENTO->SetFilter(f); });
@@ -1801,7 +1871,8 @@ void TfdMDMovimento::AjustaControles()
     btnPagamentos->setEnabled(btnFinanceiro->isEnabled());
     btnContabilizacao->setEnabled(btnFinanceiro->isEnabled());
     btnSeleEndereco->setVisible(m->GetCodTmv().startsWith(u'2'));
-    btnHistorico->setVisible(inteiro("TIPOHISTORICO") == 1);
+    if (ObservacoesCriadas())
+      btnHistorico->setVisible(inteiro("TIPOHISTORICO") == 1);
     NFTerceiros->Ajusta();
     Anexos->Ajusta();
     Transporte->Ajusta(editavel && !FSomenteLeitura);

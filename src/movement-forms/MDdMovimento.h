@@ -150,8 +150,14 @@ public:
   // Taxes, transfer and notes. The tax list is made when its page is first shown; null
   // until then.
   TQXSDBGrid* grdTributos = nullptr;
+  // The transfer page's controls: made when a transfer type is first adjusted (or by
+  // CriaTransferencia); null until then.
+  void CriaTransferencia();
   QLabel* lTransferencia = nullptr;
   TQXSLookupSearchKey* cCODDEPTODESTINO = nullptr;
+  // "Observações": made when the page is first shown (or by CriaObservacoes); null until then.
+  void CriaObservacoes();
+  bool ObservacoesCriadas() const { return cHISTORICO != nullptr; }
   TQXSLookupSearchKey* cCODMEN = nullptr;
   TQXSLookupSearchKey* cCODMEN2 = nullptr;
   TQXSDBEdit* cOBSERVACAO = nullptr;
@@ -317,6 +323,11 @@ private:
   void AjustaReservaCabecalho();
   void NoCabecalho(const char* Chave, std::function<void()> Ajuste);
   QLabel* FReservaCabecalho = nullptr;
+  // Until "Observações" is made: an empty label holds the page, whose buttons always show.
+  QLabel* FReservaObservacoes = nullptr;
+  // What the type and the company give the "Observações" controls: captions, filters, the
+  // history's length and its button; nothing before they are made.
+  void AjustaObservacoes();
   bool FCabecalhoVazio[3] = {};
   QList<std::pair<QByteArray, std::function<void()>>> FAjustesCabecalho;
   // The tax list's edit triggers and read-only columns as the last adjustment left them.

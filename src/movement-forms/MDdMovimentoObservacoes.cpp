@@ -61,60 +61,6 @@ bool ObsTeclaAltera(const QKeyEvent* K)
 TMovObservacoes::TMovObservacoes(TfdMDMovimento* Form) : QObject(Form), FForm(Form)
 {
   setObjectName(QStringLiteral("Observacoes"));
-  TQXSDBMemo* memo = Form->cHISTORICO;
-  auto* grade = qobject_cast<QGridLayout*>(Form->tsObservacoes->layout());
-
-  // the caret's line and column, shown from the memo's pop-up menu; its panel made then
-  actPosicaoCursor = new QAction(QStringLiteral("Visualizar Posição do Cursor"), memo);
-  actPosicaoCursor->setObjectName(QStringLiteral("actPosicaoCursor"));
-  memo->setContextMenuPolicy(Qt::ActionsContextMenu);
-  memo->addAction(actPosicaoCursor);
-  connect(actPosicaoCursor, &QAction::triggered, this, Guarded([this, memo] {
-            CriaPosicaoCursor();
-            pnlPosicaoCursor->show();
-            memo->setFont(QFont(QStringLiteral("Courier New")));
-            AtualizaPosicaoCursor();
-          }));
-  memo->installEventFilter(this);
-  memo->viewport()->installEventFilter(this);
-
-  // the nature's messages, beside the other history buttons
-  btnCopiaMensagensNatureza =
-      new QPushButton(QStringLiteral("Copiar mensagens cadastradas na Natureza para histórico"), Form->tsObservacoes);
-  btnCopiaMensagensNatureza->setObjectName(QStringLiteral("btnCopiaMensagensNatureza"));
-  if (QLayoutItem* i = grade ? grade->itemAtPosition(6, 1) : nullptr)
-    if (auto* botoes = qobject_cast<QHBoxLayout*>(i->layout()))
-      botoes->insertWidget(botoes->count() - 1, btnCopiaMensagensNatureza);
-  connect(btnCopiaMensagensNatureza, &QPushButton::clicked, this, Guarded([this] { CopiaMensagensNatureza(); }));
-
-  // the description of each chosen message as its lookup's hint
-  if (grade)
-    for (int i = 0; i < 2; ++i) {
-      QWidget* busca = i == 0 ? static_cast<QWidget*>(Form->cCODMEN) : static_cast<QWidget*>(Form->cCODMEN2);
-      int linha = 0, coluna = 0, linhas = 0, colunas = 0;
-      grade->getItemPosition(grade->indexOf(busca), &linha, &coluna, &linhas, &colunas);
-      auto* caixa = new QWidget(Form->tsObservacoes);
-      auto* h = new QHBoxLayout(caixa);
-      h->setContentsMargins(0, 0, 0, 0);
-      grade->removeWidget(busca);
-      h->addWidget(busca, 1);
-      auto* b = new QToolButton(caixa);
-      b->setObjectName(i == 0 ? QStringLiteral("btnDescricaoMensagem") : QStringLiteral("btnDescricaoMensagem2"));
-      b->setText(QStringLiteral("..."));
-      b->setToolTip(QStringLiteral("Carregar descrição da mensagem"));
-      h->addWidget(b);
-      grade->addWidget(caixa, linha, coluna, linhas, colunas);
-      (i == 0 ? btnDescricaoMensagem : btnDescricaoMensagem2) = b;
-      connect(b, &QToolButton::clicked, this, Guarded([busca, i] {
-                QString descricao;
-                if (i == 0)
-                  dmMovimentoI->DescricaoMensagem(descricao);
-                else
-                  dmMovimentoI->DescricaoMensagem2(descricao);
-                busca->setToolTip(descricao);
-              }));
-    }
-
   // "Normas Referenciadas"
   tsNormas = new QWidget;
   tsNormas->setObjectName(QStringLiteral("tsNormas"));
@@ -146,6 +92,76 @@ TMovObservacoes::TMovObservacoes(TfdMDMovimento* Form) : QObject(Form), FForm(Fo
   CampoComplView->setObjectName(QStringLiteral("CampoComplView"));
   CampoComplView->TableName = QStringLiteral("TMOVCOMPL");
   vc->addWidget(CampoComplView);
+}
+
+void TMovObservacoes::CriaPagina()
+{
+  if (btnCopiaMensagensNatureza)
+    return;
+  TQXSDBMemo* memo = FForm->cHISTORICO;
+  auto* grade = qobject_cast<QGridLayout*>(FForm->tsObservacoes->layout());
+
+  // the caret's line and column, shown from the memo's pop-up menu; its panel made then
+  actPosicaoCursor = new QAction(QStringLiteral("Visualizar Posição do Cursor"), memo);
+  actPosicaoCursor->setObjectName(QStringLiteral("actPosicaoCursor"));
+  memo->setContextMenuPolicy(Qt::ActionsContextMenu);
+  memo->addAction(actPosicaoCursor);
+  connect(actPosicaoCursor, &QAction::triggered, this, Guarded([this, memo] {
+            CriaPosicaoCursor();
+            pnlPosicaoCursor->show();
+            memo->setFont(QFont(QStringLiteral("Courier New")));
+            AtualizaPosicaoCursor();
+          }));
+  memo->installEventFilter(this);
+  memo->viewport()->installEventFilter(this);
+
+  // the nature's messages, beside the other history buttons
+  btnCopiaMensagensNatureza =
+      new QPushButton(QStringLiteral("Copiar mensagens cadastradas na Natureza para histórico"), FForm->tsObservacoes);
+  btnCopiaMensagensNatureza->setObjectName(QStringLiteral("btnCopiaMensagensNatureza"));
+  if (QLayoutItem* i = grade ? grade->itemAtPosition(6, 1) : nullptr)
+    if (auto* botoes = qobject_cast<QHBoxLayout*>(i->layout()))
+      botoes->insertWidget(botoes->count() - 1, btnCopiaMensagensNatureza);
+  connect(btnCopiaMensagensNatureza, &QPushButton::clicked, this, Guarded([this] { CopiaMensagensNatureza(); }));
+
+  // the description of each chosen message as its lookup's hint
+  if (grade)
+    for (int i = 0; i < 2; ++i) {
+      QWidget* busca = i == 0 ? static_cast<QWidget*>(FForm->cCODMEN) : static_cast<QWidget*>(FForm->cCODMEN2);
+      int linha = 0, coluna = 0, linhas = 0, colunas = 0;
+      grade->getItemPosition(grade->indexOf(busca), &linha, &coluna, &linhas, &colunas);
+      auto* caixa = new QWidget(FForm->tsObservacoes);
+      auto* h = new QHBoxLayout(caixa);
+      h->setContentsMargins(0, 0, 0, 0);
+      grade->removeWidget(busca);
+      h->addWidget(busca, 1);
+      auto* b = new QToolButton(caixa);
+      b->setObjectName(i == 0 ? QStringLiteral("btnDescricaoMensagem") : QStringLiteral("btnDescricaoMensagem2"));
+      b->setText(QStringLiteral("..."));
+      b->setToolTip(QStringLiteral("Carregar descrição da mensagem"));
+      h->addWidget(b);
+      grade->addWidget(caixa, linha, coluna, linhas, colunas);
+      (i == 0 ? btnDescricaoMensagem : btnDescricaoMensagem2) = b;
+      connect(b, &QToolButton::clicked, this, Guarded([busca, i] {
+                QString descricao;
+                if (i == 0)
+                  dmMovimentoI->DescricaoMensagem(descricao);
+                else
+                  dmMovimentoI->DescricaoMensagem2(descricao);
+                busca->setToolTip(descricao);
+              }));
+    }
+}
+
+void TMovObservacoes::AjustaPagina()
+{
+  if (!btnCopiaMensagensNatureza)
+    return;
+  const TCacheParItemGerais* p = ParametrosGeraisAtuais();
+  btnCopiaMensagensNatureza->setEnabled(FPodeAlterar && p && p->VinculaNatMen() &&
+                                        ObsInteiroTipo("USARELACNATMEN") != 0);
+  btnDescricaoMensagem->setVisible(!FForm->cCODMEN->isHidden());
+  btnDescricaoMensagem2->setVisible(!FForm->cCODMEN2->isHidden());
 }
 
 void TMovObservacoes::CriaPosicaoCursor()
@@ -206,7 +222,6 @@ void TMovObservacoes::Ajusta(bool Editavel)
 {
   Liga();
   const TCacheParItemGerais* p = ParametrosGeraisAtuais();
-  btnCopiaMensagensNatureza->setEnabled(Editavel && p && p->VinculaNatMen() && ObsInteiroTipo("USARELACNATMEN") != 0);
   MostraAbaPagina(FForm->PageCtrl, FForm->PageCtrl->indexOf(tsCamposCompl), true);
   // the norms, for types whose history is kept apart and that feed the fiscal books
   FPodeAlterar = Editavel;
@@ -215,10 +230,7 @@ void TMovObservacoes::Ajusta(bool Editavel)
   if (normas)
     CriaNormas();
   FForm->MostraAba(tsNormas, normas);
-  if (btnDescricaoMensagem) {
-    btnDescricaoMensagem->setVisible(!FForm->cCODMEN->isHidden());
-    btnDescricaoMensagem2->setVisible(!FForm->cCODMEN2->isHidden());
-  }
+  AjustaPagina();
 }
 
 void TMovObservacoes::AtualizaPosicaoCursor()

@@ -19,7 +19,8 @@ class TMovObservacoes : public QObject {
 public:
   explicit TMovObservacoes(TfdMDMovimento* Form);
 
-  // The caret panel, made when first shown from the memo's menu; null until then.
+  // The caret panel, made when first shown from the memo's menu; null until then. The page's
+  // other controls are null until CriaPagina.
   QWidget* pnlPosicaoCursor = nullptr;
   QLabel* lblLinhaCursor = nullptr;
   QLabel* lblColunaCursor = nullptr;
@@ -37,6 +38,11 @@ public:
 
   void Liga();
   void Ajusta(bool Editavel);
+  // The memo's menu and rules, the nature's messages and the messages' descriptions, made with
+  // the form's "Observações" controls.
+  void CriaPagina();
+  // The nature's messages on for a changeable movement; the descriptions beside their lookups.
+  void AjustaPagina();
   void AtualizaPosicaoCursor();
   void CopiaMensagensNatureza();
   // Entering the norms page: with unsaved changes its button and grid are off.

@@ -173,20 +173,6 @@ TMovPedras::TMovPedras(TfdMDMovimento* Form) : QObject(Form), FForm(Form)
   vb->addWidget(btnReferenciaBlocos, 0, Qt::AlignLeft);
   connect(btnReferenciaBlocos, &QPushButton::clicked, this, Guarded([this] { ReferenciaNotasBlocos(); }));
 
-  // "Buscar Notas" and "Insere Blocos" beside the history buttons
-  btnBuscarNotas = new QPushButton(QStringLiteral("Buscar Notas"), Form->tsObservacoes);
-  btnBuscarNotas->setObjectName(QStringLiteral("btnBuscarNotas"));
-  btnInsereBlocos = new QPushButton(QStringLiteral("Insere Blocos"), Form->tsObservacoes);
-  btnInsereBlocos->setObjectName(QStringLiteral("btnInsereBlocos"));
-  if (auto* g = qobject_cast<QGridLayout*>(Form->tsObservacoes->layout()))
-    if (QLayoutItem* i = g->itemAtPosition(6, 1))
-      if (auto* botoes = qobject_cast<QHBoxLayout*>(i->layout())) {
-        botoes->insertWidget(botoes->count() - 1, btnBuscarNotas);
-        botoes->insertWidget(botoes->count() - 1, btnInsereBlocos);
-      }
-  connect(btnBuscarNotas, &QPushButton::clicked, this, Guarded([this] { BuscarNotas(); }));
-  connect(btnInsereBlocos, &QPushButton::clicked, this, Guarded([this] { InsereBlocos(); }));
-
   connect(Form->PageCtrl, &QTabWidget::currentChanged, this, Guarded([this] {
             QWidget* atual = FForm->PageCtrl->currentWidget();
             if (atual == tsRevisoes) {
@@ -273,8 +259,32 @@ void TMovPedras::Ajusta(bool Editavel)
   } else if (!FForm->ReajusteDaAbertura())
     ReabreRevisoes();
   btnReferenciaBlocos->setEnabled(Editavel);
-  btnBuscarNotas->setEnabled(Editavel);
-  btnInsereBlocos->setEnabled(Editavel);
+  FBotoesHistorico = Editavel;
+  if (btnBuscarNotas) {
+    btnBuscarNotas->setEnabled(Editavel);
+    btnInsereBlocos->setEnabled(Editavel);
+  }
+}
+
+void TMovPedras::CriaBotoesHistorico()
+{
+  if (btnBuscarNotas)
+    return;
+  // beside the history buttons
+  btnBuscarNotas = new QPushButton(QStringLiteral("Buscar Notas"), FForm->tsObservacoes);
+  btnBuscarNotas->setObjectName(QStringLiteral("btnBuscarNotas"));
+  btnInsereBlocos = new QPushButton(QStringLiteral("Insere Blocos"), FForm->tsObservacoes);
+  btnInsereBlocos->setObjectName(QStringLiteral("btnInsereBlocos"));
+  if (auto* g = qobject_cast<QGridLayout*>(FForm->tsObservacoes->layout()))
+    if (QLayoutItem* i = g->itemAtPosition(6, 1))
+      if (auto* botoes = qobject_cast<QHBoxLayout*>(i->layout())) {
+        botoes->insertWidget(botoes->count() - 1, btnBuscarNotas);
+        botoes->insertWidget(botoes->count() - 1, btnInsereBlocos);
+      }
+  connect(btnBuscarNotas, &QPushButton::clicked, this, Guarded([this] { BuscarNotas(); }));
+  connect(btnInsereBlocos, &QPushButton::clicked, this, Guarded([this] { InsereBlocos(); }));
+  btnBuscarNotas->setEnabled(FBotoesHistorico);
+  btnInsereBlocos->setEnabled(FBotoesHistorico);
 }
 
 void TMovPedras::ReabreRevisoes()

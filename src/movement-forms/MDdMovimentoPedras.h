@@ -27,10 +27,12 @@ public:
   // The list of the blocks' invoices: made when its page is first shown; null until then.
   TQXSDBGrid* grdBlocos = nullptr;
   QPushButton* btnReferenciaBlocos = nullptr;
+  // Beside the history buttons: made with the form's "Observações" controls; null until then.
   QPushButton* btnBuscarNotas = nullptr;
   QPushButton* btnInsereBlocos = nullptr;
 
   void Ajusta(bool Editavel);
+  void CriaBotoesHistorico();
   void ReabreRevisoes();
   void ReferenciaNotasBlocos();
   void BuscarNotas();
@@ -47,6 +49,8 @@ private:
   TDataSource* dsRevisao = nullptr;
   TDataSource* dsBlocos = nullptr;
   bool FRevisoesGravado = false;
+  // Whether the history buttons act, as the last adjustment left them.
+  bool FBotoesHistorico = true;
   int FIdMovLotes = 0;
   std::optional<QList<QVariant>> FLotesAnteriores;
 };

@@ -138,18 +138,10 @@ TMovTransporte::TMovTransporte(TfdMDMovimento* Form) : QObject(Form), FForm(Form
   tsTransporte = new QWidget;
   tsTransporte->setObjectName(QStringLiteral("tsTransporte"));
   Form->PageCtrl->addTab(tsTransporte, QStringLiteral("Transporte"));
-  pcTransporte = new QTabWidget(tsTransporte);
-  pcTransporte->setObjectName(QStringLiteral("pcTransporte"));
-  (new QVBoxLayout(tsTransporte))->addWidget(pcTransporte);
-  tsTransportadora = new QWidget;
-  tsTransportadora->setObjectName(QStringLiteral("tsTransportadora"));
-  pcTransporte->addTab(tsTransportadora, QStringLiteral("Transportadora"));
-  auto* vTra = new QVBoxLayout(tsTransportadora);
-  gbComponenteCarga = new QGroupBox(QStringLiteral("Componentes de Carga"), tsTransportadora);
-  gbComponenteCarga->setObjectName(QStringLiteral("gbComponenteCarga"));
-  // its list is made when a type that edits plates first shows it
-  new QVBoxLayout(gbComponenteCarga);
-  vTra->addWidget(gbComponenteCarga, 1);
+  // its sub-pages are made when it is first shown (CriaIdentificacao); until then an empty
+  // label holds the page while one of them would show
+  FReservaTransporte = new QLabel(tsTransporte);
+  (new QVBoxLayout(tsTransporte))->addWidget(FReservaTransporte);
   CriaPaginaIdentificacao();
 
   // "CTRC"
@@ -264,6 +256,7 @@ void TMovTransporte::CriaTransferencia()
   if (gbOrigemTransf)
     return;
   // origin and destination over the form's transfer page
+  FForm->CriaTransferencia();
   QWidget* trf = FForm->tsTransferencia;
   gbOrigemTransf = new QGroupBox(QStringLiteral("Origem (A Pagar):"), trf);
   gbOrigemTransf->setObjectName(QStringLiteral("gbOrigemTransf"));
@@ -418,12 +411,18 @@ void TMovTransporte::Ajusta(bool PodeAlterar)
   // cargo components by the type; the page with its sub-page
   dsMov->SetDataSet(m ? m->TMov() : nullptr);
   const bool placa = InteiroTipo(t, "EDITADADOSPLACA") != 0;
-  // the identification and carrier groups are shown by MostraGruposPorCampos, after the field rules
-  gbComponenteCarga->setVisible(placa);
+  FComponentesCarga = placa;
+  FSubPaginas[0] = FSubPaginas[1] = true;
   if (placa)
-    CriaComponentesCarga();
-  for (QWidget* p : {tsIdentTransporte, tsTransportadora})
-    pcTransporte->setTabVisible(pcTransporte->indexOf(p), true);
+    CriaSubPaginas();
+  // the identification and carrier groups are shown by MostraGruposPorCampos, after the field rules
+  if (pcTransporte) {
+    gbComponenteCarga->setVisible(placa);
+    if (placa)
+      CriaComponentesCarga();
+    for (QWidget* p : {tsIdentTransporte, tsTransportadora})
+      pcTransporte->setTabVisible(pcTransporte->indexOf(p), true);
+  }
   MostraAbaPagina(pc, pc->indexOf(tsTransporte), true);
   if (fComponenteCarga) {
     fComponenteCarga->setEnabled(PodeAlterar);

@@ -30,13 +30,15 @@ protected:
   bool eventFilter(QObject* Watched, QEvent* Event) override;
 
 public:
-  // "Transporte" with its sub-page "Transportadora" and the cargo components.
+  // "Transporte" with its sub-page "Transportadora" and the cargo components: the sub-pages
+  // are made with the identification's controls, or before for a type that edits plates; null
+  // until then.
   QWidget* tsTransporte = nullptr;
   QTabWidget* pcTransporte = nullptr;
   QWidget* tsTransportadora = nullptr;
   QGroupBox* gbComponenteCarga = nullptr;
-  // The cargo components' panel, list and button: made when the first type that edits
-  // plates (EDITADADOSPLACA) is adjusted; null until then.
+  // The cargo components' panel, list and button: made with the sub-pages for a type that
+  // edits plates (EDITADADOSPLACA), or when such a type is adjusted after; null until then.
   TQXSViewPanel* fComponenteCarga = nullptr;
   TQXSDBGrid* grdComponenteCarga = nullptr;
   QPushButton* btnAssociaComponentes = nullptr;
@@ -220,8 +222,15 @@ private:
   TfdMDMovimento* FForm;
   bool FPodeAlterar = false;
   bool FAjustada = false;
+  // The sub-pages, with the places of the identification's and the carrier's controls.
+  void CriaSubPaginas();
   // The identification's and the carrier's places before their controls are made.
   QLabel* FReservas[2] = {nullptr, nullptr};
+  // Before the sub-pages are made: the label that holds "Transporte" while one of them would
+  // show, and whether each would (identification, carrier); whether the cargo components show.
+  QLabel* FReservaTransporte = nullptr;
+  bool FSubPaginas[2] = {true, true};
+  bool FComponentesCarga = false;
   TQXSDataSource* dsComponenteCarga = nullptr;
   TQXSDataSource* dsCTRC = nullptr;
   TQXSDataSource* dsMovFiscal = nullptr;

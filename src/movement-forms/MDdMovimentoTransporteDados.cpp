@@ -113,24 +113,52 @@ void TMovTransporte::CriaPaginaIdentificacao()
     dsFormaCalc->SetDataSet(look->Lista(QStringLiteral("wtLookFormaCalcFrete")));
     dsModalidade->SetDataSet(look->Lista(QStringLiteral("wtLookModalidadeTransp")));
   }
-  tsIdentTransporte = new QWidget;
-  tsIdentTransporte->setObjectName(QStringLiteral("tsIdentTransporte"));
-  pcTransporte->insertTab(0, tsIdentTransporte, QStringLiteral("Identificação"));
-  pcTransporte->setCurrentIndex(0);
-  // its fields and the carrier's are made when "Transporte" is first shown; until then an
-  // empty label holds each sub-page while its fields would show
-  for (int n = 0; n < 2; ++n)
-    FReservas[n] = new QLabel(n == 0 ? tsIdentTransporte : tsTransportadora);
+  // its fields and the carrier's are made with their sub-pages when "Transporte" is first shown
   connect(FForm->PageCtrl, &QTabWidget::currentChanged, this, Guarded([this] {
             if (FForm->PageCtrl->currentWidget() == tsTransporte)
               CriaIdentificacao();
           }));
 }
 
+void TMovTransporte::CriaSubPaginas()
+{
+  if (pcTransporte)
+    return;
+  delete FReservaTransporte;
+  FReservaTransporte = nullptr;
+  pcTransporte = new QTabWidget(tsTransporte);
+  pcTransporte->setObjectName(QStringLiteral("pcTransporte"));
+  tsTransporte->layout()->addWidget(pcTransporte);
+  tsTransportadora = new QWidget;
+  tsTransportadora->setObjectName(QStringLiteral("tsTransportadora"));
+  pcTransporte->addTab(tsTransportadora, QStringLiteral("Transportadora"));
+  auto* vTra = new QVBoxLayout(tsTransportadora);
+  gbComponenteCarga = new QGroupBox(QStringLiteral("Componentes de Carga"), tsTransportadora);
+  gbComponenteCarga->setObjectName(QStringLiteral("gbComponenteCarga"));
+  // its list is made when a type that edits plates first shows it
+  new QVBoxLayout(gbComponenteCarga);
+  vTra->addWidget(gbComponenteCarga, 1);
+  tsIdentTransporte = new QWidget;
+  tsIdentTransporte->setObjectName(QStringLiteral("tsIdentTransporte"));
+  pcTransporte->insertTab(0, tsIdentTransporte, QStringLiteral("Identificação"));
+  pcTransporte->setCurrentIndex(0);
+  // until their controls are made an empty label holds each sub-page while its fields would show
+  for (int n = 0; n < 2; ++n)
+    FReservas[n] = new QLabel(n == 0 ? tsIdentTransporte : tsTransportadora);
+  // as the last adjustment left them
+  if (FAjustada) {
+    gbComponenteCarga->setVisible(FComponentesCarga);
+    for (int n = 0; n < 2; ++n)
+      pcTransporte->setTabVisible(n, FSubPaginas[n]);
+  }
+  pagina::MostraFilhos(tsTransporte);
+}
+
 void TMovTransporte::CriaIdentificacao()
 {
   if (IdentificacaoCriada())
     return;
+  CriaSubPaginas();
   for (QLabel*& r : FReservas) {
     delete r;
     r = nullptr;
@@ -422,14 +450,22 @@ const TCamposGrupo kCamposGrupos[] = {
 
 void TMovTransporte::MostraPaginasTransporte()
 {
+  QTabWidget* pc = FForm->PageCtrl;
   // the fields not made yet hold their sub-page while one of their groups would show, by the
-  // fields' rules
+  // fields' rules; before the sub-pages are made, the page is held while one of them would
   if (!IdentificacaoCriada()) {
     TDataSet* cab = dsMov->DataSet();
     bool algum[2] = {false, false};
     for (const TCamposGrupo& g : kCamposGrupos)
       for (const char* c : g.Campos)
         algum[g.Transportadora] = algum[g.Transportadora] || (cab && PropriedadeCampos(cab, QLatin1String(c), 1));
+    if (!pcTransporte) {
+      for (int n = 0; n < 2; ++n)
+        FSubPaginas[n] = FSubPaginas[n] && algum[n];
+      pagina::Visivel(FReservaTransporte, FSubPaginas[0] || FSubPaginas[1]);
+      MostraAbaPagina(pc, pc->indexOf(tsTransporte), FSubPaginas[0] || FSubPaginas[1]);
+      return;
+    }
     for (int n = 0; n < 2; ++n)
       pagina::Visivel(FReservas[n], algum[n]);
   }
@@ -442,7 +478,6 @@ void TMovTransporte::MostraPaginasTransporte()
       algum = algum || !c->isHidden();
     pcTransporte->setTabVisible(i, pcTransporte->isTabVisible(i) && algum);
   }
-  QTabWidget* pc = FForm->PageCtrl;
   MostraAbaPagina(pc, pc->indexOf(tsTransporte),
                   pcTransporte->isTabVisible(pcTransporte->indexOf(tsIdentTransporte)) ||
                       pcTransporte->isTabVisible(pcTransporte->indexOf(tsTransportadora)));

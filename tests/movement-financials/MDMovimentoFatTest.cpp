@@ -485,7 +485,9 @@ TEST_P(MovimentoFat, HeaderFormButtonOpensTheEntries)
   EXPECT_EQ(vistos, (QStringList{linha, linha, linha}));
   EXPECT_EQ(Valores(id), (QStringList{"100.00", "400.00", "400.00"}));
 
+  ClicaAba(f, f->tsObservacoes);
   Digita(f->cCAMPOLIVRE1, QStringLiteral("Chapas"));
+  ClicaAba(f, f->tsIdentificacao);
   Base->Answer(mrOk, QStringLiteral("Salve o Movimento Antes !"));
   QTest::mouseClick(f->btnFinanceiro, Qt::LeftButton);
   Base->Answer(mrYes, QStringLiteral("Abandona as alterações ?"));

@@ -40,6 +40,7 @@ TEST_P(HistoricoMov, TheWholeHistoryShownReadOnly)
     ASSERT_TRUE(v->GetDataSet()->Locate(QStringLiteral("IDMOV"), 10, {}));
     auto* f = Clica<TfdMDMovimento>(v, "btnEditar");
     ASSERT_TRUE(f);
+    ClicaAba(f, f->tsObservacoes);
     EXPECT_EQ(!f->btnHistorico->isHidden(), c.Visivel);
     if (c.Visivel) {
       QString mostrado;

@@ -7,8 +7,10 @@
 #include "MDdMovimentoObservacoes.h"
 #include "MDmMovimento.h"
 #include "QXSControls.h"
+#include "QXSLookupSearch.h"
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QHeaderView>
+#include <QtWidgets/QLabel>
 #include <QtWidgets/QTabBar>
 #include <QtWidgets/QTabWidget>
 #include <optional>
@@ -154,6 +156,7 @@ TEST_P(ObservacoesMov, NormsStoredRelatedToTheHistoryAndDeletedWithTheMovement)
   TMovObservacoes* o = f->Observacoes;
 
   // unsaved changes lock the page
+  Aba(f->PageCtrl, f->tsObservacoes->parentWidget()->parentWidget());
   Digita(f->cCAMPOLIVRE1, QStringLiteral("Chapas"));
   ASSERT_TRUE(f->btnSalvar->isEnabled());
   Aba(f->PageCtrl, o->tsNormas);
@@ -240,6 +243,84 @@ TEST_P(ObservacoesMov, NatureMessagesCopiedIntoTheHistory)
       EXPECT_EQ(Valor(QStringLiteral("SELECT HISTORICOCURTO FROM TMOVHISTORICO WHERE IDMOV = 10")).toString(),
                 QStringLiteral("Pátio 2.\r\nIsento de IPI.\r\nFrete por conta do destinatário."));
     }
+    Fecha(f);
+  }
+  EXPECT_EQ(Base->Pending(), 0);
+}
+
+// The notes page, made when its tab is first clicked, shows the stored values, takes what is
+// typed into the movement and keeps the type's rules: hidden and read-only fields, the free
+// field's caption, the history's length and its button. The window asks for the same size
+// and the search bar offers the same fields before and after the page is made.
+TEST_P(ObservacoesMov, PageMadeWhenFirstShownKeepsTheValuesAndTheTypeRules)
+{
+  Exec(QStringLiteral("INSERT INTO TMEN (CODCOLIGADA, CODMEN, DESCRICAO) VALUES (1, '01', 'Cuidado')"));
+  Exec(
+      QStringLiteral("INSERT INTO TMOVHISTORICO (CODCOLIGADA, IDMOV, HISTORICOCURTO, HISTORICOLONGO) VALUES (1, 10, "
+                     "'Entrega no pátio.', 'Entrega no pátio.')"));
+  const struct {
+    int Mensagem;  // USAMENSAGEMMOV1: 0 hidden, 1 typed, 2 read-only
+    int Observacao;  // EDICAOOBSERVACAO: 0 hidden
+    int Livre2;  // USACAMPOLIVMOV2: 0 hidden
+    int TipoHistorico;  // 1: the whole history, with its button
+  } casos[] = {{2, 1, 0, 1}, {1, 0, 1, 0}};
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.Mensagem);
+    Exec(
+        QStringLiteral("UPDATE TMOV SET CODMEN = '01', OBSERVACAO = 'Carga lateral', CAMPOLIVRE1 = 'Bloco 7', "
+                       "CAMPOLIVRE2 = 'Serra 2' WHERE IDMOV = 10"));
+    ExecV(QStringLiteral("UPDATE TTMV SET USAMENSAGEMMOV1 = :1, EDICAOOBSERVACAO = :2, USACAMPOLIVMOV1 = 1, "
+                         "USACAMPOLIVMOV2 = :3, NOMECAMPOLIVMOV1 = 'Pedreira', TIPOHISTORICO = :4 WHERE CODCOLIGADA = "
+                         "1 AND CODTMV = '2.2.01'"),
+          {c.Mensagem, c.Observacao, c.Livre2, c.TipoHistorico});
+    LimpaCachesDoModulo();
+    TfdMDMovimento* f = Edita();
+    ASSERT_TRUE(f);
+    const QSize tamanho = f->sizeHint();
+    // its fields, and the transfer page's, are searched from the opening
+    const auto busca = [f] {
+      QStringList itens;
+      for (int i = 0; i < f->eProcurarPor->count(); ++i)
+        itens << f->eProcurarPor->itemText(i);
+      return itens;
+    };
+    const auto procura = [f](const char* Campo) {
+      TField* fd = f->GetDataSet()->FieldByName(QLatin1String(Campo));
+      return f->eProcurarPor->findData(fd->FieldNo() > 0 ? fd->FieldNo() : fd->Index() + 1) >= 0;
+    };
+    for (const char* campo : {"CODMEN", "CAMPOLIVRE1", "CODDEPTODESTINO"})
+      EXPECT_TRUE(procura(campo)) << campo;
+    EXPECT_EQ(procura("OBSERVACAO"), c.Observacao != 0);
+    const QStringList antes = busca();
+    Aba(f->PageCtrl, f->tsObservacoes->parentWidget()->parentWidget());
+    ASSERT_TRUE(f->cCAMPOLIVRE1);
+    EXPECT_EQ(f->sizeHint(), tamanho);
+    EXPECT_EQ(busca(), antes);
+    const auto rotulo = [f](const char* Nome) { return f->tsObservacoes->findChild<QLabel*>(QLatin1String(Nome)); };
+    EXPECT_EQ(f->cCODMEN->Text(), QStringLiteral("01"));
+    EXPECT_TRUE(f->cCODMEN->isVisible());
+    EXPECT_EQ(f->cCODMEN->isEnabled(), c.Mensagem == 1);
+    EXPECT_EQ(f->cCAMPOLIVRE1->text(), QStringLiteral("Bloco 7"));
+    EXPECT_EQ(rotulo("lCAMPOLIVRE1")->text(), QStringLiteral("Pedreira"));
+    EXPECT_EQ(f->cCAMPOLIVRE2->isVisible(), c.Livre2 == 1);
+    EXPECT_EQ(rotulo("lCAMPOLIVRE2")->isVisible(), c.Livre2 == 1);
+    if (c.Livre2 == 1) {
+      EXPECT_EQ(f->cCAMPOLIVRE2->text(), QStringLiteral("Serra 2"));
+    }
+    EXPECT_EQ(f->cOBSERVACAO->isVisible(), c.Observacao != 0);
+    EXPECT_EQ(rotulo("lOBSERVACAO")->isVisible(), c.Observacao != 0);
+    if (c.Observacao != 0) {
+      EXPECT_EQ(f->cOBSERVACAO->text(), QStringLiteral("Carga lateral"));
+    }
+    EXPECT_EQ(f->cHISTORICO->toPlainText(), QStringLiteral("Entrega no pátio."));
+    EXPECT_EQ(f->cHISTORICO->MaxLength, c.TipoHistorico == 1 ? 0 : 255);
+    EXPECT_EQ(f->btnHistorico->isVisible(), c.TipoHistorico == 1);
+    // typed into the movement and stored by Salvar
+    Digita(f->cCAMPOLIVRE1, QStringLiteral("Bloco 8"));
+    EXPECT_EQ(f->GetDataSet()->FieldByName(QStringLiteral("CAMPOLIVRE1"))->AsString(), QStringLiteral("Bloco 8"));
+    Salva(f);
+    EXPECT_EQ(Valor(QStringLiteral("SELECT CAMPOLIVRE1 FROM TMOV WHERE IDMOV = 10")).toString(),
+              QStringLiteral("Bloco 8"));
     Fecha(f);
   }
   EXPECT_EQ(Base->Pending(), 0);

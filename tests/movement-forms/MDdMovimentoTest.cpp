@@ -212,6 +212,7 @@ TEST_P(MovimentoForm, MainRoadNewEditDelete)
   EXPECT_EQ(f->cCODCFO->Text(), QStringLiteral("F001"));
   EXPECT_TRUE(f->btnOK->isEnabled());
   EXPECT_TRUE(f->btnExcluir->isEnabled());
+  ClicaAba(f, f->tsObservacoes);
   Digita(f->cCAMPOLIVRE1, QStringLiteral("Blocos de Ubatuba"));
   Base->Answer(mrYes, SConfirmEdit);
   QTest::mouseClick(f->btnOK, Qt::LeftButton);
@@ -465,6 +466,11 @@ TEST_P(MovimentoForm, ReadOnlyDisplayAndASecondRefused)
     QCoreApplication::processEvents();
     EXPECT_TRUE(F->Integracoes->cOPERACAOCONSUMIDORFINAL && F->Integracoes->cOPERACAOCONSUMIDORFINAL->isVisible() &&
                 !F->Integracoes->cOPERACAOCONSUMIDORFINAL->isEnabled());
+    F->PageCtrl->setCurrentWidget(F->tsObservacoes->parentWidget()->parentWidget());
+    QCoreApplication::processEvents();
+    for (QWidget* w : {static_cast<QWidget*>(F->cCAMPOLIVRE1), static_cast<QWidget*>(F->cCODMEN),
+                       static_cast<QWidget*>(F->cHISTORICO)})
+      EXPECT_TRUE(w && !w->isEnabled());
     Base->Answer(mrOk, QStringLiteral("Há uma dialog de movimento aberta, fechê-a antes de tentar abrir outra!"));
     RunGuarded([] { ExibeMovimento(false); });
     EXPECT_EQ(Base->Pending(), 0);
@@ -499,6 +505,7 @@ TEST_P(MovimentoForm, BillingContextsSaveOnlyWithM)
     EXPECT_EQ(f->ImprimeAposSalvar, !c.Grava);
     const QString texto = QStringLiteral("Faturado ") + QString::fromLatin1(c.Modo);
     When<TfdMDMovimento>([&](TfdMDMovimento* F) {
+      ClicaAba(F, F->tsObservacoes);
       Digita(F->cCAMPOLIVRE1, texto);
       Base->Answer(mrYes, SConfirmEdit);
       F->btnOK->click();
@@ -672,6 +679,7 @@ TEST_P(MovimentoForm, RefusedSaveKeepsTheTyping)
   Digita(f->cDATAEMISSAO, QStringLiteral("10/06/2024"));
   TypeIntoSearch(f->cCODCFO, QStringLiteral("F001"));
   TypeIntoSearch(f->cCODCPG, QStringLiteral("001"));
+  ClicaAba(f, f->tsObservacoes);
   Digita(f->cCAMPOLIVRE1, QStringLiteral("Chapas"));
   Base->Answer(mrOk, QStringLiteral("O campo 'Local de Estoque' deve ter um valor"));
   QTest::mouseClick(f->btnSalvar, Qt::LeftButton);
@@ -682,6 +690,7 @@ TEST_P(MovimentoForm, RefusedSaveKeepsTheTyping)
   EXPECT_EQ(f->cNUMEROMOV->text(), QStringLiteral("000888"));
   EXPECT_EQ(f->cCODCFO->Text(), QStringLiteral("F001"));
   EXPECT_EQ(f->cCAMPOLIVRE1->text(), QStringLiteral("Chapas"));
+  ClicaAba(f, f->tsIdentificacao);
   TypeIntoSearch(f->cCODLOC, QStringLiteral("01.001"));
   QTest::mouseClick(f->btnSalvar, Qt::LeftButton);
   QCoreApplication::processEvents();
@@ -734,6 +743,7 @@ TEST_P(MovimentoForm, ChangedByAnotherUser)
   ASSERT_TRUE(f);
   EXPECT_TRUE(f->pnlAviso->isHidden());
   EXPECT_TRUE(f->btnOK->isEnabled());
+  ClicaAba(f, f->tsObservacoes);
   Digita(f->cCAMPOLIVRE1, QStringLiteral("Do primeiro"));
   ExecSQLCommandDB(outro.get(), QStringLiteral("UPDATE TMOV SET OBSERVACAO = 'Do outro' WHERE IDMOV = 90"), {});
   Base->Answer(mrOk, mensagem);
@@ -780,6 +790,7 @@ TEST_P(MovimentoForm, ItemTitlesSortOnlyWhileNothingWaits)
   auto* f = Clica<TfdMDMovimento>(v, "btnEditar");
   ASSERT_TRUE(f);
   EXPECT_TRUE(f->grdItens->SortColumns());
+  ClicaAba(f, f->tsObservacoes);
   Digita(f->cCAMPOLIVRE1, QStringLiteral("Ordenado"));
   EXPECT_FALSE(f->grdItens->SortColumns());
   QTest::mouseClick(f->btnSalvar, Qt::LeftButton);
@@ -840,6 +851,7 @@ TEST_P(MovimentoForm, ItemSortOrderIsKept)
   EXPECT_EQ(natural, QStringLiteral("1,00|7,00|3,00"));
   EXPECT_EQ(crescente, QStringLiteral("1,00|3,00|7,00"));
   // Salvar reloads the movement; the rows keep their order
+  ClicaAba(f, f->tsObservacoes);
   Digita(f->cCAMPOLIVRE1, QStringLiteral("Ordenado"));
   QTest::mouseClick(f->btnSalvar, Qt::LeftButton);
   QCoreApplication::processEvents();
@@ -883,6 +895,7 @@ TEST_P(MovimentoForm, F5TotalsTheItemsAfterAChange)
   TField* bruto = f->GetDataSet()->FieldByName(QStringLiteral("VALORBRUTO"));
   EXPECT_DOUBLE_EQ(bruto->AsFloat(), 10);
   QApplication::setActiveWindow(Frame);
+  ClicaAba(f, f->tsObservacoes);
   f->cCAMPOLIVRE1->setFocus();
   QTest::keyClick(f->cCAMPOLIVRE1, Qt::Key_F5);
   QCoreApplication::processEvents();

@@ -176,8 +176,11 @@ TEST_P(TipoMovimento, CaptionsNamedByTheTypeAndTheParameters)
     LimpaCachesDoModulo();
     TfdMDMovimento* f = Edita();
     ASSERT_TRUE(f);
-    // the carriers' captions on the transport page, made when first shown
+    // the carriers' captions on the transport page and the free fields' on the notes page,
+    // made when first shown
     f->PageCtrl->setCurrentWidget(f->Transporte->tsTransporte);
+    QCoreApplication::processEvents();
+    f->PageCtrl->setCurrentWidget(f->tsObservacoes->parentWidget()->parentWidget());
     QCoreApplication::processEvents();
     // and those of "Cabeçalho", whose tab the type hides: its controls made as when shown
     f->CriaCabecalho();

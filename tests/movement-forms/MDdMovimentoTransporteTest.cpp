@@ -158,7 +158,10 @@ TEST_P(Transporte, PagesFollowTheTypeAndTheNature)
     EXPECT_EQ(Aba(f, t->tsTransporte), c.Transporte);
     EXPECT_EQ(Aba(f, t->tsCTRC), c.CTRC);
     EXPECT_EQ(Aba(f, t->tsImpExp), c.ImpExp != nullptr);
-    // the lists of the parts the type shows title their columns as the grids made with the form
+    // the lists of the parts the type shows title their columns as the grids made with the form;
+    // the cargo components' once their page is shown
+    if (c.Placa)
+      Pagina(f, t->tsTransporte);
     const QColor titulos = f->grdItens->horizontalHeader()->palette().color(QPalette::ButtonText);
     for (const auto& [grade, mostra] :
          {std::pair{t->grdComponenteCarga, c.Placa != 0}, std::pair{t->grdCTRC, c.Ctrc == 1}})
@@ -608,11 +611,10 @@ TEST_P(Transporte, IdentificationFieldsFollowTheTypesFreightAndWeightRules)
   EXPECT_EQ(Base->Pending(), 0);
 }
 
-// The identification and carrier controls are made when "Transporte" is first shown: until
-// then the page and its sub-pages show as their fields' rules would show their groups, and
-// the search bar offers their header fields; once made, the controls follow those rules, the
-// search bar is the same and the page stays as it was. In the read-only display they are
-// read-only.
+// The identification and carrier controls are made with their sub-pages when "Transporte" is
+// first shown: until then the page shows as their fields' rules would show their groups, and
+// the search bar offers their header fields; once made, the sub-pages and the controls follow
+// those rules and the search bar is the same. In the read-only display they are read-only.
 TEST_P(Transporte, IdentificationMadeWhenFirstShownAsItsFieldsLeaveIt)
 {
   const struct {
@@ -645,7 +647,6 @@ TEST_P(Transporte, IdentificationMadeWhenFirstShownAsItsFieldsLeaveIt)
                        t->pcTransporte->isTabVisible(t->pcTransporte->indexOf(t->tsTransportadora))};
     };
     EXPECT_TRUE(Aba(f, t->tsTransporte));
-    EXPECT_EQ(abas(), std::pair(c.Identificacao, c.Transportadora));
     const QStringList antes = ItensDaBusca(f);
     EXPECT_EQ(antes.filter(QRegularExpression(QStringLiteral("^%1=").arg(QString::fromUtf8(c.Busca)))).size(), 1);
     Pagina(f, t->tsTransporte);

@@ -95,8 +95,10 @@ TEST_P(ContabMov, RefusedWhileUnsavedOrBilling)
                                     "disponível para atualização!"));
   QTest::mouseClick(f->btnContabilizacao, Qt::LeftButton);
   dmMovimentoI->SetModoOperacao(0);
+  ClicaAba(f, f->tsObservacoes);
   Digita(f->cCAMPOLIVRE1, QStringLiteral("Blocos"));
   ASSERT_EQ(f->GetDataSet()->State(), dsEdit);
+  ClicaAba(f, f->tsIdentificacao);
   Base->Answer(mrOk, QStringLiteral("Salve o Movimento Antes !"));
   QTest::mouseClick(f->btnContabilizacao, Qt::LeftButton);
   EXPECT_EQ(Base->Pending(), 0);

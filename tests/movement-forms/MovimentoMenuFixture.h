@@ -11,8 +11,10 @@
 #include "QXSControls.h"
 #include "db/TDataSet.h"
 #include "QXSDBChild.h"
+#include <QtTest/QTest>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QTabBar>
 
 namespace {
 
@@ -58,6 +60,20 @@ protected:
   }
 
   void ExecV(const QString& Sql, const QVariantList& Valores) { ExecSQLCommandDB(Db, Sql, Valores); }
+
+  // A click on the tab of a page of the header form (the page or the widget it scrolls), as a
+  // person reaches the page.
+  static void ClicaAba(TfdMDMovimento* F, QWidget* Pagina)
+  {
+    int aba = F->PageCtrl->indexOf(Pagina);
+    if (aba < 0)
+      aba = F->PageCtrl->indexOf(Pagina->parentWidget()->parentWidget());
+    QTabBar* barra = F->PageCtrl->tabBar();
+    ASSERT_TRUE(aba >= 0 && barra->isTabVisible(aba));
+    QTest::mouseClick(barra, Qt::LeftButton, {}, barra->tabRect(aba).center());
+    QCoreApplication::processEvents();
+    ASSERT_EQ(F->PageCtrl->currentIndex(), aba);
+  }
 
   // A movement of the type and branch.
   void Movimento(int IdMov, const char* CodTmv, int Filial, const char* Numero, double Liquido,
