@@ -541,9 +541,11 @@ void TfPEmLanBase::qLanAfterScroll(TDataSet* D)
   bool lidos = !novo && !D->IsEmpty();
   for (TQXSQuery* q : {qLanContDeb, qLanContCred, qLanRat, qLanCompl, qLanRatCCu, qLanRatDep, qRelLan, qTrbLan})
     if (!(q->Active() && q->UpdatesPending() && DetalheDoLancamentoAtual(q)) && !VazioComoAberto(q)) {
-      if (novo && ContinuaVazio(q)) {
-        // nothing to drop nor read: the events of an opening bind the new entry's keys and
-        // set up the fields and rows as they would
+      if (novo && ContinuaVazio(q, true)) {
+        // the rows of the entry before are dropped in place; nothing to read: the events of
+        // an opening bind the new entry's keys and set up the fields and rows as they would
+        if (q->RecordCount() != 0)
+          q->DropRows();
         if (q->BeforeOpen)
           q->BeforeOpen(q);
         if (q->AfterOpen)
@@ -559,9 +561,10 @@ void TfPEmLanBase::qLanAfterScroll(TDataSet* D)
   FDetalhesLidosEm = lidos ? DbWriteCount() : kNuncaLido;
 }
 
-bool TfPEmLanBase::ContinuaVazio(TQXSQuery* Q) const
+bool TfPEmLanBase::ContinuaVazio(TQXSQuery* Q, bool ComLinhas) const
 {
-  if (!Q->Active() || Q->State() != dsBrowse || Q->UpdatesPending() || Q->Filtered() || Q->RecordCount() != 0)
+  if (!Q->Active() || Q->State() != dsBrowse || Q->UpdatesPending() || Q->Filtered() ||
+      (!ComLinhas && Q->RecordCount() != 0))
     return false;
   const auto it = FVazioNoEsquema.constFind(Q);
   return it != FVazioNoEsquema.cend() && it->Esquema == TSqlBackend::SchemaGeneration() && it->Sql == Q->SQL;
@@ -646,16 +649,24 @@ bool TfPEmLanBase::DetalheDoLancamentoAtual(TQXSQuery* Detalhe) const
 void TfPEmLanBase::qLanNewRecord(TDataSet* D)
 {
   FLancamento->CamposNaoCopiadosLan();
-  FLancamento->NovoLancamento();
+  // in a run, the defaults its first new entry worked out are given whole to the next ones
+  const bool guardados = FLancamento->AplicaDefaultsGuardados();
+  if (!guardados) {
+    FLancamento->InicioDefaults();
+    FLancamento->NovoLancamento();
+  }
   TLancamento::ConfiguraCamposOpcionais(D);
   TLancamento::ConfiguraCamposParametros(D);
   if (TTotaisInclusao->State() == dsEdit)
     TTotaisInclusao->Cancel();
+  if (guardados)
+    return;
   TDataSet::TUnwatchedValues valores(D);
   for (const char* c : {"JAIMPRIMIU", "TAXASVENDOR", "JUROSVENDOR", "NUMLOTECONTABIL", "STATUSDDA", "ID",
                         "VRPERDAFINANCEIRA", "VALORSESTSENAT", "DESCONTADO"})
     if (TField* f = D->FindFieldLatin1(c))
       valores.Set(f, 0);
+  FLancamento->GuardaDefaults();
 }
 
 void TfPEmLanBase::qLanBeforeEdit(TDataSet* D)

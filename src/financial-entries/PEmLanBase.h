@@ -284,13 +284,14 @@ private:
   quint64 FLanAbertoEm = kNuncaLido;
   quint64 FDetalhesLidosEm = kNuncaLido;
   // The schema generation and text each detail last opened empty under for a new entry: one
-  // still empty, under the same schema and text, keeps that opening for the next new entry.
+  // still empty, under the same schema and text, keeps that opening for the next new entry;
+  // one holding rows read or written since (ComLinhas) keeps it once they are dropped.
   struct TAberturaVazia {
     quint64 Esquema = 0;
     QStringList Sql;
   };
   QHash<const TDataSet*, TAberturaVazia> FVazioNoEsquema;
-  bool ContinuaVazio(TQXSQuery* Q) const;
+  bool ContinuaVazio(TQXSQuery* Q, bool ComLinhas = false) const;
   // The entry query holds this entry alone, with its details, as read with nothing written since.
   bool LancamentoLidoIntacto(int Coligada, int IdLan) const;
   QStringList FSqlSalvo;

@@ -845,6 +845,12 @@ void TInsLan::GravaCache()
     }
   } totais{FModulo.get()};
   FModulo->SetAdiaTotais(true);
+  // the new entries' defaults are worked out once for the run
+  struct TDefaultsDaExecucao {
+    TLancamento* L;
+    ~TDefaultsDaExecucao() { L->SetDefaultsDaExecucao(false); }
+  } defaults{FModulo->Lancamento()};
+  defaults.L->SetDefaultsDaExecucao(true);
   // the columns each copy takes are checked once for the run
   struct TColunasDaExecucao {
     TInsLan* I;

@@ -220,6 +220,107 @@ void TLancamento::CamposNaoCopiadosLan()
   DefineCamposNaoCopiados(nomes);
 }
 
+namespace {
+
+// The document number a new entry takes from its identifier, when the parameters say so.
+void NumeroDoIdentificador(TDataSet::TUnwatchedValues& Valores, int IdLan)
+{
+  const TPECXParametros* p = Param();
+  if (!p->CopiaRefParaDoc)
+    return;
+  QString numero;
+  CompletaZerosEsquerda(p->TamNumeroDoc, QString::number(IdLan), false, numero);
+  Atribui(Valores, "NUMERODOCUMENTO", numero);
+}
+
+}  // namespace
+
+TLancamento::TEntradasDefaults TLancamento::EntradasDefaults()
+{
+  const TPECXParametros* p = Param();
+  TEntradasDefaults e;
+  e.Coligada = PEDadosApp()->GetCodColigada();
+  e.Base = MeiaNoiteDataBase();
+  e.Moeda = PEDadosApp()->GetSimboloMoeda();
+  e.Usuario = PEDadosApp()->GetCodUsuario();
+  e.IntegracaoQXRatium = p->IntegracaoQXRatium;
+  e.UsarContabilOuNao = p->UsarContabilOuNao;
+  e.CopiaRefParaDoc = p->CopiaRefParaDoc;
+  e.UsarDataPrevBx = p->UsarDataPrevBx;
+  e.EntidadeBeneficente = p->EntidadeBeneficente;
+  e.UsarFormulasParaValores = p->UsarFormulasParaValores;
+  e.DefaultContabilLan = p->DefaultContabilLan;
+  e.TamNumeroDoc = p->TamNumeroDoc;
+  if (p->UsarFormulasParaValores) {
+    e.Formulas[0] = p->DfFormulaJuros;
+    e.Formulas[1] = p->DfFormulaDesconto;
+    e.Formulas[2] = p->DfFormulaMulta;
+    e.Formulas[3] = p->DfFormulaCapitalizacao;
+  }
+  return e;
+}
+
+void TLancamento::SetDefaultsDaExecucao(bool Valor)
+{
+  FDefaults = TDefaultsGuardados();
+  FDefaults.Ligado = Valor;
+}
+
+bool TLancamento::AplicaDefaultsGuardados()
+{
+  TDefaultsGuardados& g = FDefaults;
+  // a cash session's account is read for each entry
+  if (!g.Validos || Caixa()->IdSessao >= 0 || FLan->Fields()->Generation() != g.Geracao ||
+      !(EntradasDefaults() == g.Entradas) || !FLan->StoreUnwatchedValues(g.Campos, g.Valores))
+    return false;
+  TDataSet::TUnwatchedValues valores(FLan);
+  const int idLan = ProximoIdLan(g.Entradas.Coligada, QStringLiteral("IDLAN"));
+  Atribui(valores, "IDLAN", idLan);
+  NumeroDoIdentificador(valores, idLan);
+  return true;
+}
+
+void TLancamento::InicioDefaults()
+{
+  TDefaultsGuardados& g = FDefaults;
+  g.Guardando = false;
+  const QVariantList* linha = FLan->ActiveRecordValues();
+  if (!g.Ligado || !linha || Caixa()->IdSessao >= 0)
+    return;
+  g.Validos = false;
+  g.Guardando = true;
+  g.Antes = *linha;
+  g.Entradas = EntradasDefaults();
+  g.Geracao = FLan->Fields()->Generation();
+}
+
+void TLancamento::GuardaDefaults()
+{
+  TDefaultsGuardados& g = FDefaults;
+  if (!g.Guardando)
+    return;
+  g.Guardando = false;
+  const QVariantList* linha = FLan->ActiveRecordValues();
+  if (!linha || FLan->Fields()->Generation() != g.Geracao)
+    return;
+  // the columns the defaults changed, with the values they left
+  g.Campos.clear();
+  g.Valores.clear();
+  for (TField* f : *FLan->Fields()) {
+    const int s = f->ValueSlot();
+    if (f->FieldKind != fkData || s < 0 || s >= linha->size())
+      continue;
+    const QVariant& depois = linha->at(s);
+    const QVariant antes = s < g.Antes.size() ? g.Antes.at(s) : QVariant();
+    if (depois.typeId() == antes.typeId() && depois == antes)
+      continue;
+    g.Campos << f;
+    g.Valores << depois;
+  }
+  g.Antes.clear();
+  g.Validos = true;
+}
+
 void TLancamento::NovoLancamento()
 {
   const TPECXParametros* p = Param();
@@ -251,11 +352,7 @@ void TLancamento::NovoLancamento()
   Atribui(valores, "CNABACEITE", 0);
   Atribui(valores, "BAIXAAUTORIZADA", 1);
   Atribui(valores, "ALTERACAOBLOQUEADA", 0);
-  if (p->CopiaRefParaDoc) {
-    QString numero;
-    CompletaZerosEsquerda(p->TamNumeroDoc, QString::number(idLan), false, numero);
-    Atribui(valores, "NUMERODOCUMENTO", numero);
-  }
+  NumeroDoIdentificador(valores, idLan);
   zeros[2].Aplica(valores, {"TEMCHEQUEPARCIAL", "TIPOJUROSDIA", "CARENCIAJUROS"});
   if (p->UsarDataPrevBx)
     Atribui(valores, "DATAPREVBAIXA", base);

@@ -2,6 +2,7 @@
 #include "PEuPlugin.h"
 #include "core/Currency.h"
 #include <QtCore/QDate>
+#include <QtCore/QDateTime>
 #include <QtCore/QHash>
 #include <QtCore/QObject>
 #include <QtCore/QString>
@@ -12,6 +13,7 @@
 
 class TDataSet;
 class TDataSetsLanMembros;
+class TField;
 class TFields;
 class TQXSQuery;
 class TRegrasCamposCache;
@@ -55,6 +57,14 @@ public:
 
   // Defaults of the new row (OnNewRecord).
   void NovoLancamento();
+  // On for a run of new entries: the values the defaults of a new entry left in its record,
+  // from InicioDefaults to GuardaDefaults, are kept from the first one and given whole to the
+  // next ones made under the same session and parameters, each with its own identifier.
+  void SetDefaultsDaExecucao(bool Valor);
+  // The kept defaults given to the new record; false when there are none for it.
+  bool AplicaDefaultsGuardados();
+  void InicioDefaults();
+  void GuardaDefaults();
   void CamposNaoCopiadosLan();
   void DefineCamposNaoCopiados(const QStringList& Nomes);
   bool CampoCopiavel(const QString& Campo) const
@@ -252,6 +262,29 @@ private:
   void ConsisteContaCaixa();
   void ConsisteDataBaixa();
   TDataSet* FLan;
+  // What the defaults of a new entry are made from, besides its identifier.
+  struct TEntradasDefaults {
+    int Coligada = 0;
+    QDateTime Base;
+    QString Moeda, Usuario;
+    bool IntegracaoQXRatium = false, UsarContabilOuNao = false, CopiaRefParaDoc = false, UsarDataPrevBx = false,
+         EntidadeBeneficente = false, UsarFormulasParaValores = false;
+    int DefaultContabilLan = 0, TamNumeroDoc = 0;
+    QString Formulas[4];
+    bool operator==(const TEntradasDefaults&) const = default;
+  };
+  static TEntradasDefaults EntradasDefaults();
+  struct TDefaultsGuardados {
+    bool Ligado = false;
+    bool Validos = false;
+    bool Guardando = false;
+    quint64 Geracao = 0;
+    TEntradasDefaults Entradas;
+    QVariantList Antes;  // the record as the defaults began
+    QList<TField*> Campos;
+    QVariantList Valores;
+  };
+  TDefaultsGuardados FDefaults;
   // What the field rules read beyond the row: the relations of the entries about the current
   // one, the kinds of document types and parties; read again once the program writes to the
   // database or the entries are opened again.

@@ -5,6 +5,7 @@
 #include "db/TField.h"
 #include "db/TextHashes.h"
 #include <QtCore/QHash>
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -77,13 +78,62 @@ size_t qHash(const TChave& K, size_t Seed = 0)
   return h;
 }
 
+// The reads of one kind kept for the operation, with the last ones asked: asked again with the
+// same text data (kept alive here, so not another text at the same address) and the same
+// values, they are served without hashing the statement.
+template <class T> struct TMemoria {
+  QHash<TChave, T> Lidos;
+  struct TRecente {
+    TDatabase* Database = nullptr;
+    QString SQL;
+    QVariantList Values;
+    T Lido;
+  };
+  static constexpr int kRecentes = 16;
+  TRecente Recentes[kRecentes];
+  int Quantos = 0, Proximo = 0;
+
+  const T* Recente(TDatabase* Database, const QString& SQL, const QVariantList& Values) const
+  {
+    for (int i = 0; i < Quantos; ++i) {
+      const TRecente& r = Recentes[i];
+      if (r.Database != Database || r.SQL.constData() != SQL.constData() || r.SQL.size() != SQL.size() ||
+          r.Values.size() != Values.size())
+        continue;
+      qsizetype v = 0;
+      while (v < Values.size() && MesmoValor(r.Values.at(v), Values.at(v)))
+        ++v;
+      if (v == Values.size())
+        return &r.Lido;
+    }
+    return nullptr;
+  }
+  void Lembra(TDatabase* Database, const QString& SQL, const QVariantList& Values, const T& Lido)
+  {
+    Recentes[Proximo] = TRecente{Database, SQL, Values, Lido};
+    Proximo = (Proximo + 1) % kRecentes;
+    Quantos = std::min(Quantos + 1, kRecentes);
+  }
+  void Esquece()
+  {
+    for (int i = 0; i < Quantos; ++i)
+      Recentes[i] = TRecente();
+    Quantos = Proximo = 0;
+  }
+  void clear()
+  {
+    Lidos.clear();
+    Esquece();
+  }
+};
+
 struct TOperacao {
   int Niveis = 0;
   int Leituras = 0;
   quint64 Numero = 0, Ultimo = 0;
-  QHash<TChave, QVariantList> Linhas;
-  QHash<TChave, TRegistroOperacao> Registros;
-  QHash<TChave, QList<QVariantList>> Tabelas;
+  TMemoria<QVariantList> Linhas;
+  TMemoria<TRegistroOperacao> Registros;
+  TMemoria<QList<QVariantList>> Tabelas;
   QHash<QString, std::shared_ptr<const void>> Objetos;
 };
 
@@ -212,29 +262,36 @@ QList<QVariantList> LeTodas(TDatabase* Database, const QString& SQL, const QVari
 
 // What Ler reads, kept in Memoria while an operation lasts; read afresh outside one.
 template <class T, class L>
-T LeDaOperacao(QHash<TChave, T>& Memoria, TDatabase* Database, const QString& SQL, const QVariantList& Values, L Ler)
+T LeDaOperacao(TMemoria<T>& Memoria, TDatabase* Database, const QString& SQL, const QVariantList& Values, L Ler)
 {
   ResolveDatabase(Database);
   if (Operacao.Niveis == 0)
     return Ler(Database, SQL, Values);
+  if (const T* recente = Memoria.Recente(Database, SQL, Values))
+    return *recente;
   const TChave chave = Chave(Database, SQL, Values);
-  auto it = Memoria.constFind(chave);
-  if (it != Memoria.constEnd())
+  auto it = Memoria.Lidos.constFind(chave);
+  if (it != Memoria.Lidos.constEnd()) {
+    Memoria.Lembra(Database, SQL, Values, *it);
     return *it;
+  }
   T lido = Ler(Database, SQL, Values);
   ++Operacao.Leituras;
-  Memoria.insert(chave, lido);
+  Memoria.Lidos.insert(chave, lido);
+  Memoria.Lembra(Database, SQL, Values, lido);
   return lido;
 }
 
 // What a read of SQL with Values would give, known already: kept for the operation under way.
-template <class T> void GuardaDaOperacao(QHash<TChave, T>& Memoria, TDatabase* Database, const QString& SQL,
+template <class T> void GuardaDaOperacao(TMemoria<T>& Memoria, TDatabase* Database, const QString& SQL,
                                          const QVariantList& Values, const T& Lido)
 {
   if (Operacao.Niveis == 0)
     return;
   ResolveDatabase(Database);
-  Memoria.insert(Chave(Database, SQL, Values), Lido);
+  // a row kept anew replaces what the last reads gave
+  Memoria.Esquece();
+  Memoria.Lidos.insert(Chave(Database, SQL, Values), Lido);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "PEmActions.h"
 #include "PEmLan.h"
 #include "PEuInsLan.h"
+#include "ParametrosFinanceirosGuard.h"
 #include "PLPluginMan.h"
 #include "PLmSecurity.h"
 #include "QXSApplication.h"
@@ -793,6 +794,161 @@ TEST_P(InsLanDb, BufferedEntriesTakeTheirValuesOverTheDefaults)
       EXPECT_DOUBLE_EQ(coluna(n, "VALORBAIXADO").toDouble(), 0);
       EXPECT_FALSE(coluna(n, "VALORBAIXADO").isNull());
     }
+    ExecSQLCommandDB(Db, QStringLiteral("DELETE FROM FLAN"), {});
+  }
+}
+
+// A run writes each entry and its cost-centre row as copying the same buffered row in direct
+// mode writes them, columns and defaults alike: whether the defaults are worked out for each
+// entry or kept from the run's first one, also when a parameter they come from changes after
+// the run's second entry. An entry numbered after its identifier takes its own.
+TEST_P(InsLanDb, BufferedEntriesAreWrittenAsDirectOnes)
+{
+  struct Caso {
+    const char* nome;
+    std::function<void()> prepara;
+    bool numeroDoId;
+  };
+  const Caso casos[] = {
+      {"parâmetros de fábrica", [] {}, false},
+      {"número do identificador",
+       [this] {
+         Param()->CopiaRefParaDoc = true;
+         Param()->TamNumeroDoc = 6;
+         Param()->PreencheZerosEsq = true;
+       },
+       true},
+      {"previsão de baixa e fórmulas",
+       [this] {
+         Param()->UsarDataPrevBx = true;
+         Param()->UsarFormulasParaValores = true;
+         Param()->DfFormulaJuros = QStringLiteral("JUR");
+         Param()->DfFormulaMulta = QStringLiteral("MUL");
+       },
+       false},
+  };
+  const QStringList nomes = Campos().split(u';');
+  // the rows of a table by entry, each column but the identifiers as text
+  const auto linhas = [&](const char* Tabela, bool NumeroDoId) {
+    QStringList r;
+    ForEachSQLRecordDB(Db, QStringLiteral("SELECT * FROM %1 ORDER BY IDLAN").arg(QLatin1String(Tabela)), {},
+                       [&](TDataSet* D) {
+                         QStringList c;
+                         for (int i = 0; i < D->FieldCount(); ++i) {
+                           const TField* f = D->Fields(i);
+                           if (f->FieldName == u"IDLAN" || f->FieldName == u"IDRATCCU")
+                             continue;
+                           if (NumeroDoId && f->FieldName == u"NUMERODOCUMENTO") {
+                             EXPECT_EQ(f->AsString(),
+                                       D->FieldByName(QStringLiteral("IDLAN"))->AsString().rightJustified(6, u'0'));
+                             continue;
+                           }
+                           c << f->FieldName + u'=' + (f->IsNull() ? QStringLiteral("null") : f->AsString());
+                         }
+                         r << c.join(u',');
+                       });
+    return r;
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    QStringList porModo[2][2];
+    for (const bool buffer : {false, true}) {
+      SCOPED_TRACE(buffer);
+      const ParametrosFinanceirosGuard antes;
+      c.prepara();
+      TInsLan ins;
+      ins.PreencheDefaults = false;
+      // the parameter a default comes from changes once the second entry is copied
+      int gravados = 0;
+      ins.OnAposGravarLancamento = [&](void*, TDataSet*) {
+        if (++gravados == 2)
+          Param()->EntidadeBeneficente = true;
+      };
+      for (int i = 1; i <= 3; ++i) {
+        QStringList n = nomes;
+        QVariantList v = Valores("C1", QStringLiteral("N%1").arg(i).toLatin1().constData(), 100 * i);
+        if (c.numeroDoId) {
+          v.removeAt(n.indexOf(QStringLiteral("NUMERODOCUMENTO")));
+          n.removeAll(QStringLiteral("NUMERODOCUMENTO"));
+        }
+        ins.LimpaValores();
+        for (int k = 0; k < n.size(); ++k)
+          ins.AtribuiValor(n.at(k), v.at(k));
+        ins.Insere();
+        if (buffer) {
+          Detalhe(ins, {"CODCCUSTO", "VALOR"}, {"01", 100 * i});
+          ins.InsereRateioCCusto();
+        } else {
+          ins.CopiaCamposDataSet(ins.CacheLancamentos());
+          ins.InsereRateioCCustoComValores(QStringLiteral("CODCCUSTO;VALOR"), {"01", 100 * i});
+          ins.Grava();
+          ins.LimpaCache();
+        }
+      }
+      if (buffer)
+        ins.GravaCache();
+      porModo[buffer][0] = linhas("FLAN", c.numeroDoId);
+      porModo[buffer][1] = linhas("FLANRATCCU", false);
+      ASSERT_EQ(porModo[buffer][0].size(), 3);
+      ASSERT_EQ(porModo[buffer][1].size(), 3);
+      ExecSQLCommandDB(Db, QStringLiteral("DELETE FROM FLANRATCCU"), {});
+      ExecSQLCommandDB(Db, QStringLiteral("DELETE FROM FLAN"), {});
+    }
+    for (int t = 0; t < 2; ++t)
+      for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(porModo[1][t].at(i), porModo[0][t].at(i)) << t << ' ' << i;
+    // the parameter's change reached the third entry alone
+    EXPECT_TRUE(porModo[1][0].at(1).contains(QStringLiteral("PERCENTBASEINSS=100,")))
+        << porModo[1][0].at(1).toStdString();
+    EXPECT_TRUE(porModo[1][0].at(2).contains(QStringLiteral("PERCENTBASEINSS=0,")))
+        << porModo[1][0].at(2).toStdString();
+  }
+}
+
+// A run's third entry that fails a check before the post (what it names is read for the run
+// and the first two named otherwise) fails the run with the check's message, leaving nothing
+// written; the same run with the third entry right is written whole.
+TEST_P(InsLanDb, ARunsThirdEntryIsCheckedOnItsOwnValues)
+{
+  Insere(QStringLiteral("FCXA"), {"CODCOLIGADA", "CODCXA", "DESCRICAO", "ATIVA"},
+         {1, QStringLiteral("CX2"), QStringLiteral("Fechado"), 0});
+  CliFor(1, QStringLiteral("C2"), {"PAGREC", "PESSOAFISOUJUR", "ATIVO"}, {1, QStringLiteral("F"), 0});
+  struct Caso {
+    const char* coluna;
+    const char* valor;
+    QString mensagem;
+  };
+  const Caso casos[] = {
+      {"CODCXA", "CX2",
+       QStringLiteral("Lançamento não pode ser incluído/alterado.\rA Conta Caixa selecionada está inativa.")},
+      {"CODTDO", "XX", QStringLiteral("Tipo de documento \"XX\" não encontrado.")},
+      {"CODCFO", "C2", QStringLiteral("O Cli/For C2  está inativo.")},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.coluna);
+    TInsLan ins;
+    ins.PreencheDefaults = false;
+    for (const bool certo : {false, true}) {
+      for (int i = 1; i <= 3; ++i) {
+        Registra(ins, QStringLiteral("T%1").arg(i).toLatin1().constData(), 100 * i);
+        if (i == 3 && !certo)
+          ins.AtribuiValor(QString::fromLatin1(c.coluna), QString::fromLatin1(c.valor));
+        ins.Insere();
+        Detalhe(ins, {"CODCCUSTO", "VALOR"}, {"01", 100 * i});
+        ins.InsereRateioCCusto();
+      }
+      if (certo) {
+        ins.GravaCache();
+        EXPECT_EQ(Linhas("FLAN"), 3);
+        EXPECT_EQ(Linhas("FLANRATCCU"), 3);
+      } else {
+        EXPECT_EQ(Erro([&] { ins.GravaCache(); }), c.mensagem);
+        EXPECT_EQ(Linhas("FLAN"), 0);
+        EXPECT_EQ(Linhas("FLANRATCCU"), 0);
+        EXPECT_FALSE(DefaultConnection()->InTransaction());
+      }
+    }
+    ExecSQLCommandDB(Db, QStringLiteral("DELETE FROM FLANRATCCU"), {});
     ExecSQLCommandDB(Db, QStringLiteral("DELETE FROM FLAN"), {});
   }
 }

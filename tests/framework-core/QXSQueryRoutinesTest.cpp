@@ -250,6 +250,37 @@ TEST_P(QueryRoutines, AnOperationKeepsEveryRowOfAStatement)
   EXPECT_EQ(nomes(LinhasDaOperacao(todas, {2}, Db)), QStringLiteral("2=item 2;3=outro"));
 }
 
+// A row, rows or a named row kept anew for a statement already read are what the operation
+// serves from then on, also for the statement asked just before; a statement asked again after
+// many others is served as read, without reading it again.
+TEST_P(QueryRoutines, WhatIsKeptAnewIsServedOverWhatWasJustRead)
+{
+  const QString nome = QStringLiteral("SELECT NOME, VALOR FROM ITEM WHERE ID = :ID");
+  const QString todas = QStringLiteral("SELECT ID FROM ITEM WHERE ID >= :ID ORDER BY ID");
+  const QString todos = QStringLiteral("SELECT * FROM ITEM WHERE ID = :ID");
+  TLeiturasOperacao operacao;
+  for (int vez = 0; vez < 2; ++vez) {
+    EXPECT_EQ(ValorDaOperacao(nome, {1}, QString(), Db).toString(), QStringLiteral("item 1"));
+    EXPECT_EQ(LinhasDaOperacao(todas, {2}, Db).size(), 2);
+    EXPECT_EQ(RegistroDaOperacao(todos, {3}, Db).Valor(QStringLiteral("NOME")).toString(), QStringLiteral("item 3"));
+  }
+  EXPECT_EQ(TLeiturasOperacao::Leituras(), 3);
+  GuardaLinhaDaOperacao(nome, {1}, {QStringLiteral("guardado"), 9});
+  EXPECT_EQ(ValorDaOperacao(nome, {1}, QString(), Db).toString(), QStringLiteral("guardado"));
+  GuardaLinhasDaOperacao(todas, {2}, {{7}});
+  ASSERT_EQ(LinhasDaOperacao(todas, {2}, Db).size(), 1);
+  EXPECT_EQ(LinhasDaOperacao(todas, {2}, Db).at(0).value(0).toInt(), 7);
+  GuardaRegistroDaOperacao(todos, {3}, TRegistroOperacao{{QStringLiteral("NOME")}, {QStringLiteral("guardado")}});
+  EXPECT_EQ(RegistroDaOperacao(todos, {3}, Db).Valor(QStringLiteral("NOME")).toString(), QStringLiteral("guardado"));
+  ExecSQLCommandDB(Db, "UPDATE ITEM SET NOME = 'outro'", {});
+  for (int vez = 0; vez < 2; ++vez)
+    for (int id = 1; id <= 40; ++id) {
+      const QString esperado = id == 1 ? QStringLiteral("guardado") : id <= 3 ? QStringLiteral("outro") : QString();
+      EXPECT_EQ(ValorDaOperacao(nome, {id}, QString(), Db).toString(), esperado) << id;
+    }
+  EXPECT_EQ(TLeiturasOperacao::Leituras(), 3 + 39);
+}
+
 // Rows read without a query object: the first Max rows, each text and number the one the query
 // object's field holds, NULL as a null; every call reads the database, inside an operation
 // and a transaction too.

@@ -2,6 +2,7 @@
 #include "db/KeptWrites.h"
 #include "db/RecordSavepoints.h"
 #include "db/TClientDataSet.h"
+#include "db/TDataSource.h"
 #include "db/TField.h"
 #include "db/TParams.h"
 #include "db/TUpdateSQL.h"
@@ -128,6 +129,68 @@ TEST_P(CachedUpdatesDb, AReopeningOnTheSameColumnsWritesItsOwnFields)
             (QStringList{"1|segunda", "3|Cliente 1.3", "8|oito de novo", "9|nove"}));
   EXPECT_EQ(Rows("SELECT ID, VALOR, DATA FROM TPEDIDO WHERE CODCOLIGADA = 1 AND ID > 7 ORDER BY ID"),
             (QStringList{"8|1,5|05/03/2024", "9|2,5|06/03/2024"}));
+}
+
+// Dropping the rows leaves the query open on the same fields, with their events and its update
+// object, browsing no row: no close nor open is heard, the controls see the dataset change, and
+// a row appended then is posted, cached and written. A query with changes pending or a row being
+// edited keeps its rows.
+TEST_P(CachedUpdatesDb, DroppedRowsLeaveTheQueryOpenOnItsFields)
+{
+  QStringList eventos;
+  for (auto [evento, nome] : {std::pair{&TDataSet::BeforeClose, "BeforeClose"},
+                              {&TDataSet::AfterClose, "AfterClose"},
+                              {&TDataSet::BeforeOpen, "BeforeOpen"},
+                              {&TDataSet::AfterOpen, "AfterOpen"}})
+    Orders.get()->*evento = [&eventos, nome](TDataSet*) { eventos << QString::fromLatin1(nome); };
+  TField* cliente = F("CLIENTE");
+  QStringList mudancas;
+  cliente->OnChange = [&](TField* C) { mudancas << C->AsString(); };
+  TDataSource src;
+  src.SetDataSet(Orders.get());
+  int avisos = 0;
+  src.OnDataChange = [&](TDataSource*, TField* C) { avisos += C == nullptr; };
+  const int linhas = Orders->RecordCount();
+  ASSERT_GT(linhas, 0);
+  ChangeOrders();
+  EXPECT_THROW(Orders->DropRows(), EDatabaseError);
+  Orders->CancelUpdates();
+  Orders->First();
+  Orders->Edit();
+  EXPECT_THROW(Orders->DropRows(), EDatabaseError);
+  Orders->Cancel();
+  EXPECT_EQ(Orders->RecordCount(), linhas);
+  avisos = 0;
+
+  Orders->DropRows();
+  EXPECT_TRUE(Orders->Active());
+  EXPECT_EQ(Orders->State(), dsBrowse);
+  EXPECT_TRUE(Orders->IsEmpty());
+  EXPECT_TRUE(Orders->Bof() && Orders->Eof());
+  EXPECT_FALSE(Orders->UpdatesPending());
+  EXPECT_EQ(F("CLIENTE"), cliente);
+  EXPECT_TRUE(eventos.isEmpty()) << eventos.join(u',').toStdString();
+  EXPECT_EQ(avisos, 1);
+
+  mudancas.clear();
+  Orders->Append();
+  F("CODCOLIGADA")->SetAsInteger(1);
+  F("ID")->SetAsInteger(7);
+  cliente->SetAsString(QStringLiteral("novo"));
+  F("VALOR")->SetAsString(QStringLiteral("9,99"));
+  F("DATA")->SetAsString(QStringLiteral("02/03/2024"));
+  Orders->Post();
+  EXPECT_EQ(mudancas, QStringList{"novo"});
+  EXPECT_EQ(Orders->RecordCount(), 1);
+  EXPECT_TRUE(Orders->UpdatesPending());
+  Db->ApplyUpdates({Orders.get()});
+  EXPECT_FALSE(Orders->UpdatesPending());
+  EXPECT_EQ(Rows("SELECT ID, CLIENTE FROM TPEDIDO WHERE CODCOLIGADA = 1 ORDER BY ID"),
+            (QStringList{"1|Cliente 1.1", "2|Cliente 1.2", "3|Cliente 1.3", "7|novo"}));
+  EXPECT_TRUE(eventos.isEmpty()) << eventos.join(u',').toStdString();
+  Orders->DropRows();
+  EXPECT_TRUE(Orders->IsEmpty());
+  src.SetDataSet(nullptr);
 }
 
 TEST_P(CachedUpdatesDb, AFailureRollsBackEveryDataSetAndKeepsTheirChanges)

@@ -257,3 +257,54 @@ TEST(DataLinks, UnwatchedValuesStoreAsSetValueAndWatchersStillSeeThem)
   ds.Post();
   EXPECT_EQ(ds.Writes.last(), QStringLiteral("I:9,,3"));
 }
+
+// A record's values given at once where no one watches are stored as they were and written as
+// the values set one by one; where a control, a source's handler or a field's events follow the
+// values, or a field is read-only, or no record is being edited, nothing is stored.
+TEST(DataLinks, RecordValuesStoreAtOnceOnlyWhereNoOneWatches)
+{
+  TMemDataSet ds(IdNameValue(), NumberedRows(1));
+  TDataSource src;
+  src.SetDataSet(&ds);
+  ds.Open();
+  const QList<TField*> campos{ds.FieldByName("ID"), ds.FieldByName("NAME"), ds.FieldByName("VALUE")};
+  ds.Append();
+  campos.at(0)->SetValue(7);
+  campos.at(1)->SetValue(QStringLiteral("Ana"));
+  campos.at(2)->SetValue(2.5);
+  const QVariantList valores{campos.at(0)->Value(), campos.at(1)->Value(), campos.at(2)->Value()};
+  ds.Post();
+  const QString escrito = ds.Writes.last();
+  ds.Append();
+  ASSERT_TRUE(ds.StoreUnwatchedValues(campos, valores));
+  for (int i = 0; i < campos.size(); ++i) {
+    EXPECT_EQ(campos.at(i)->Value(), valores.at(i)) << i;
+    EXPECT_EQ(campos.at(i)->Value().typeId(), valores.at(i).typeId()) << i;
+  }
+  EXPECT_TRUE(ds.Modified());
+  ds.Post();
+  EXPECT_EQ(ds.Writes.last(), escrito);
+
+  TTestLink link;
+  const std::pair<const char*, std::function<void(bool)>> recusas[] = {
+      {"OnChange", [&](bool L) { campos.at(1)->OnChange = L ? [](TField*) {} : std::function<void(TField*)>(); }},
+      {"OnValidate", [&](bool L) { campos.at(2)->OnValidate = L ? [](TField*) {} : std::function<void(TField*)>(); }},
+      {"OnDataChange",
+       [&](bool L) {
+         src.OnDataChange = L ? [](TDataSource*, TField*) {} : std::function<void(TDataSource*, TField*)>();
+       }},
+      {"controle", [&](bool L) { link.SetDataSource(L ? &src : nullptr); }},
+      {"somente leitura", [&](bool L) { campos.at(0)->ReadOnly = L; }},
+  };
+  for (const auto& [nome, liga] : recusas) {
+    ds.Append();
+    liga(true);
+    EXPECT_FALSE(ds.StoreUnwatchedValues(campos, valores)) << nome;
+    liga(false);
+    for (TField* f : campos)
+      EXPECT_TRUE(f->IsNull()) << nome << ' ' << f->FieldName.toStdString();
+    ds.Cancel();
+  }
+  EXPECT_FALSE(ds.StoreUnwatchedValues(campos, valores));
+  EXPECT_EQ(ds.RecordCount(), 3);
+}

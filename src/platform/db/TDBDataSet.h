@@ -53,6 +53,7 @@ protected:
   bool InternalFetch(int Max, QList<QVariantList>& Rows) override;
   void InternalInitFieldDefs() override;
   void InternalClose() override;
+  void InternalDropRows() override { CloseCursor(); }
   void ApplyRecordUpdate(TUpdateKind UpdateKind) override;
   // Inside a transaction each record is written behind a savepoint: a failure undoes
   // that record alone and the transaction stays usable (PostgreSQL aborts it otherwise).

@@ -710,6 +710,41 @@ void TDataSet::TUnwatchedValues::SetConverted(TField* Field, const QVariant& Val
   FWatched = FDataSet->FieldChangesWatched();
 }
 
+void TDataSet::DropRows()
+{
+  CheckActive();
+  if (FState != dsBrowse || UpdatesPending())
+    throw EDatabaseError(
+        QStringLiteral("Não é possível descartar as linhas de um conjunto de dados em edição ou com alterações "
+                       "pendentes"));
+  InternalDropRows();
+  FDisplay = -1;
+  D->ClearRecords();
+  D->Deferred.clear();
+  D->DeferredCount = 0;
+  D->Modified = false;
+  FCur = -1;
+  FBof = FEof = true;
+  CurrentChanged();
+  DataEvent(deDataSetChange);
+}
+
+bool TDataSet::StoreUnwatchedValues(const QList<TField*>& Fields, const QVariantList& Values)
+{
+  TRecord* r = FState == dsInsert || FState == dsEdit ? ActiveRec() : nullptr;
+  if (!r || Fields.size() != Values.size() || FieldChangesWatched())
+    return false;
+  for (const TField* f : Fields)
+    if (f->DataSet() != this || f->FieldKind != fkData || f->FSlot < 0 || f->ReadOnly || f->OnValidate || f->OnChange)
+      return false;
+  if (r->Values.size() < D->SlotCount)
+    r->Values.resize(D->SlotCount);
+  for (qsizetype i = 0; i < Fields.size(); ++i)
+    r->Values[Fields.at(i)->FSlot] = Values.at(i);
+  D->Modified = true;
+  return true;
+}
+
 // ---- notifications ----
 
 void TDataSet::LinkSource(TDataSource* Source, bool Link)

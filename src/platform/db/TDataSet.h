@@ -215,6 +215,17 @@ public:
     bool FWatched;
   };
 
+  // Drops every row: the dataset stays open on the same fields, with their events and the
+  // handlers, browsing no record, as an opening that read no rows leaves it, and without the
+  // events of a close and an open. For a dataset browsing with no pending changes.
+  void DropRows();
+
+  // Stores Values into Fields of the record being inserted or edited at once, each value as a
+  // record of this dataset holds it (converted and stored already): only when nothing watches
+  // field changes and no field of Fields has events of its own or is read-only. false, with
+  // nothing stored, otherwise.
+  bool StoreUnwatchedValues(const QList<TField*>& Fields, const QVariantList& Values);
+
   // Notifies the data sources and links (Info: the field of field events, the distance of scrolls).
   virtual void DataEvent(TDataEvent Event, qintptr Info = 0);
 
@@ -230,6 +241,8 @@ protected:
   virtual void InternalCancel();
   virtual void InternalDelete();
   virtual void InternalRefresh();
+  // What DropRows lets go besides the rows (the source they were read from).
+  virtual void InternalDropRows() {}
   // Writes the active record to the store behind the dataset (the update object when
   // there is one; nothing for a memory dataset).
   virtual void ApplyRecordUpdate(TUpdateKind UpdateKind);
