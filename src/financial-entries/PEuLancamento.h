@@ -56,6 +56,8 @@ public:
   // Defaults of the new row (OnNewRecord).
   void NovoLancamento();
   void CamposNaoCopiadosLan();
+  // The columns CamposNaoCopiadosLan names.
+  static const QStringList& NomesNaoCopiadosLan();
   void DefineCamposNaoCopiados(const QStringList& Nomes);
   bool CampoCopiavel(const QString& Campo) const
   {
