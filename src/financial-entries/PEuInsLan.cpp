@@ -166,12 +166,7 @@ void TInsLan::AtribuiValorColuna(TField* Coluna, const QVariant& Valor)
   // without comparing, a protected or read-only one refuses another value
   try {
     if (NuloNaLinha(b->ActiveRecordValues(), Coluna) ? !qxdb::IsNullV(Valor) : !InsMesmoValor(Coluna->Value(), Valor)) {
-      // the columns the entries' copies leave out, as Insere names them
-      const QStringList& naoCopiados = TLancamento::NomesNaoCopiadosLan();
-      if (Coluna->FieldKind != fkData || Coluna->ReadOnly ||
-          std::any_of(naoCopiados.cbegin(), naoCopiados.cend(), [Coluna](const QString& N) {
-            return N.size() == Coluna->FieldName.size() && N.compare(Coluna->FieldName, Qt::CaseInsensitive) == 0;
-          }))
+      if (Coluna->FieldKind != fkData || Coluna->ReadOnly || NaoCopiadoLan(Coluna))
         throw Exception(QStringLiteral("O campo \"%1\" não pode ser alterado.").arg(Coluna->DisplayName()));
       TDataSet::TUnwatchedValues(b).Set(Coluna, Valor);
     }
@@ -184,6 +179,20 @@ void TInsLan::AtribuiValorColuna(TField* Coluna, const QVariant& Valor)
   FValores << Valor;
   FNaLinha << true;
   ++FNaLinhaQuantos;
+}
+
+bool TInsLan::NaoCopiadoLan(const TField* Coluna)
+{
+  // each buffer column looked up once in the list, which does not change
+  const auto it = FNaoCopiadosLan.constFind(Coluna);
+  if (it != FNaoCopiadosLan.cend())
+    return *it;
+  const QStringList& nomes = TLancamento::NomesNaoCopiadosLan();
+  const bool r = std::any_of(nomes.cbegin(), nomes.cend(), [Coluna](const QString& N) {
+    return N.size() == Coluna->FieldName.size() && N.compare(Coluna->FieldName, Qt::CaseInsensitive) == 0;
+  });
+  FNaoCopiadosLan.insert(Coluna, r);
+  return r;
 }
 
 void TInsLan::DescartaLinha()

@@ -118,6 +118,8 @@ private:
   void CopiaValoresAtribuidos(TDataSet* DataSet, const QStringList* Protegidos = nullptr);
   // The open row dropped from the buffer (nothing when none is open).
   void DescartaLinha();
+  // Whether the entries' copies leave the buffer's column out, as Insere names them.
+  bool NaoCopiadoLan(const TField* Coluna);
   // CopiaValores into data fields of DataSet, one per value. Copiaveis: the fields are columns
   // ColunasCopiadas found, which the entry module lets copy already.
   void CopiaValoresCampos(const QList<TField*>& Campos, const QVariantList& Valores, const QStringList* Protegidos,
@@ -194,6 +196,7 @@ private:
   QList<bool> FNaLinha;
   int FNaLinhaQuantos = 0;
   bool FLinhaAberta = false;
+  QHash<const TField*, bool> FNaoCopiadosLan;
   bool FOcupado = false;
   int FModoConsulta = -1;
   // The entry Abre opened last, its company and the database write count it was read under.

@@ -255,6 +255,7 @@ private:
   quint64 FNomesLanGeracao = 0;
   const TDataSet* FNomesLanBuffer = nullptr;
   quint64 FNomesLanGeracaoBuffer = 0;
+  quint64 FNomesLanConferidos = 0;
   const TNomeLan& NomeLan(const char* Campo);
   void Atribui(const TNomeLan& Nome, const QVariant& Valor);
   // the company's financial switches the entries read, each read once per generation (-1 not yet)

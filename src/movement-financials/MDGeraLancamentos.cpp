@@ -161,17 +161,21 @@ const TFinanceiro::TNomeLan& TFinanceiro::NomeLan(const char* Campo)
 {
   TInsLan* ins = InsLan();
   const TDataSet* q = ins->Modulo()->qLan;
-  const TDataSet* buffer = ins->CacheLancamentos();
-  // the names found again when the module's dataset, its fields or the buffer are others
-  const quint64 geracao = q ? q->Fields()->Generation() : 0;
-  const quint64 geracaoBuffer = buffer ? buffer->Fields()->Generation() : 0;
-  if (q != FNomesLanDe || geracao != FNomesLanGeracao || buffer != FNomesLanBuffer ||
-      geracaoBuffer != FNomesLanGeracaoBuffer) {
-    FNomesLan.clear();
-    FNomesLanDe = q;
-    FNomesLanGeracao = geracao;
-    FNomesLanBuffer = buffer;
-    FNomesLanGeracaoBuffer = geracaoBuffer;
+  // the names found again when the module's dataset, its fields or the buffer are others, as
+  // each generation finds them
+  if (FNomesLanConferidos != FGeracaoLan) {
+    const TDataSet* buffer = ins->CacheLancamentos();
+    const quint64 geracao = q ? q->Fields()->Generation() : 0;
+    const quint64 geracaoBuffer = buffer ? buffer->Fields()->Generation() : 0;
+    if (q != FNomesLanDe || geracao != FNomesLanGeracao || buffer != FNomesLanBuffer ||
+        geracaoBuffer != FNomesLanGeracaoBuffer) {
+      FNomesLan.clear();
+      FNomesLanDe = q;
+      FNomesLanGeracao = geracao;
+      FNomesLanBuffer = buffer;
+      FNomesLanGeracaoBuffer = geracaoBuffer;
+    }
+    FNomesLanConferidos = FGeracaoLan;
   }
   // found by the text's address, the name it holds checked: a name made in a buffer that
   // another name takes later is looked up again
