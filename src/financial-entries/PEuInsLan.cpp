@@ -131,12 +131,90 @@ void TInsLan::AtribuiValor(const QString& Nome, const QVariant& Valor)
     return;
   FCampos << Nome;
   FValores << Valor;
+  FNaLinha << false;
+}
+
+TField* TInsLan::ColunaLancamento(const QString& Campo) const
+{
+  CriaBuffers();
+  return FBufLan->FindField(Campo);
+}
+
+void TInsLan::AbreLinha()
+{
+  LimpaValores();
+  RecusaCacheEmUso();
+  CriaBuffers();
+  TClientDataSet* b = FBufLan.get();
+  // a failure empties the buffers, as Insere's does
+  try {
+    b->Append();
+    FLinhaAberta = true;
+    InsCampo(b, "IDLAN")->SetValue(FContador + 1);
+  } catch (...) {
+    EsvaziaBuffers();
+    throw;
+  }
+}
+
+void TInsLan::AtribuiValorColuna(TField* Coluna, const QVariant& Valor)
+{
+  if (Valor.isNull())
+    return;
+  TClientDataSet* b = FBufLan.get();
+  if (!FLinhaAberta || Coluna->DataSet() != b) {
+    AtribuiValor(Coluna->FieldName, Valor);
+    return;
+  }
+  // as CopiaValoresCampos takes a recorded value: a column still null in the new row takes it
+  // without comparing, a protected or read-only one refuses another value
+  try {
+    if (NuloNaLinha(b->ActiveRecordValues(), Coluna) ? !qxdb::IsNullV(Valor) : !InsMesmoValor(Coluna->Value(), Valor)) {
+      if (Coluna->FieldKind != fkData || Coluna->ReadOnly || NaoCopiadoLan(Coluna))
+        throw Exception(QStringLiteral("O campo \"%1\" não pode ser alterado.").arg(Coluna->DisplayName()));
+      TDataSet::TUnwatchedValues(b).Set(Coluna, Valor);
+    }
+  } catch (...) {
+    EsvaziaBuffers();
+    throw;
+  }
+  // kept for ObtemValor as given
+  FCampos << Coluna->FieldName;
+  FValores << Valor;
+  FNaLinha << true;
+  ++FNaLinhaQuantos;
+}
+
+bool TInsLan::NaoCopiadoLan(const TField* Coluna)
+{
+  // each buffer column looked up once in the list, which does not change
+  const auto it = FNaoCopiadosLan.constFind(Coluna);
+  if (it != FNaoCopiadosLan.cend())
+    return *it;
+  const QStringList& nomes = TLancamento::NomesNaoCopiadosLan();
+  const bool r = std::any_of(nomes.cbegin(), nomes.cend(), [Coluna](const QString& N) {
+    return N.size() == Coluna->FieldName.size() && N.compare(Coluna->FieldName, Qt::CaseInsensitive) == 0;
+  });
+  FNaoCopiadosLan.insert(Coluna, r);
+  return r;
+}
+
+void TInsLan::DescartaLinha()
+{
+  if (!FLinhaAberta)
+    return;
+  FLinhaAberta = false;
+  if (FBufLan && InsEmAlteracao(FBufLan.get()))
+    FBufLan->Cancel();
 }
 
 void TInsLan::LimpaValores()
 {
+  DescartaLinha();
   FCampos.clear();
   FValores.clear();
+  FNaLinha.clear();
+  FNaLinhaQuantos = 0;
 }
 
 QVariant TInsLan::ObtemValor(const QString& Nome) const
@@ -599,12 +677,30 @@ void TInsLan::Insere()
   RecusaCacheEmUso();
   CriaBuffers();
   TClientDataSet* b = FBufLan.get();
+  // a row opened by AbreLinha holds the values given by column already
+  const bool aberta = FLinhaAberta && InsEmAlteracao(b);
+  FLinhaAberta = false;
   try {
-    FModulo->Lancamento()->CamposNaoCopiadosLan();
-    b->Append();
-    ++FContador;
-    InsCampo(b, "IDLAN")->SetValue(FContador);
-    CopiaValoresAtribuidos(b);
+    if (aberta) {
+      FModulo->Lancamento()->CamposNaoCopiadosLan();
+      ++FContador;
+      if (FNaLinhaQuantos < FCampos.size()) {
+        QStringList nomes;
+        QVariantList valores;
+        for (qsizetype i = 0; i < FCampos.size(); ++i)
+          if (i >= FNaLinha.size() || !FNaLinha.at(i)) {
+            nomes << FCampos.at(i);
+            valores << FValores.at(i);
+          }
+        CopiaValoresNomes(b, nomes, valores, nullptr);
+      }
+    } else {
+      FModulo->Lancamento()->CamposNaoCopiadosLan();
+      b->Append();
+      ++FContador;
+      InsCampo(b, "IDLAN")->SetValue(FContador);
+      CopiaValoresAtribuidos(b);
+    }
     if (PreencheDefaults)
       PreencheDefaultsContaCaixa(-1, b, true, false, true);
     FModulo->DefaultCodReceita(b);
@@ -722,6 +818,7 @@ void TInsLan::EsvaziaBuffers()
         b->Cancel();
       b->EmptyDataSet();
     }
+  FLinhaAberta = false;
   FContador = 0;
 }
 

@@ -26,6 +26,14 @@ public:
 
   // Recorded names and values.
   void AtribuiValor(const QString& Campo, const QVariant& Valor);
+  // The column of the entries' buffer named Campo (null: none).
+  TField* ColunaLancamento(const QString& Campo) const;
+  // A value of that column, recorded as AtribuiValor records its name. Between AbreLinha and
+  // Insere it goes straight into the entry's buffered row, as Insere would take it then.
+  void AtribuiValorColuna(TField* Coluna, const QVariant& Valor);
+  // Buffered mode: the next entry's row added to the buffer before its values come; Insere
+  // completes it. LimpaValores, or a failure in AtribuiValorColuna, drops it again.
+  void AbreLinha();
   void LimpaValores();
   QVariant ObtemValor(const QString& Campo) const;
 
@@ -114,6 +122,10 @@ private:
                          const QStringList* Protegidos);
   // CopiaValores of the names and values given by AtribuiValor.
   void CopiaValoresAtribuidos(TDataSet* DataSet, const QStringList* Protegidos = nullptr);
+  // The open row dropped from the buffer (nothing when none is open).
+  void DescartaLinha();
+  // Whether the entries' copies leave the buffer's column out, as Insere names them.
+  bool NaoCopiadoLan(const TField* Coluna);
   // CopiaValores into data fields of DataSet, one per value. Copiaveis: the fields are columns
   // ColunasCopiadas found, which the entry module lets copy already.
   void CopiaValoresCampos(const QList<TField*>& Campos, const QVariantList& Valores, const QStringList* Protegidos,
@@ -186,6 +198,11 @@ private:
   QHash<const QChar*, TCopiavel> FCopiaveis;
   QStringList FCampos;
   QVariantList FValores;
+  // whether each value is in the open row already, and how many are; whether a row is open
+  QList<bool> FNaLinha;
+  int FNaLinhaQuantos = 0;
+  bool FLinhaAberta = false;
+  QHash<const TField*, bool> FNaoCopiadosLan;
   bool FOcupado = false;
   int FModoConsulta = -1;
   // The entry Abre opened last, its company and the database write count it was read under.

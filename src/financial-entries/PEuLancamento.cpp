@@ -210,15 +210,17 @@ void TLancamento::DefineCamposNaoCopiados(const QStringList& Nomes)
   CamposNaoCopiados = Nomes;
 }
 
-void TLancamento::CamposNaoCopiadosLan()
+const QStringList& TLancamento::NomesNaoCopiadosLan()
 {
   // the list is made once: every new entry and every copy names it
   static const QStringList nomes{"CODCOLIGADA",      "IDLAN",     "IDBAIXAPARCIAL",  "STATUSLAN",   "LIBAUTORIZADA",
                                  "STATUSEXPORTACAO", "IDXCX",     "NUMEROCHEQUE",    "DATACHEQUE",  "VALORCHEQUE",
                                  "STATUSEXTRATO",    "CODCOLXCX", "IDLANREPASSE",    "IDDEVOLUCAO", "IDADIANTAMENTO",
                                  "IDNOTACREDITO",    "IDIRRF",    "VALORNOTACREDITO"};
-  DefineCamposNaoCopiados(nomes);
+  return nomes;
 }
+
+void TLancamento::CamposNaoCopiadosLan() { DefineCamposNaoCopiados(NomesNaoCopiadosLan()); }
 
 namespace {
 

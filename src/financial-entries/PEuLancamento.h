@@ -66,6 +66,8 @@ public:
   void InicioDefaults();
   void GuardaDefaults();
   void CamposNaoCopiadosLan();
+  // The columns CamposNaoCopiadosLan names.
+  static const QStringList& NomesNaoCopiadosLan();
   void DefineCamposNaoCopiados(const QStringList& Nomes);
   bool CampoCopiavel(const QString& Campo) const
   {

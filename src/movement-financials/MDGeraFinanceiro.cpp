@@ -193,8 +193,7 @@ void TFinanceiro::Limpa()
   FTemBancos = -1;
   FNomesCfo.clear();
   FCCustos.clear();
-  FNomesLan.clear();
-  FNomesLanDe = nullptr;
+  ++FGeracaoLan;
   FParametrosLigados.fill(-1);
   FValorServicoLido = QVariant();
   if (FInsLan) {

@@ -21,6 +21,7 @@ class TQXSQuery;
 class TCacheCondPagtoItem;
 class TClientDataSet;
 class TInsLan;
+class TField;
 
 // The sum of a tribute over the item taxes when the type has it per item, else over the
 // movement taxes when it has it per movement, else 0.
@@ -164,6 +165,8 @@ public:
   TInsLan* InsLan();
   // Records an entry column, named by a literal, for the insertion.
   void AtribuiLancamento(const char* Campo, const QVariant& Valor);
+  // The same for a column the entry module may keep read-only: recorded all the same.
+  void AtribuiColunaLancamento(const char* Campo, const QVariant& Valor);
   TRateioTrbRetido RateioTrbRetido;
   QString UltimoNumero;
 
@@ -241,15 +244,25 @@ private:
   // the movement and its GEROUFATURA given by SetGerouFaturaLida (no movement: none given)
   QPair<int, int> FGerouFaturaLida{0, 0};
   int GerouFaturaDe(int IdMov, const QString& Sql, const QVariantList& Valores) const;
-  // the entry columns named by AtribuiLancamento in the generation running: their names and
-  // whether the entry module keeps them read-only
+  // the entry columns named by AtribuiLancamento, found once for the entry module's fields and
+  // the entries' buffer: their names, their column in the buffer and whether the entry module
+  // keeps them read-only, as the generation that found it last (FGeracaoLan) found them
   struct TNomeLan {
     QByteArray Texto;
     QString Nome;
+    TField* Coluna = nullptr;
     bool SoLeitura = false;
+    quint64 Geracao = 0;
   };
+  quint64 FGeracaoLan = 1;
   QHash<const char*, TNomeLan> FNomesLan;
   const TDataSet* FNomesLanDe = nullptr;
+  quint64 FNomesLanGeracao = 0;
+  const TDataSet* FNomesLanBuffer = nullptr;
+  quint64 FNomesLanGeracaoBuffer = 0;
+  quint64 FNomesLanConferidos = 0;
+  const TNomeLan& NomeLan(const char* Campo);
+  void Atribui(const TNomeLan& Nome, const QVariant& Valor);
   // the company's financial switches the entries read, each read once per generation (-1 not yet)
   std::array<signed char, 160> FParametrosLigados;
   bool ParametroLigado(int Id);

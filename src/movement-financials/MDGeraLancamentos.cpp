@@ -24,6 +24,7 @@
 #include "db/TField.h"
 #include "db/TQuery.h"
 #include <QtCore/QHash>
+#include <QtCore/QScopeGuard>
 #include <QtCore/QScopedValueRollback>
 #include <cmath>
 
@@ -156,29 +157,66 @@ int GlColigada() { return QXSApplication()->GetCodColigada(); }
 
 namespace financeiromov {
 
+const TFinanceiro::TNomeLan& TFinanceiro::NomeLan(const char* Campo)
+{
+  TInsLan* ins = InsLan();
+  const TDataSet* q = ins->Modulo()->qLan;
+  // the names found again when the module's dataset, its fields or the buffer are others, as
+  // each generation finds them
+  if (FNomesLanConferidos != FGeracaoLan) {
+    const TDataSet* buffer = ins->CacheLancamentos();
+    const quint64 geracao = q ? q->Fields()->Generation() : 0;
+    const quint64 geracaoBuffer = buffer ? buffer->Fields()->Generation() : 0;
+    if (q != FNomesLanDe || geracao != FNomesLanGeracao || buffer != FNomesLanBuffer ||
+        geracaoBuffer != FNomesLanGeracaoBuffer) {
+      FNomesLan.clear();
+      FNomesLanDe = q;
+      FNomesLanGeracao = geracao;
+      FNomesLanBuffer = buffer;
+      FNomesLanGeracaoBuffer = geracaoBuffer;
+    }
+    FNomesLanConferidos = FGeracaoLan;
+  }
+  // found by the text's address, the name it holds checked: a name made in a buffer that
+  // another name takes later is looked up again
+  auto it = FNomesLan.find(Campo);
+  if (it == FNomesLan.end() || qstrcmp(it->Texto.constData(), Campo) != 0) {
+    const QString nome = QString::fromLatin1(Campo);
+    it = FNomesLan.insert(Campo, TNomeLan{QByteArray(Campo), nome, ins->ColunaLancamento(nome)});
+  }
+  // whether the module keeps it read-only, once per generation
+  if (it->Geracao != FGeracaoLan) {
+    const TField* f = q ? q->FindFieldLatin1(Campo) : nullptr;
+    it->SoLeitura = f && f->ReadOnly;
+    it->Geracao = FGeracaoLan;
+  }
+  return *it;
+}
+
+void TFinanceiro::Atribui(const TNomeLan& Nome, const QVariant& Valor)
+{
+  // by the buffer's column where it has one; a name it lacks is refused by the insertion
+  if (Nome.Coluna)
+    InsLan()->AtribuiValorColuna(Nome.Coluna, Valor);
+  else
+    InsLan()->AtribuiValor(Nome.Nome, Valor);
+}
+
 void TFinanceiro::AtribuiLancamento(const char* Campo, const QVariant& Valor)
 {
   // a null value is not recorded; a column the company's financial parameters do not use
   // stays as the entry module has it
   if (Valor.isNull())
     return;
-  TInsLan* ins = InsLan();
-  const TDataSet* q = ins->Modulo()->qLan;
-  // each name looked up once per generation, on the entry module's dataset of the generation
-  if (q != FNomesLanDe) {
-    FNomesLan.clear();
-    FNomesLanDe = q;
-  }
-  // found by the text's address, the name it holds checked: a name made in a buffer that
-  // another name takes later is looked up again
-  auto it = FNomesLan.find(Campo);
-  if (it == FNomesLan.end() || qstrcmp(it->Texto.constData(), Campo) != 0) {
-    const TField* f = q ? q->FindFieldLatin1(Campo) : nullptr;
-    it = FNomesLan.insert(Campo, TNomeLan{QByteArray(Campo), QString::fromLatin1(Campo), f && f->ReadOnly});
-  }
-  if (it->SoLeitura)
-    return;
-  ins->AtribuiValor(it->Nome, Valor);
+  const TNomeLan& n = NomeLan(Campo);
+  if (!n.SoLeitura)
+    Atribui(n, Valor);
+}
+
+void TFinanceiro::AtribuiColunaLancamento(const char* Campo, const QVariant& Valor)
+{
+  if (!Valor.isNull())
+    Atribui(NomeLan(Campo), Valor);
 }
 
 bool TFinanceiro::ParametroLigado(int Id)
@@ -540,38 +578,43 @@ void TFinanceiro::GeraLancamentoParcela(TParcelaFinanceiro* Parcela, TDataSet* C
       colE = Cab->FieldByName(QStringLiteral("CODCOLCFO"))->AsInteger();
     }
     TInsLan* ins = InsLan();
-    ins->LimpaValores();
+    // the entry's values go straight into its buffered row; a failure drops the row
+    ins->AbreLinha();
+    auto descarta = qScopeGuard([ins] { ins->LimpaValores(); });
     const int classe = GerouFatura ? 2 : 0;
     const Currency valor(Parcela->Valor);
     PreencheLancamento(Cab, true, JurosValorOp1, transferencia ? TransfFat : nullptr, Parcela->CodTdo,
                        Parcela->Vencimento, tipo, classe, Parcela->ValorOp, valor, cfoE, colE, Historico,
                        &CobrancaCfo(colE, cfoE), Saldo);
-    ins->AtribuiValor(QStringLiteral("IDMOVALTERADO"), IdMov);
+    AtribuiColunaLancamento("IDMOVALTERADO", IdMov);
     for (int n = 1; n <= 5; ++n)
       if (!Parcela->CodTbPcn[n - 1].isEmpty())
         ins->AtribuiValor(NomeCampoTabelaOpcional(n), Parcela->CodTbPcn[n - 1]);
     const QChar buscar = GlTmvChar(tmv, tipolan::BUSCARCAIXALAN);
     if ((buscar == u'O' || buscar == u'P') && !pg.CodCxa.isEmpty()) {
-      ins->AtribuiValor(QStringLiteral("CODCOLCXA"), pg.CodColCxa);
-      ins->AtribuiValor(QStringLiteral("CODCXA"), pg.CodCxa);
+      AtribuiColunaLancamento("CODCOLCXA", pg.CodColCxa);
+      AtribuiColunaLancamento("CODCXA", pg.CodCxa);
     }
     if (pg.TipoFormaPagto == 2 && GlTmvInteiro(tmv, tipolan::GERARLCTCARTAO) == 1)
-      ins->AtribuiValor(QStringLiteral("VALORDESCONTO"),
-                        ValorProporcional(valor, pg.TaxaAdm, Currency(100), Decimais).ToDouble());
+      AtribuiColunaLancamento("VALORDESCONTO",
+                              ValorProporcional(valor, pg.TaxaAdm, Currency(100), Decimais).ToDouble());
     for (int n = 1; n <= 8; ++n)
-      if (Parcela->ValorOp[n - 1] != Currency())
-        ins->AtribuiValor(QStringLiteral("VALOROP%1").arg(n), Parcela->ValorOp[n - 1].ToDouble());
+      if (Parcela->ValorOp[n - 1] != Currency()) {
+        const QByteArray c = "VALOROP" + QByteArray::number(n);
+        AtribuiColunaLancamento(c.constData(), Parcela->ValorOp[n - 1].ToDouble());
+      }
     if (pg.IdFormaPagto != 0)
-      ins->AtribuiValor(QStringLiteral("IDFORMAPAGTO"), pg.IdFormaPagto);
+      AtribuiColunaLancamento("IDFORMAPAGTO", pg.IdFormaPagto);
     NumeraLancamento(GlTmvTexto(tmv, tipolan::NUMERACAOLAN).trimmed(), classe, cfoE, colE, SequenciaParcela, NumeroMov,
                      GlTextoDs(Cab, "SERIE"), Parcela->CodTdo, Separador, GlTmvChar(tmv, tipolan::TIPODOCGERADO),
                      TipoSeq);
     ++SequenciaParcela;
-    ins->AtribuiValor(QStringLiteral("IDMOV"), IdMov);
-    ins->AtribuiValor(QStringLiteral("FATURADOFAT"), GerouFatura ? 1 : 0);
+    AtribuiColunaLancamento("IDMOV", IdMov);
+    AtribuiColunaLancamento("FATURADOFAT", GerouFatura ? 1 : 0);
     if (IdFat)
-      ins->AtribuiValor(QStringLiteral("IDFAT"), IdFat);
+      AtribuiColunaLancamento("IDFAT", IdFat);
     ins->Insere();
+    descarta.dismiss();
     ++NumeroGerados;
     Parcela->NumeroDocumento = UltimoNumero;
   }
@@ -590,7 +633,9 @@ void TFinanceiro::GeraFatura(TDataSet* Cab, TDataSet* RatCCusto, TDataSet* RatDe
     for (int n = 0; n < 8; ++n)
       totais[n] += Parcelas.Parcela(i)->ValorOp[n];
   TInsLan* ins = InsLan();
-  ins->LimpaValores();
+  // the invoice entry's values go straight into its buffered row; a failure drops the row
+  ins->AbreLinha();
+  auto descarta = qScopeGuard([ins] { ins->LimpaValores(); });
   const QString codTdo = GlTmvTexto(tmv, tipolan::CODTDOLANNF);
   PreencheLancamento(Cab, false, false, nullptr, codTdo, vencimento, PagRec, 1, totais, TotalFinanceiro, cfo, colCfo,
                      Historico, nullptr, Saldo);
@@ -598,8 +643,8 @@ void TFinanceiro::GeraFatura(TDataSet* Cab, TDataSet* RatCCusto, TDataSet* RatDe
   const QChar gerado = GlTmvChar(tmv, tipolan::TIPODOCGERADO);
   NumeraLancamento(numeracao, 1, cfo, colCfo, 0, NumeroMov, GlTextoDs(Cab, "SERIE"), codTdo, Separador, gerado,
                    TipoSeq);
-  ins->AtribuiValor(QStringLiteral("IDMOV"), IdMov);
-  ins->AtribuiValor(QStringLiteral("FATURADOFAT"), 1);
+  AtribuiColunaLancamento("IDMOV", IdMov);
+  AtribuiColunaLancamento("FATURADOFAT", 1);
 
   // the invoice row
   FFaturaLinha.clear();
@@ -648,8 +693,9 @@ void TFinanceiro::GeraFatura(TDataSet* Cab, TDataSet* RatCCusto, TDataSet* RatDe
   f("FATURADOFAT", 1);
   f("IDMOV", IdMov);
 
-  ins->AtribuiValor(QStringLiteral("IDFAT"), IdFat);
+  AtribuiColunaLancamento("IDFAT", IdFat);
   ins->Insere();
+  descarta.dismiss();
   const Currency base = GlMoedaDs(Cab, "VALORLIQUIDO");
   const TPECXParametros* p = ParametrosPecuno();
   if (p->ObrigUsarRatCCu != 4)

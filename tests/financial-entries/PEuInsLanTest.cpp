@@ -741,6 +741,74 @@ TEST_P(InsLanDb, RecordedValues)
   EXPECT_FALSE(ins.ObtemValor(QStringLiteral("HISTORICO")).isValid());
 }
 
+// An entry whose values go straight into its buffered row, by the buffer's columns, is the
+// entry its names give at Insere: the same columns and values, a column given twice keeping the
+// last, a name given among the columns taken too, and the values read back as given. A row
+// dropped before Insere leaves the entries buffered before it; a refused value empties the
+// buffers as Insere's refusal does.
+TEST_P(InsLanDb, AnEntryWrittenIntoItsRowIsTheEntryItsNamesGive)
+{
+  const QList<QPair<QString, QVariant>> valores{
+      {"PAGREC", 1},     {"CODFILIAL", 1},          {"CODCFO", "C1"},           {"CODTDO", "NF"},
+      {"CODCXA", "CX2"}, {"NUMERODOCUMENTO", "A1"}, {"VALORORIGINAL", 100.125}, {"DATAVENCIMENTO", Vencimento()},
+      {"CODCXA", "CX1"}, {"JUROSDIA", 0.0333333}};
+  TInsLan porNome, porColuna;
+  for (TInsLan* i : {&porNome, &porColuna}) {
+    i->PreencheDefaults = false;
+    if (i == &porNome) {
+      i->LimpaValores();
+      for (const auto& [n, v] : valores)
+        i->AtribuiValor(n, v);
+    } else {
+      i->AbreLinha();
+      for (const auto& [n, v] : valores)
+        i->AtribuiValorColuna(i->ColunaLancamento(n), v);
+    }
+    i->AtribuiValor(QStringLiteral("HISTORICO"), QStringLiteral("Venda"));
+    EXPECT_EQ(i->ObtemValor(QStringLiteral("CODCXA")).toString(), QStringLiteral("CX2"));
+    EXPECT_EQ(i->ObtemValor(QStringLiteral("JUROSDIA")).typeId(), QMetaType::Double);
+    EXPECT_DOUBLE_EQ(i->ObtemValor(QStringLiteral("JUROSDIA")).toDouble(), 0.0333333);
+    i->Insere();
+  }
+  TDataSet* a = porNome.CacheLancamentos();
+  TDataSet* b = porColuna.CacheLancamentos();
+  ASSERT_EQ(a->RecordCount(), 1);
+  ASSERT_EQ(b->RecordCount(), 1);
+  for (int c = 0; c < a->FieldCount(); ++c) {
+    const TField* f = a->Fields(c);
+    EXPECT_EQ(b->FieldByName(f->FieldName)->Value(), f->Value()) << qPrintable(f->FieldName);
+  }
+  EXPECT_EQ(b->FieldByName(QStringLiteral("CODCXA"))->AsString(), QStringLiteral("CX1"));
+  EXPECT_EQ(b->FieldByName(QStringLiteral("HISTORICO"))->AsString(), QStringLiteral("Venda"));
+  // a row opened and dropped: the entry before it stays, alone
+  porColuna.AbreLinha();
+  porColuna.AtribuiValorColuna(porColuna.ColunaLancamento(QStringLiteral("NUMERODOCUMENTO")), QStringLiteral("A2"));
+  porColuna.LimpaValores();
+  ASSERT_EQ(b->RecordCount(), 1);
+  b->First();
+  EXPECT_EQ(b->FieldByName(QStringLiteral("NUMERODOCUMENTO"))->AsString(), QStringLiteral("A1"));
+  // a column the buffer keeps read-only refuses another value by either way, the buffers emptied
+  for (TInsLan* i : {&porNome, &porColuna}) {
+    SCOPED_TRACE(i == &porNome ? "nome" : "coluna");
+    TField* soLeitura = i->ColunaLancamento(QStringLiteral("SERIEDOCUMENTO"));
+    soLeitura->ReadOnly = true;
+    const QString erro = Erro([&] {
+      if (i == &porNome) {
+        Registra(*i, "A3", 300);
+        i->AtribuiValor(QStringLiteral("SERIEDOCUMENTO"), QStringLiteral("B"));
+        i->Insere();
+      } else {
+        i->AbreLinha();
+        i->AtribuiValorColuna(i->ColunaLancamento(QStringLiteral("NUMERODOCUMENTO")), QStringLiteral("A3"));
+        i->AtribuiValorColuna(soLeitura, QStringLiteral("B"));
+      }
+    });
+    EXPECT_TRUE(erro.contains(QStringLiteral("não pode ser alterado"))) << qPrintable(erro);
+    EXPECT_FALSE(i->ExisteCache());
+    soLeitura->ReadOnly = false;
+  }
+}
+
 // A buffered entry is written with the values it was given over the new entry's defaults and
 // with the defaults of the columns it left out; a column not in use (read-only once the defaults
 // are set) takes only the default's own value, any other refused with nothing written.

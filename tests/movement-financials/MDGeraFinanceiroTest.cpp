@@ -1399,6 +1399,33 @@ TEST_P(GravacaoFinanceiro, EachGenerationFindsTheEntryColumnsAsTheModuleAndSwitc
   ParametrosPecuno()->UsarDataOp1 = false;
 }
 
+// A value an entry's buffered row refuses fails the generation with the column's message and
+// leaves nothing buffered; the same generator's next sale is generated and saved whole.
+TEST_P(GravacaoFinanceiro, ARefusedEntryValueFailsTheGenerationAndTheNextSaleIsWhole)
+{
+  TipoFinanceiro(QStringLiteral("2.2.88"), {{"HISTORICOLAN", "[NUM] - [NOM]"}, {"CODCOLCXA", 1}, {"CODCXALAN", "CX1"}});
+  financeiromov::TFinanceiro f;
+  TField* historico = f.InsLan()->ColunaLancamento(QStringLiteral("HISTORICO"));
+  ASSERT_NE(historico, nullptr);
+  Movimento(84, QStringLiteral("2.2.88"));
+  historico->ReadOnly = true;
+  QString erro;
+  try {
+    f.GeraFinanceiroMovimento(84);
+  } catch (const Exception& e) {
+    erro = e.Message();
+  }
+  historico->ReadOnly = false;
+  EXPECT_TRUE(erro.contains(QStringLiteral("não pode ser alterado"))) << qPrintable(erro);
+  EXPECT_FALSE(f.TemLancamentosGerados());
+  Movimento(85, QStringLiteral("2.2.88"));
+  ASSERT_EQ(f.GeraFinanceiroMovimento(85), 3);
+  ASSERT_EQ(f.LancamentosGerados()->RecordCount(), 3);
+  f.GravaLancamentos(true);
+  EXPECT_EQ(Linhas(QStringLiteral("SELECT IDMOV, HISTORICO FROM FLAN WHERE IDMOV IN (84, 85)")),
+            QStringList(3, QStringLiteral("85 000085 - Um")));
+}
+
 // The customer's row is read once by the generation and once more by the save, each time as it
 // stands then: the entries take the names and autonomous category read by the generation, and
 // the save's checks see a customer made inactive after it.
