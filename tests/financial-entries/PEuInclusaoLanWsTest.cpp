@@ -1,36 +1,20 @@
 // The hosted entry form "Trivax.Ws.frmFinInclusao": an entry request creates one entry
 // through the entry module and the result names it, or says why nothing was written.
-#include "ModuloLancamentoFixture.h"
-#include "PEmActions.h"
+#include "InterfaceLancamentoFixture.h"
 #include "PEuInclusaoLanWs.h"
-#include "PLmSecurity.h"
 #include "QXSApplication.h"
 #include "db/TDatabase.h"
 
 namespace {
 
-class InclusaoLanWs : public ModuloLancamentoDb {
+class InclusaoLanWs : public InterfaceLancamentoDb {
 protected:
   void SetUp() override
   {
-    ModuloLancamentoDb::SetUp();
-    Param()->ObrigUsarRatCCu = 0;
-    Param()->ObrigUsarRatDep = 0;
+    InterfaceLancamentoDb::SetUp();
     // the request carries no cash account
     Param()->InformaCxaNaIncl = false;
-    ExecSQLCommandDB(Db, QStringLiteral("UPDATE FCFO SET ATIVO = 1"), {});
-    qxui::App();
-    UserRightProc = [](int, int) { return true; };
-    Acoes = std::make_unique<TdmPeActions>();
   }
-  void TearDown() override
-  {
-    Acoes.reset();
-    UserRightProc = Direitos;
-    ModuloLancamentoDb::TearDown();
-  }
-  TUserRightProc Direitos = UserRightProc;
-  std::unique_ptr<TdmPeActions> Acoes;
 
 public:
   // A payable of F1 as the exchange-variation run sends it.

@@ -1,28 +1,20 @@
 // The entry object kept between cancellations and deletions: given back, it comes back as a
 // new one is; what cannot be brought back, or a change of what it was kept under, frees it.
-#include "ModuloLancamentoFixture.h"
-#include "PEmActions.h"
+#include "InterfaceLancamentoFixture.h"
 #include "PEmLan.h"
 #include "PEuInsLan.h"
 #include "PEuLanCancel.h"
-#include "PLmSecurity.h"
 #include "PlenorbQX.h"
 #include "QXSApplication.h"
 #include "db/TDatabase.h"
 
 namespace {
 
-class InsLanGuardadoDb : public ModuloLancamentoDb {
+class InsLanGuardadoDb : public InterfaceLancamentoDb {
 protected:
   void SetUp() override
   {
-    ModuloLancamentoDb::SetUp();
-    Param()->ObrigUsarRatCCu = 0;
-    Param()->ObrigUsarRatDep = 0;
-    ExecSQLCommandDB(Db, QStringLiteral("UPDATE FCFO SET ATIVO = 1"), {});
-    qxui::App();
-    UserRightProc = [](int, int) { return true; };
-    Acoes = std::make_unique<TdmPeActions>();
+    InterfaceLancamentoDb::SetUp();
     // nothing kept by an earlier test
     TomaInsLanGuardado().reset();
     for (int id : {40, 41, 42})
@@ -37,14 +29,9 @@ protected:
   void TearDown() override
   {
     TomaInsLanGuardado().reset();
-    Acoes.reset();
-    UserRightProc = Direitos;
-    ModuloLancamentoDb::TearDown();
+    InterfaceLancamentoDb::TearDown();
   }
-  TUserRightProc Direitos = UserRightProc;
-  std::unique_ptr<TdmPeActions> Acoes;
 
-  QDateTime Vencimento() const { return QDateTime(PEDadosApp()->GetDataBase().addDays(10), QTime(0, 0)); }
   QStringList Lancamentos()
   {
     QStringList r;

@@ -1,11 +1,9 @@
 #include "PEuContab.h"
-#include "ModuloLancamentoFixture.h"
-#include "PEmActions.h"
+#include "InterfaceLancamentoFixture.h"
 #include "PEmLan.h"
 #include "PEuInsLan.h"
 #include "ParametrosFinanceirosGuard.h"
 #include "PLPluginMan.h"
-#include "PLmSecurity.h"
 #include "QXSApplication.h"
 #include "RastroSqlite.h"
 #include "UiScript.h"
@@ -16,30 +14,8 @@ namespace {
 
 // The interface over the entry fixture: customer C1, supplier F1, cost centres 01 and 02,
 // departments D1 and D2 of branch 1, ledger account 2.1.
-class InsLanDb : public ModuloLancamentoDb {
-protected:
-  void SetUp() override
-  {
-    ModuloLancamentoDb::SetUp();
-    Param()->ObrigUsarRatCCu = 0;
-    Param()->ObrigUsarRatDep = 0;
-    ExecSQLCommandDB(Db, QStringLiteral("UPDATE FCFO SET ATIVO = 1"), {});
-    // the user may include payables and receivables
-    qxui::App();
-    UserRightProc = [](int, int) { return true; };
-    Acoes = std::make_unique<TdmPeActions>();
-  }
-  void TearDown() override
-  {
-    Acoes.reset();
-    UserRightProc = Direitos;
-    ModuloLancamentoDb::TearDown();
-  }
-  TUserRightProc Direitos = UserRightProc;
-  std::unique_ptr<TdmPeActions> Acoes;
-
+class InsLanDb : public InterfaceLancamentoDb {
 public:
-  QDateTime Vencimento() const { return QDateTime(PEDadosApp()->GetDataBase().addDays(10), QTime(0, 0)); }
   static QString Campos()
   {
     return QStringLiteral("PAGREC;CODFILIAL;CODCFO;CODTDO;NUMERODOCUMENTO;VALORORIGINAL;CODCXA;DATAVENCIMENTO");
