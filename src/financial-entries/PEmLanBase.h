@@ -176,7 +176,8 @@ public:
   // Brings the module back to the state it was made in, its datasets closed and the entry and
   // cancellation objects made again, for another operation. False, changing nothing, when that
   // cannot be told: a dataset being edited or holding changes, a filter, a text other than the
-  // one it was made with, a reload, a run of cancellations or a deletion under way.
+  // one it was made with, a reload, a run of cancellations or a deletion under way. State added
+  // to the module must be put back here too, or it carries over to the next operation.
   virtual bool Reinicia();
   // Set while a copy that gives the new accounting line its value appends it: the line's
   // suggested value, which the copy overwrites, is not worked out.
