@@ -1351,15 +1351,17 @@ struct TInsLanGuardado {
   TPECXParametros Parametros;
   QList<QMetaObject::Connection> Ligacoes;
 
-  void Libera()
+  // Takes the object out, no longer watching its connection.
+  std::unique_ptr<TInsLan> Solta()
   {
     for (const QMetaObject::Connection& c : std::as_const(Ligacoes))
       QObject::disconnect(c);
     Ligacoes.clear();
     Banco = nullptr;
-    // taken out first: nothing is kept while it is freed
-    std::unique_ptr<TInsLan> ins = std::move(Ins);
+    return std::move(Ins);
   }
+  // taken out first: nothing is kept while it is freed
+  void Libera() { Solta(); }
 };
 
 // Never freed: at the program's end the kept object goes with the application.
@@ -1396,11 +1398,7 @@ std::unique_ptr<TInsLan> TomaInsLanGuardado()
     g.Libera();
     return nullptr;
   }
-  for (const QMetaObject::Connection& c : std::as_const(g.Ligacoes))
-    QObject::disconnect(c);
-  g.Ligacoes.clear();
-  g.Banco = nullptr;
-  std::unique_ptr<TInsLan> ins = std::move(g.Ins);
+  std::unique_ptr<TInsLan> ins = g.Solta();
   // kept closed, holding nothing of the connection: opened now as a new one opens
   ins->Modulo()->AtivaDataSets();
   return ins;
