@@ -149,7 +149,7 @@ void TInsLan::AbreLinha()
   // a failure empties the buffers, as Insere's does
   try {
     b->Append();
-    FLinhaAberta = true;
+    FLinhaAberta = b;
     InsCampo(b, "IDLAN")->SetValue(FContador + 1);
   } catch (...) {
     EsvaziaBuffers();
@@ -161,8 +161,24 @@ void TInsLan::AtribuiValorColuna(TField* Coluna, const QVariant& Valor)
 {
   if (Valor.isNull())
     return;
-  TClientDataSet* b = FBufLan.get();
-  if (!FLinhaAberta || Coluna->DataSet() != b) {
+  if (!FLinhaAberta || Coluna->DataSet() != FLinhaAberta) {
+    AtribuiValor(Coluna->FieldName, Valor);
+    return;
+  }
+  EscreveValorColuna(Coluna, Valor);
+  // kept for ObtemValor as given
+  FCampos << Coluna->FieldName;
+  FValores << Valor;
+  FNaLinha << true;
+  ++FNaLinhaQuantos;
+}
+
+void TInsLan::EscreveValorColuna(TField* Coluna, const QVariant& Valor)
+{
+  if (Valor.isNull())
+    return;
+  TClientDataSet* b = FLinhaAberta;
+  if (!b || Coluna->DataSet() != b) {
     AtribuiValor(Coluna->FieldName, Valor);
     return;
   }
@@ -178,11 +194,6 @@ void TInsLan::AtribuiValorColuna(TField* Coluna, const QVariant& Valor)
     EsvaziaBuffers();
     throw;
   }
-  // kept for ObtemValor as given
-  FCampos << Coluna->FieldName;
-  FValores << Valor;
-  FNaLinha << true;
-  ++FNaLinhaQuantos;
 }
 
 bool TInsLan::NaoCopiadoLan(const TField* Coluna)
@@ -201,11 +212,12 @@ bool TInsLan::NaoCopiadoLan(const TField* Coluna)
 
 void TInsLan::DescartaLinha()
 {
-  if (!FLinhaAberta)
+  TClientDataSet* b = FLinhaAberta;
+  if (!b)
     return;
-  FLinhaAberta = false;
-  if (FBufLan && InsEmAlteracao(FBufLan.get()))
-    FBufLan->Cancel();
+  FLinhaAberta = nullptr;
+  if (InsEmAlteracao(b))
+    b->Cancel();
 }
 
 void TInsLan::LimpaValores()
@@ -678,8 +690,8 @@ void TInsLan::Insere()
   CriaBuffers();
   TClientDataSet* b = FBufLan.get();
   // a row opened by AbreLinha holds the values given by column already
-  const bool aberta = FLinhaAberta && InsEmAlteracao(b);
-  FLinhaAberta = false;
+  const bool aberta = FLinhaAberta == b && InsEmAlteracao(b);
+  FLinhaAberta = nullptr;
   try {
     if (aberta) {
       FModulo->Lancamento()->CamposNaoCopiadosLan();
@@ -818,7 +830,7 @@ void TInsLan::EsvaziaBuffers()
         b->Cancel();
       b->EmptyDataSet();
     }
-  FLinhaAberta = false;
+  FLinhaAberta = nullptr;
   FContador = 0;
 }
 

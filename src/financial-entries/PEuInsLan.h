@@ -31,6 +31,8 @@ public:
   // A value of that column, recorded as AtribuiValor records its name. Between AbreLinha and
   // Insere it goes straight into the entry's buffered row, as Insere would take it then.
   void AtribuiValorColuna(TField* Coluna, const QVariant& Valor);
+  // The same, the value not kept for ObtemValor.
+  void EscreveValorColuna(TField* Coluna, const QVariant& Valor);
   // Buffered mode: the next entry's row added to the buffer before its values come; Insere
   // completes it. LimpaValores, or a failure in AtribuiValorColuna, drops it again.
   void AbreLinha();
@@ -198,10 +200,10 @@ private:
   QHash<const QChar*, TCopiavel> FCopiaveis;
   QStringList FCampos;
   QVariantList FValores;
-  // whether each value is in the open row already, and how many are; whether a row is open
+  // whether each value is in the open row already, and how many are; the buffer whose row is open
   QList<bool> FNaLinha;
   int FNaLinhaQuantos = 0;
-  bool FLinhaAberta = false;
+  TClientDataSet* FLinhaAberta = nullptr;
   QHash<const TField*, bool> FNaoCopiadosLan;
   bool FOcupado = false;
   int FModoConsulta = -1;

@@ -29,6 +29,31 @@ Currency ValorTributoMovimento(const TTMV* Tmv, TDataSet* TributosItem, TDataSet
 
 namespace financeiromov {
 
+// The entry columns a generation gives.
+// clang-format off
+#define QX_COLUNAS_LANCAMENTO(X)                                                                        \
+  X(CODFILIAL) X(CODDEPARTAMENTO) X(CODCCUSTO) X(CODCFO) X(CODCOLCFO) X(CODTDO) X(SERIEDOCUMENTO)      \
+  X(NFOUDUP) X(PAGREC) X(CODAPLICACAO) X(CNABSTATUS)                                                    \
+  X(CODTB1PCN) X(CODTB2PCN) X(CODTB3PCN) X(CODTB4PCN) X(CODTB5PCN)                                      \
+  X(CODRPR) X(DATAVENCIMENTO) X(TAXASVENDOR) X(JUROSVENDOR) X(NUMLOTECONTABIL) X(JAIMPRIMIU)            \
+  X(STATUSDDA) X(ID) X(VRPERDAFINANCEIRA) X(VALORSESTSENAT) X(DATAEMISSAO) X(DATAPREVBAIXA)             \
+  X(HISTORICO) X(TIPOCONTABILLAN) X(CODMOEVALORORIGINAL) X(CODINDEXADOR) X(CODCOLCXA) X(CODCXA)         \
+  X(VALORORIGINAL) X(VALORSERVICO) X(VALORDESCONTO)                                                     \
+  X(VALOROP1) X(VALOROP2) X(VALOROP3) X(VALOROP4) X(VALOROP5) X(VALOROP6) X(VALOROP7) X(VALOROP8)       \
+  X(JUROSDIA) X(CAPMENSAL) X(SEGUNDONUMERO) X(CODVEN) X(DATAOP1) X(DATAOP2) X(DATAOP3)                  \
+  X(CNABACEITE) X(CNABBANCO) X(CNABCARTEIRA) X(CNABCOMANDO) X(BAIXAAUTORIZADA) X(CARENCIAJUROS)         \
+  X(VALORBASEIRRF) X(CODRECEITA) X(OCAUTONOMO) X(INSSEMOUTRAEMPRESA) X(PERCBASEINSSEMPREGADO)           \
+  X(PERCENTBASEINSS) X(REUTILIZACAO) X(IDMOVALTERADO) X(IDFORMAPAGTO) X(IDMOV) X(FATURADOFAT)           \
+  X(IDFAT) X(NUMERODOCUMENTO)
+// clang-format on
+#define QX_COLUNA_LANCAMENTO(N) N,
+enum class TColunaLan : quint8 { QX_COLUNAS_LANCAMENTO(QX_COLUNA_LANCAMENTO) Quantas };
+#undef QX_COLUNA_LANCAMENTO
+// The column N places after C (CODTB1PCN + 2: CODTB3PCN).
+constexpr TColunaLan operator+(TColunaLan C, int N) { return TColunaLan(int(C) + N); }
+// The column's name.
+const char* NomeColunaLan(TColunaLan C);
+
 // The generator of a movement's financial values and instalments.
 class TFinanceiro : public ::TFinanceiro {
 public:
@@ -163,10 +188,13 @@ public:
   static int LancamentoRelacionado(int CodColigada, int IdLan, int Tipo);
 
   TInsLan* InsLan();
-  // Records an entry column, named by a literal, for the insertion.
-  void AtribuiLancamento(const char* Campo, const QVariant& Valor);
-  // The same for a column the entry module may keep read-only: recorded all the same.
-  void AtribuiColunaLancamento(const char* Campo, const QVariant& Valor);
+  // Gives an entry column its value for the insertion.
+  void AtribuiLancamento(TColunaLan Campo, const QVariant& Valor);
+  // The same for a column the entry module may keep read-only: given all the same.
+  void AtribuiColunaLancamento(TColunaLan Campo, const QVariant& Valor);
+  // The value first given to a column of the entry under way (HISTORICO, CODMOEVALORORIGINAL,
+  // VALORDESCONTO, JUROSDIA or CAPMENSAL; null for the others).
+  QVariant ValorDado(TColunaLan Campo) const;
   TRateioTrbRetido RateioTrbRetido;
   QString UltimoNumero;
 
@@ -244,25 +272,29 @@ private:
   // the movement and its GEROUFATURA given by SetGerouFaturaLida (no movement: none given)
   QPair<int, int> FGerouFaturaLida{0, 0};
   int GerouFaturaDe(int IdMov, const QString& Sql, const QVariantList& Valores) const;
-  // the entry columns named by AtribuiLancamento, found once for the entry module's fields and
-  // the entries' buffer: their names, their column in the buffer and whether the entry module
-  // keeps them read-only, as the generation that found it last (FGeracaoLan) found them
-  struct TNomeLan {
-    QByteArray Texto;
-    QString Nome;
+  // the entry columns a generation gives, found once for the entry module's fields and the
+  // entries' buffer: their column in the buffer, their field in the module and whether the module
+  // keeps it read-only, as the generation that used it last (FGeracaoLan) found it
+  struct TColunaGerada {
+    bool Achada = false;
     TField* Coluna = nullptr;
+    const TField* Modulo = nullptr;
     bool SoLeitura = false;
     quint64 Geracao = 0;
   };
   quint64 FGeracaoLan = 1;
-  QHash<const char*, TNomeLan> FNomesLan;
-  const TDataSet* FNomesLanDe = nullptr;
-  quint64 FNomesLanGeracao = 0;
-  const TDataSet* FNomesLanBuffer = nullptr;
-  quint64 FNomesLanGeracaoBuffer = 0;
-  quint64 FNomesLanConferidos = 0;
-  const TNomeLan& NomeLan(const char* Campo);
-  void Atribui(const TNomeLan& Nome, const QVariant& Valor);
+  std::array<TColunaGerada, size_t(TColunaLan::Quantas)> FColunasLan;
+  const TDataSet* FColunasLanDe = nullptr;
+  quint64 FColunasLanGeracao = 0;
+  const TDataSet* FColunasLanBuffer = nullptr;
+  quint64 FColunasLanGeracaoBuffer = 0;
+  quint64 FColunasLanConferidas = 0;
+  const TColunaGerada& ColunaGerada(TColunaLan Campo);
+  void Atribui(TColunaLan Campo, const TColunaGerada& Coluna, const QVariant& Valor);
+  // the values first given to the entry under way's columns read back, by ValorDado's order
+  std::array<QVariant, 5> FValoresDados;
+  // Opens the next entry's buffered row, nothing given yet.
+  void AbreLinhaLancamento();
   // the company's financial switches the entries read, each read once per generation (-1 not yet)
   std::array<signed char, 160> FParametrosLigados;
   bool ParametroLigado(int Id);

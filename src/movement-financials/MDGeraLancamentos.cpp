@@ -157,66 +157,106 @@ int GlColigada() { return QXSApplication()->GetCodColigada(); }
 
 namespace financeiromov {
 
-const TFinanceiro::TNomeLan& TFinanceiro::NomeLan(const char* Campo)
+const char* NomeColunaLan(TColunaLan C)
+{
+#define QX_NOME_COLUNA_LANCAMENTO(N) #N,
+  static const char* const nomes[] = {QX_COLUNAS_LANCAMENTO(QX_NOME_COLUNA_LANCAMENTO)};
+#undef QX_NOME_COLUNA_LANCAMENTO
+  static_assert(std::size(nomes) == size_t(TColunaLan::Quantas));
+  return nomes[size_t(C)];
+}
+
+namespace {
+
+// The place of a column read back in the values given, -1 for the others.
+int PosicaoValorDado(TColunaLan C)
+{
+  switch (C) {
+  case TColunaLan::HISTORICO: return 0;
+  case TColunaLan::CODMOEVALORORIGINAL: return 1;
+  case TColunaLan::VALORDESCONTO: return 2;
+  case TColunaLan::JUROSDIA: return 3;
+  case TColunaLan::CAPMENSAL: return 4;
+  default: return -1;
+  }
+}
+
+}  // namespace
+
+const TFinanceiro::TColunaGerada& TFinanceiro::ColunaGerada(TColunaLan Campo)
 {
   TInsLan* ins = InsLan();
   const TDataSet* q = ins->Modulo()->qLan;
-  // the names found again when the module's dataset, its fields or the buffer are others, as
+  // the columns found again when the module's dataset, its fields or the buffer are others, as
   // each generation finds them
-  if (FNomesLanConferidos != FGeracaoLan) {
+  if (FColunasLanConferidas != FGeracaoLan) {
     const TDataSet* buffer = ins->CacheLancamentos();
     const quint64 geracao = q ? q->Fields()->Generation() : 0;
     const quint64 geracaoBuffer = buffer ? buffer->Fields()->Generation() : 0;
-    if (q != FNomesLanDe || geracao != FNomesLanGeracao || buffer != FNomesLanBuffer ||
-        geracaoBuffer != FNomesLanGeracaoBuffer) {
-      FNomesLan.clear();
-      FNomesLanDe = q;
-      FNomesLanGeracao = geracao;
-      FNomesLanBuffer = buffer;
-      FNomesLanGeracaoBuffer = geracaoBuffer;
+    if (q != FColunasLanDe || geracao != FColunasLanGeracao || buffer != FColunasLanBuffer ||
+        geracaoBuffer != FColunasLanGeracaoBuffer) {
+      FColunasLan.fill(TColunaGerada());
+      FColunasLanDe = q;
+      FColunasLanGeracao = geracao;
+      FColunasLanBuffer = buffer;
+      FColunasLanGeracaoBuffer = geracaoBuffer;
     }
-    FNomesLanConferidos = FGeracaoLan;
+    FColunasLanConferidas = FGeracaoLan;
   }
-  // found by the text's address, the name it holds checked: a name made in a buffer that
-  // another name takes later is looked up again
-  auto it = FNomesLan.find(Campo);
-  if (it == FNomesLan.end() || qstrcmp(it->Texto.constData(), Campo) != 0) {
-    const QString nome = QString::fromLatin1(Campo);
-    it = FNomesLan.insert(Campo, TNomeLan{QByteArray(Campo), nome, ins->ColunaLancamento(nome)});
+  TColunaGerada& c = FColunasLan[size_t(Campo)];
+  if (!c.Achada) {
+    const char* nome = NomeColunaLan(Campo);
+    c.Coluna = ins->ColunaLancamento(QString::fromLatin1(nome));
+    c.Modulo = q ? q->FindFieldLatin1(nome) : nullptr;
+    c.Achada = true;
   }
   // whether the module keeps it read-only, once per generation
-  if (it->Geracao != FGeracaoLan) {
-    const TField* f = q ? q->FindFieldLatin1(Campo) : nullptr;
-    it->SoLeitura = f && f->ReadOnly;
-    it->Geracao = FGeracaoLan;
+  if (c.Geracao != FGeracaoLan) {
+    c.SoLeitura = c.Modulo && c.Modulo->ReadOnly;
+    c.Geracao = FGeracaoLan;
   }
-  return *it;
+  return c;
 }
 
-void TFinanceiro::Atribui(const TNomeLan& Nome, const QVariant& Valor)
+void TFinanceiro::Atribui(TColunaLan Campo, const TColunaGerada& Coluna, const QVariant& Valor)
 {
   // by the buffer's column where it has one; a name it lacks is refused by the insertion
-  if (Nome.Coluna)
-    InsLan()->AtribuiValorColuna(Nome.Coluna, Valor);
+  if (Coluna.Coluna)
+    InsLan()->EscreveValorColuna(Coluna.Coluna, Valor);
   else
-    InsLan()->AtribuiValor(Nome.Nome, Valor);
+    InsLan()->AtribuiValor(QString::fromLatin1(NomeColunaLan(Campo)), Valor);
+  // the first value of a column read back
+  if (const int p = PosicaoValorDado(Campo); p >= 0 && FValoresDados[size_t(p)].isNull())
+    FValoresDados[size_t(p)] = Valor;
 }
 
-void TFinanceiro::AtribuiLancamento(const char* Campo, const QVariant& Valor)
+void TFinanceiro::AtribuiLancamento(TColunaLan Campo, const QVariant& Valor)
 {
-  // a null value is not recorded; a column the company's financial parameters do not use
-  // stays as the entry module has it
+  // a null value is not given; a column the company's financial parameters do not use stays as
+  // the entry module has it
   if (Valor.isNull())
     return;
-  const TNomeLan& n = NomeLan(Campo);
-  if (!n.SoLeitura)
-    Atribui(n, Valor);
+  const TColunaGerada& c = ColunaGerada(Campo);
+  if (!c.SoLeitura)
+    Atribui(Campo, c, Valor);
 }
 
-void TFinanceiro::AtribuiColunaLancamento(const char* Campo, const QVariant& Valor)
+void TFinanceiro::AtribuiColunaLancamento(TColunaLan Campo, const QVariant& Valor)
 {
   if (!Valor.isNull())
-    Atribui(NomeLan(Campo), Valor);
+    Atribui(Campo, ColunaGerada(Campo), Valor);
+}
+
+QVariant TFinanceiro::ValorDado(TColunaLan Campo) const
+{
+  const int p = PosicaoValorDado(Campo);
+  return p >= 0 ? FValoresDados[size_t(p)] : QVariant();
+}
+
+void TFinanceiro::AbreLinhaLancamento()
+{
+  FValoresDados.fill(QVariant());
+  InsLan()->AbreLinha();
 }
 
 bool TFinanceiro::ParametroLigado(int Id)
@@ -383,58 +423,59 @@ void TFinanceiro::PreencheLancamento(TDataSet* Cab, bool CaixaDoTipo, bool Juros
                                      TDataSet* Historico, const TCobranca* Cobranca, TDataSet* Saldo)
 {
   const TTMV* tmv = Tmv();
-  const auto v = [this](const char* Nome, const QVariant& Valor) { AtribuiLancamento(Nome, Valor); };
+  const auto v = [this](TColunaLan Campo, const QVariant& Valor) { AtribuiLancamento(Campo, Valor); };
   if (!TransfFat) {
-    v("CODFILIAL", GlValorDs(Cab, "CODFILIAL"));
-    v("CODDEPARTAMENTO", GlValorDs(Cab, "CODDEPARTAMENTO"));
-    v("CODCCUSTO", GlValorDs(Cab, "CODCCUSTO"));
-    v("CODCFO", Cfo);
-    v("CODCOLCFO", ColCfo);
+    v(TColunaLan::CODFILIAL, GlValorDs(Cab, "CODFILIAL"));
+    v(TColunaLan::CODDEPARTAMENTO, GlValorDs(Cab, "CODDEPARTAMENTO"));
+    v(TColunaLan::CODCCUSTO, GlValorDs(Cab, "CODCCUSTO"));
+    v(TColunaLan::CODCFO, Cfo);
+    v(TColunaLan::CODCOLCFO, ColCfo);
   } else if (Tipo == 1) {
-    v("CODFILIAL", GlValorDs(Cab, "CODFILIALDESTINO"));
-    v("CODDEPARTAMENTO", GlValorDs(Cab, "CODDEPTODESTINO"));
-    v("CODCCUSTO", GlValorDs(Cab, "CODCCUSTODESTINO"));
-    v("CODCFO", GlValorDs(Cab, "CODCFO"));
-    v("CODCOLCFO", GlValorDs(Cab, "CODCOLCFO"));
+    v(TColunaLan::CODFILIAL, GlValorDs(Cab, "CODFILIALDESTINO"));
+    v(TColunaLan::CODDEPARTAMENTO, GlValorDs(Cab, "CODDEPTODESTINO"));
+    v(TColunaLan::CODCCUSTO, GlValorDs(Cab, "CODCCUSTODESTINO"));
+    v(TColunaLan::CODCFO, GlValorDs(Cab, "CODCFO"));
+    v(TColunaLan::CODCOLCFO, GlValorDs(Cab, "CODCOLCFO"));
   } else {
-    v("CODFILIAL", GlValorDs(Cab, "CODFILIAL"));
-    v("CODDEPARTAMENTO", GlValorDs(Cab, "CODDEPARTAMENTO"));
-    v("CODCFO", GlValorDs(TransfFat, "CODCFOORIGEM"));
-    v("CODCOLCFO", GlValorDs(TransfFat, "CODCOLCFOORIGEM"));
-    v("CODCCUSTO", GlValorDs(Cab, "CODCCUSTO"));
+    v(TColunaLan::CODFILIAL, GlValorDs(Cab, "CODFILIAL"));
+    v(TColunaLan::CODDEPARTAMENTO, GlValorDs(Cab, "CODDEPARTAMENTO"));
+    v(TColunaLan::CODCFO, GlValorDs(TransfFat, "CODCFOORIGEM"));
+    v(TColunaLan::CODCOLCFO, GlValorDs(TransfFat, "CODCOLCFOORIGEM"));
+    v(TColunaLan::CODCCUSTO, GlValorDs(Cab, "CODCCUSTO"));
   }
-  v("CODTDO", CodTdo);
-  v("SERIEDOCUMENTO", GlValorDs(Cab, "SERIE"));
-  v("NFOUDUP", Classe);
-  v("PAGREC", Tipo);
-  v("CODAPLICACAO", QStringLiteral("T"));
-  v("CNABSTATUS", 0);
+  v(TColunaLan::CODTDO, CodTdo);
+  v(TColunaLan::SERIEDOCUMENTO, GlValorDs(Cab, "SERIE"));
+  v(TColunaLan::NFOUDUP, Classe);
+  v(TColunaLan::PAGREC, Tipo);
+  v(TColunaLan::CODAPLICACAO, QStringLiteral("T"));
+  v(TColunaLan::CNABSTATUS, 0);
   static const int idsTabelas[] = {1, 4, 7, 10, 13};
   for (int n = 1; n <= 5; ++n)
     if (ParametroLigado(idsTabelas[n - 1])) {
-      const QByteArray c = "CODTB" + QByteArray::number(n) + "PCN";
-      v(c.constData(), GlValorDs(Cab, c.constData()));
+      const TColunaLan c = TColunaLan::CODTB1PCN + (n - 1);
+      v(c, GlValorDs(Cab, NomeColunaLan(c)));
     }
-  v("CODRPR", GlValorDs(Cab, "CODRPR"));
-  v("DATAVENCIMENTO", GlData(Vencimento));
-  for (const char* c : {"TAXASVENDOR", "JUROSVENDOR", "NUMLOTECONTABIL", "JAIMPRIMIU", "STATUSDDA", "ID",
-                        "VRPERDAFINANCEIRA", "VALORSESTSENAT"})
+  v(TColunaLan::CODRPR, GlValorDs(Cab, "CODRPR"));
+  v(TColunaLan::DATAVENCIMENTO, GlData(Vencimento));
+  for (const TColunaLan c :
+       {TColunaLan::TAXASVENDOR, TColunaLan::JUROSVENDOR, TColunaLan::NUMLOTECONTABIL, TColunaLan::JAIMPRIMIU,
+        TColunaLan::STATUSDDA, TColunaLan::ID, TColunaLan::VRPERDAFINANCEIRA, TColunaLan::VALORSESTSENAT})
     v(c, 0);
   const QChar usaAdiant = GlTmvChar(tmv, tipolan::USARADIANTAMENTO);
   const QDate emissao = (usaAdiant == u'A' || usaAdiant == u'C') && TipoDocEDevolucaoMD(CodTdo)
                             ? GlDataDs(Cab, "DATAEMISSAO")
                             : DataPorCodigo(Cab, GlTmvChar(tmv, tipolan::DATAEMISSAOLAN), Vencimento, false);
-  v("DATAEMISSAO", GlData(emissao));
+  v(TColunaLan::DATAEMISSAO, GlData(emissao));
   if (ParametroLigado(62)) {
     const QDate prev = DataPorCodigo(Cab, GlTmvChar(tmv, tipolan::DATAPREVISAOLAN), Vencimento, false);
     if (prev.isValid())
-      v("DATAPREVBAIXA", GlData(AjustaDataPrevisaoBaixa(Tipo, &Feriados, prev)));
+      v(TColunaLan::DATAPREVBAIXA, GlData(AjustaDataPrevisaoBaixa(Tipo, &Feriados, prev)));
   }
   const QString historico = HistoricoLancamento(GlTmvTexto(tmv, tipolan::HISTORICOLAN), Cab,
                                                 GlTmvInteiro(tmv, tipolan::TIPOHISTORICO) != 0, Historico);
   if (!historico.isEmpty())
-    v("HISTORICO", historico);
-  v("TIPOCONTABILLAN", PrioridadeABC(GlTmvTexto(tmv, tipolan::CONTABILLAN).left(1)));
+    v(TColunaLan::HISTORICO, historico);
+  v(TColunaLan::TIPOCONTABILLAN, PrioridadeABC(GlTmvTexto(tmv, tipolan::CONTABILLAN).left(1)));
   QString moeda;
   if (GlTmvInteiro(tmv, tipolan::USARMOEDAMOV) == 1)
     moeda = GlTextoDs(Cab, "CODMOEVALORLIQUIDO");
@@ -442,23 +483,25 @@ void TFinanceiro::PreencheLancamento(TDataSet* Cab, bool CaixaDoTipo, bool Juros
     moeda = GlTmvTexto(tmv, tipolan::CODMOEDALAN);
   else
     moeda = QStringLiteral("R$");
-  v("CODMOEVALORORIGINAL", moeda.isEmpty() ? QVariant() : QVariant(moeda));
+  v(TColunaLan::CODMOEVALORORIGINAL, moeda.isEmpty() ? QVariant() : QVariant(moeda));
   QVariant indexador =
       GlTmvPreenchido(tmv, tipolan::CODINDEXADORLAN) ? QVariant(GlTmvTexto(tmv, tipolan::CODINDEXADORLAN)) : QVariant();
   if (!GlNulo(Cab, "CODMOELANCAMENTO"))
     indexador = GlValorDs(Cab, "CODMOELANCAMENTO");
-  v("CODINDEXADOR", indexador);
+  v(TColunaLan::CODINDEXADOR, indexador);
   if (CaixaDoTipo) {
-    v("CODCOLCXA", GlTmvNulo(tmv, tipolan::CODCOLCXA) ? QVariant() : QVariant(GlTmvInteiro(tmv, tipolan::CODCOLCXA)));
-    v("CODCXA", GlTmvPreenchido(tmv, tipolan::CODCXALAN) ? QVariant(GlTmvTexto(tmv, tipolan::CODCXALAN)) : QVariant());
+    v(TColunaLan::CODCOLCXA,
+      GlTmvNulo(tmv, tipolan::CODCOLCXA) ? QVariant() : QVariant(GlTmvInteiro(tmv, tipolan::CODCOLCXA)));
+    v(TColunaLan::CODCXA,
+      GlTmvPreenchido(tmv, tipolan::CODCXALAN) ? QVariant(GlTmvTexto(tmv, tipolan::CODCXALAN)) : QVariant());
   }
   if (!GlNulo(Cab, "CODCXA")) {
-    v("CODCOLCXA", GlValorDs(Cab, "CODCOLCXA"));
-    v("CODCXA", GlValorDs(Cab, "CODCXA"));
+    v(TColunaLan::CODCOLCXA, GlValorDs(Cab, "CODCOLCXA"));
+    v(TColunaLan::CODCXA, GlValorDs(Cab, "CODCXA"));
   }
-  v("VALORORIGINAL", Valor.ToDouble());
+  v(TColunaLan::VALORORIGINAL, Valor.ToDouble());
   if (FServicoZeroLido && InsLan()->Modulo()->qLan->FindField(QStringLiteral("VALORSERVICO")))
-    v("VALORSERVICO", 0);
+    v(TColunaLan::VALORSERVICO, 0);
   if (Saldo && Saldo->Active()) {
     Saldo->Edit();
     TField* f = Saldo->FieldByName(QStringLiteral("VALOREMABERTO"));
@@ -467,68 +510,69 @@ void TFinanceiro::PreencheLancamento(TDataSet* Cab, bool CaixaDoTipo, bool Juros
   }
   const Currency desconto =
       ValorProporcional(Valor, Currency(GlTmvNumero(tmv, tipolan::PERCENTDESCLAN)), Currency(100), Decimais);
-  v("VALORDESCONTO", desconto.ToDouble());
+  v(TColunaLan::VALORDESCONTO, desconto.ToDouble());
   static const int idsOp[] = {16, 21, 26, 31, 36, 112, 117, 122};
   for (int n = 1; n <= 8; ++n) {
     if (!ParametroLigado(idsOp[n - 1]))
       continue;
-    const QByteArray c = "VALOROP" + QByteArray::number(n);
+    const TColunaLan c = TColunaLan::VALOROP1 + (n - 1);
     if (n == 1 && JurosValorOp1)
-      v(c.constData(), JurosFinanciamento(Vencimento, DataEmissaoLancamento, Valor).ToDouble());
+      v(c, JurosFinanciamento(Vencimento, DataEmissaoLancamento, Valor).ToDouble());
     else if (GlTmvInteiro(tmv, tipolan::USAFRMVALOROPLAN[n - 1]) == 1 && Opcionais)
-      v(c.constData(), Opcionais[n - 1].ToDouble());
+      v(c, Opcionais[n - 1].ToDouble());
   }
   if (GlTmvNulo(tmv, tipolan::PERCENTJUROSLAN)) {
     if (CondicaoPagamento && CondicaoPagamento->TaxaJuros > Currency())
-      v("JUROSDIA",
+      v(TColunaLan::JUROSDIA,
         JurosCondicao(30, CondicaoPagamento->JurosComposto, CondicaoPagamento->TaxaJuros.ToDouble()).ToDouble());
   } else
-    v("JUROSDIA", GlTmvNumero(tmv, tipolan::PERCENTJUROSLAN));
+    v(TColunaLan::JUROSDIA, GlTmvNumero(tmv, tipolan::PERCENTJUROSLAN));
   if (GlTmvNulo(tmv, tipolan::CAPITALMENSALLAN)) {
     if (CondicaoPagamento && CondicaoPagamento->CapitalizMensal > Currency())
-      v("CAPMENSAL", CondicaoPagamento->CapitalizMensal.ToDouble());
+      v(TColunaLan::CAPMENSAL, CondicaoPagamento->CapitalizMensal.ToDouble());
   } else
-    v("CAPMENSAL", GlTmvNumero(tmv, tipolan::CAPITALMENSALLAN));
+    v(TColunaLan::CAPMENSAL, GlTmvNumero(tmv, tipolan::CAPITALMENSALLAN));
   const QChar segNum = GlTmvChar(tmv, tipolan::ASSOCIASEGNUMLAN);
   if (segNum == u'F')
-    v("SEGUNDONUMERO", GlValorDs(Cab, "CODVEN1"));
+    v(TColunaLan::SEGUNDONUMERO, GlValorDs(Cab, "CODVEN1"));
   else if (segNum == u'M')
-    v("SEGUNDONUMERO", GlValorDs(Cab, "SEGUNDONUMERO"));
+    v(TColunaLan::SEGUNDONUMERO, GlValorDs(Cab, "SEGUNDONUMERO"));
   const int vendedor = GlTmvInteiro(tmv, tipolan::COPIAVENDEDORFAT);
   if (vendedor >= 1 && vendedor <= 4) {
     const QByteArray ven = "CODVEN" + QByteArray::number(vendedor);
     if (GlTmvChar(tmv, tipolan::EDICAOVEN[vendedor - 1]) != u'N')
-      v("CODVEN", GlValorDs(Cab, ven.constData()));
+      v(TColunaLan::CODVEN, GlValorDs(Cab, ven.constData()));
   }
   static const int idsDatas[] = {41, 44, 47};
   for (int n = 1; n <= 3; ++n)
     if (ParametroLigado(idsDatas[n - 1])) {
-      const QByteArray c = "DATAOP" + QByteArray::number(n);
-      v(c.constData(), GlData(DataPorCodigo(Cab, GlTmvChar(tmv, tipolan::DATALAN[n - 1]), Vencimento, false)));
+      v(TColunaLan::DATAOP1 + (n - 1),
+        GlData(DataPorCodigo(Cab, GlTmvChar(tmv, tipolan::DATALAN[n - 1]), Vencimento, false)));
     }
   if (Cobranca && !Cobranca->Banco.isEmpty() && !Cobranca->Carteira.isEmpty() && !Cobranca->Comando.isEmpty()) {
-    v("CNABACEITE", 1);
-    v("CNABBANCO", Cobranca->Banco);
-    v("CNABCARTEIRA", Cobranca->Carteira);
-    v("CNABCOMANDO", Cobranca->Comando);
+    v(TColunaLan::CNABACEITE, 1);
+    v(TColunaLan::CNABBANCO, Cobranca->Banco);
+    v(TColunaLan::CNABCARTEIRA, Cobranca->Carteira);
+    v(TColunaLan::CNABCOMANDO, Cobranca->Comando);
   } else
-    v("CNABACEITE", 0);
-  v("BAIXAAUTORIZADA", 1);
+    v(TColunaLan::CNABACEITE, 0);
+  v(TColunaLan::BAIXAAUTORIZADA, 1);
   const TCacheParItemGerais* par = ParametrosGeraisAtuais();
   if (par && par->DiasCarenciaJuros() > 0)
-    v("CARENCIAJUROS", par->DiasCarenciaJuros());
+    v(TColunaLan::CARENCIAJUROS, par->DiasCarenciaJuros());
   if (GlTmvPreenchido(tmv, tipolan::CODFRMVALORIRLAN))
-    v("VALORBASEIRRF", PercentualIRRF.ToDouble());
+    v(TColunaLan::VALORBASEIRRF, PercentualIRRF.ToDouble());
   else {
-    v("CODRECEITA", GlValorDs(Cab, "CODIGOIRRF"));
-    v("VALORBASEIRRF", GlValorDs(Cab, "DEDUCAOIRRF"));
+    v(TColunaLan::CODRECEITA, GlValorDs(Cab, "CODIGOIRRF"));
+    v(TColunaLan::VALORBASEIRRF, GlValorDs(Cab, "DEDUCAOIRRF"));
   }
   if (GlCampoDs(Cab, "OCAUTONOMO") && GlCampoDs(Cab, "OCAUTONOMO")->AsInteger() != 0)
-    v("OCAUTONOMO", GlValorDs(Cab, "OCAUTONOMO"));
-  for (const char* c : {"INSSEMOUTRAEMPRESA", "PERCBASEINSSEMPREGADO", "PERCENTBASEINSS"})
-    v(c, GlValorDs(Cab, c));
+    v(TColunaLan::OCAUTONOMO, GlValorDs(Cab, "OCAUTONOMO"));
+  for (const TColunaLan c :
+       {TColunaLan::INSSEMOUTRAEMPRESA, TColunaLan::PERCBASEINSSEMPREGADO, TColunaLan::PERCENTBASEINSS})
+    v(c, GlValorDs(Cab, NomeColunaLan(c)));
   if (GlTmvInteiro(tmv, tipolan::EMITECUPOMFISCAL) == 1)
-    v("REUTILIZACAO", GlValorDs(Cab, "CRO"));
+    v(TColunaLan::REUTILIZACAO, GlValorDs(Cab, "CRO"));
 }
 
 const TFinanceiro::TCobranca& TFinanceiro::CobrancaCfo(int ColCfo, const QString& Cfo)
@@ -579,40 +623,39 @@ void TFinanceiro::GeraLancamentoParcela(TParcelaFinanceiro* Parcela, TDataSet* C
     }
     TInsLan* ins = InsLan();
     // the entry's values go straight into its buffered row; a failure drops the row
-    ins->AbreLinha();
+    AbreLinhaLancamento();
     auto descarta = qScopeGuard([ins] { ins->LimpaValores(); });
     const int classe = GerouFatura ? 2 : 0;
     const Currency valor(Parcela->Valor);
     PreencheLancamento(Cab, true, JurosValorOp1, transferencia ? TransfFat : nullptr, Parcela->CodTdo,
                        Parcela->Vencimento, tipo, classe, Parcela->ValorOp, valor, cfoE, colE, Historico,
                        &CobrancaCfo(colE, cfoE), Saldo);
-    AtribuiColunaLancamento("IDMOVALTERADO", IdMov);
+    AtribuiColunaLancamento(TColunaLan::IDMOVALTERADO, IdMov);
     for (int n = 1; n <= 5; ++n)
       if (!Parcela->CodTbPcn[n - 1].isEmpty())
         ins->AtribuiValor(NomeCampoTabelaOpcional(n), Parcela->CodTbPcn[n - 1]);
     const QChar buscar = GlTmvChar(tmv, tipolan::BUSCARCAIXALAN);
     if ((buscar == u'O' || buscar == u'P') && !pg.CodCxa.isEmpty()) {
-      AtribuiColunaLancamento("CODCOLCXA", pg.CodColCxa);
-      AtribuiColunaLancamento("CODCXA", pg.CodCxa);
+      AtribuiColunaLancamento(TColunaLan::CODCOLCXA, pg.CodColCxa);
+      AtribuiColunaLancamento(TColunaLan::CODCXA, pg.CodCxa);
     }
     if (pg.TipoFormaPagto == 2 && GlTmvInteiro(tmv, tipolan::GERARLCTCARTAO) == 1)
-      AtribuiColunaLancamento("VALORDESCONTO",
+      AtribuiColunaLancamento(TColunaLan::VALORDESCONTO,
                               ValorProporcional(valor, pg.TaxaAdm, Currency(100), Decimais).ToDouble());
     for (int n = 1; n <= 8; ++n)
       if (Parcela->ValorOp[n - 1] != Currency()) {
-        const QByteArray c = "VALOROP" + QByteArray::number(n);
-        AtribuiColunaLancamento(c.constData(), Parcela->ValorOp[n - 1].ToDouble());
+        AtribuiColunaLancamento(TColunaLan::VALOROP1 + (n - 1), Parcela->ValorOp[n - 1].ToDouble());
       }
     if (pg.IdFormaPagto != 0)
-      AtribuiColunaLancamento("IDFORMAPAGTO", pg.IdFormaPagto);
+      AtribuiColunaLancamento(TColunaLan::IDFORMAPAGTO, pg.IdFormaPagto);
     NumeraLancamento(GlTmvTexto(tmv, tipolan::NUMERACAOLAN).trimmed(), classe, cfoE, colE, SequenciaParcela, NumeroMov,
                      GlTextoDs(Cab, "SERIE"), Parcela->CodTdo, Separador, GlTmvChar(tmv, tipolan::TIPODOCGERADO),
                      TipoSeq);
     ++SequenciaParcela;
-    AtribuiColunaLancamento("IDMOV", IdMov);
-    AtribuiColunaLancamento("FATURADOFAT", GerouFatura ? 1 : 0);
+    AtribuiColunaLancamento(TColunaLan::IDMOV, IdMov);
+    AtribuiColunaLancamento(TColunaLan::FATURADOFAT, GerouFatura ? 1 : 0);
     if (IdFat)
-      AtribuiColunaLancamento("IDFAT", IdFat);
+      AtribuiColunaLancamento(TColunaLan::IDFAT, IdFat);
     ins->Insere();
     descarta.dismiss();
     ++NumeroGerados;
@@ -634,7 +677,7 @@ void TFinanceiro::GeraFatura(TDataSet* Cab, TDataSet* RatCCusto, TDataSet* RatDe
       totais[n] += Parcelas.Parcela(i)->ValorOp[n];
   TInsLan* ins = InsLan();
   // the invoice entry's values go straight into its buffered row; a failure drops the row
-  ins->AbreLinha();
+  AbreLinhaLancamento();
   auto descarta = qScopeGuard([ins] { ins->LimpaValores(); });
   const QString codTdo = GlTmvTexto(tmv, tipolan::CODTDOLANNF);
   PreencheLancamento(Cab, false, false, nullptr, codTdo, vencimento, PagRec, 1, totais, TotalFinanceiro, cfo, colCfo,
@@ -643,8 +686,8 @@ void TFinanceiro::GeraFatura(TDataSet* Cab, TDataSet* RatCCusto, TDataSet* RatDe
   const QChar gerado = GlTmvChar(tmv, tipolan::TIPODOCGERADO);
   NumeraLancamento(numeracao, 1, cfo, colCfo, 0, NumeroMov, GlTextoDs(Cab, "SERIE"), codTdo, Separador, gerado,
                    TipoSeq);
-  AtribuiColunaLancamento("IDMOV", IdMov);
-  AtribuiColunaLancamento("FATURADOFAT", 1);
+  AtribuiColunaLancamento(TColunaLan::IDMOV, IdMov);
+  AtribuiColunaLancamento(TColunaLan::FATURADOFAT, 1);
 
   // the invoice row
   FFaturaLinha.clear();
@@ -666,14 +709,14 @@ void TFinanceiro::GeraFatura(TDataSet* Cab, TDataSet* RatCCusto, TDataSet* RatDe
   const QDate prev = DataPorCodigo(Cab, GlTmvChar(tmv, tipolan::DATAPREVISAOLAN), vencimento, false);
   if (ParametroLigado(62) && prev.isValid())
     f("DATAPREVBAIXA", GlData(AjustaDataPrevisaoBaixa(PagRec, &Feriados, prev)));
-  f("HISTORICO", ins->ObtemValor(QStringLiteral("HISTORICO")));
-  f("SIMBMOEDA", ins->ObtemValor(QStringLiteral("CODMOEVALORORIGINAL")));
+  f("HISTORICO", ValorDado(TColunaLan::HISTORICO));
+  f("SIMBMOEDA", ValorDado(TColunaLan::CODMOEVALORORIGINAL));
   if (GlTmvPreenchido(tmv, tipolan::CODINDEXADORLAN))
     f("SIMBINDEXADOR", GlTmvTexto(tmv, tipolan::CODINDEXADORLAN));
   f("VALORORIGINAL", TotalFinanceiro.ToDouble());
   f("VALORBAIXADO", 0);
   f("VALORJUROS", 0);
-  f("VALORDESCONTO", ins->ObtemValor(QStringLiteral("VALORDESCONTO")));
+  f("VALORDESCONTO", ValorDado(TColunaLan::VALORDESCONTO));
   for (int n = 1; n <= 8; ++n) {
     const QByteArray c = "VALOROP" + QByteArray::number(n);
     f(c.constData(),
@@ -681,8 +724,8 @@ void TFinanceiro::GeraFatura(TDataSet* Cab, TDataSet* RatCCusto, TDataSet* RatDe
                                                                 : ValorOpcionalPadrao(n, TotalFinanceiro))
           .ToDouble());
   }
-  f("JUROSDIA", ins->ObtemValor(QStringLiteral("JUROSDIA")));
-  f("CAPMENSAL", ins->ObtemValor(QStringLiteral("CAPMENSAL")));
+  f("JUROSDIA", ValorDado(TColunaLan::JUROSDIA));
+  f("CAPMENSAL", ValorDado(TColunaLan::CAPMENSAL));
   const QChar segNum = GlTmvChar(tmv, tipolan::ASSOCIASEGNUMLAN);
   if (segNum == u'F')
     f("SEGUNDONUMERO", GlValorDs(Cab, "CODVEN1"));
@@ -693,7 +736,7 @@ void TFinanceiro::GeraFatura(TDataSet* Cab, TDataSet* RatCCusto, TDataSet* RatDe
   f("FATURADOFAT", 1);
   f("IDMOV", IdMov);
 
-  AtribuiColunaLancamento("IDFAT", IdFat);
+  AtribuiColunaLancamento(TColunaLan::IDFAT, IdFat);
   ins->Insere();
   descarta.dismiss();
   const Currency base = GlMoedaDs(Cab, "VALORLIQUIDO");

@@ -155,12 +155,11 @@ QString TFinanceiro::NumeraLancamento(const QString& Numeracao, int Classe, cons
     numero = NumeroPorFatura(Classe, Sequencia, CodTdo, Sep, gerado, Seq);
   else
     numero = NumeroPorMovimento(Classe, Sequencia, NumMov, Sep, gerado, Seq);
-  TInsLan* ins = InsLan();
-  AtribuiLancamento("NUMERODOCUMENTO", numero);
-  AtribuiLancamento("SERIEDOCUMENTO", Serie);
-  const QString historico = ins->ObtemValor(QStringLiteral("HISTORICO")).toString();
+  AtribuiLancamento(TColunaLan::NUMERODOCUMENTO, numero);
+  AtribuiLancamento(TColunaLan::SERIEDOCUMENTO, Serie);
+  const QString historico = ValorDado(TColunaLan::HISTORICO).toString();
   if (!historico.isEmpty() && !NumMov.isEmpty())
-    AtribuiLancamento("HISTORICO", SubstituiMarcadorHistorico(historico, NumMov, IdMov));
+    AtribuiLancamento(TColunaLan::HISTORICO, SubstituiMarcadorHistorico(historico, NumMov, IdMov));
   UltimoNumero = numero;
   return numero;
 }

@@ -761,6 +761,37 @@ protected:
     }
     return r;
   }
+  // An invoicing type withholding income tax, with cost centres 01 and 02.
+  void TipoComRateioETributo(const QString& CodTmv)
+  {
+    TipoFinanceiro(CodTmv, {{"TIPODOCGERADO", "F"},
+                            {"FATURA", 1},
+                            {"CODCOLCXA", 1},
+                            {"CODCXALAN", "CX1"},
+                            {"HISTORICOLAN", "[NUM] - [NOM]"}});
+    Exec("INSERT INTO DTRIBUTO (CODCOLIGADA, CODTRB, TIPOTRIBFISC, CODRECEITA) VALUES (1, 'IR', '18', '1708')");
+    Exec(
+        "INSERT INTO TTRBTMV (CODCOLIGADA, CODTMV, ITEMOUMOVIMENTO, NUMEROSEQUENCIAL, CODTRB) VALUES (1, :1, 'M', 1, "
+        "'IR')",
+        {CodTmv});
+    for (const char* cc : {"01", "02"})
+      Exec("INSERT INTO GCCUSTO (CODCOLIGADA, CODCCUSTO, NOME, CODREDUZIDO) VALUES (1, :1, :2, :3)",
+           {QString::fromLatin1(cc), QString::fromLatin1(cc), QString::fromLatin1(cc)});
+  }
+  // A sale of that type, number 000130, shared 60/40 by the two cost centres, its income tax
+  // withheld.
+  void VendaComRateioETributo(int IdMov, const QString& CodTmv)
+  {
+    Movimento(IdMov, CodTmv, {{"NUMEROMOV", "000130"}, {"SERIE", "A"}, {"VALORLIQUIDO", 1000}});
+    Exec("INSERT INTO TMOVRATCCU (CODCOLIGADA, IDMOV, IDMOVRATCCU, CODCCUSTO, PERCENTUAL) VALUES (1, :1, :2, '01', 60)",
+         {IdMov, IdMov * 2});
+    Exec("INSERT INTO TMOVRATCCU (CODCOLIGADA, IDMOV, IDMOVRATCCU, CODCCUSTO, PERCENTUAL) VALUES (1, :1, :2, '02', 40)",
+         {IdMov, IdMov * 2 + 1});
+    Exec(
+        "INSERT INTO TTRBMOV (CODCOLIGADA, IDMOV, NSEQITMMOV, CODTRB, BASEDECALCULO, ALIQUOTA, VALOR) VALUES (1, :1, "
+        "0, 'IR', 1000, 1.5, 15)",
+        {IdMov});
+  }
 };
 
 // An invoicing sale: the invoice row, its entry and three instalments with their cost-centre
@@ -1424,6 +1455,67 @@ TEST_P(GravacaoFinanceiro, ARefusedEntryValueFailsTheGenerationAndTheNextSaleIsW
   f.GravaLancamentos(true);
   EXPECT_EQ(Linhas(QStringLiteral("SELECT IDMOV, HISTORICO FROM FLAN WHERE IDMOV IN (84, 85)")),
             QStringList(3, QStringLiteral("85 000085 - Um")));
+}
+
+// A sale with its invoice, two cost-centre shares per entry and a withheld tax writes the same
+// rows, in every column but the identifiers, from a generator that has generated and saved sales
+// before as from a new one.
+TEST_P(GravacaoFinanceiro, ASaleIsWrittenAlikeByAGeneratorKeptAndByANewOne)
+{
+  TipoComRateioETributo(QStringLiteral("2.2.87"));
+  const auto venda = [this](int IdMov) { VendaComRateioETributo(IdMov, QStringLiteral("2.2.87")); };
+  // the rows of a sale by table, each column but the identifiers as text
+  const auto linhas = [this](int IdMov) {
+    const QString lan =
+        QStringLiteral("FROM FLAN L WHERE L.CODCOLIGADA = X.CODCOLIGADA AND L.IDLAN = X.IDLAN AND L.IDMOV = %1")
+            .arg(IdMov);
+    const QString sqls[] = {
+        QStringLiteral("SELECT * FROM FFAT X WHERE IDMOV = %1").arg(IdMov),
+        QStringLiteral("SELECT * FROM FLAN X WHERE IDMOV = %1 ORDER BY NUMERODOCUMENTO").arg(IdMov),
+        QStringLiteral("SELECT X.*, (SELECT L.NUMERODOCUMENTO %1) AS DOC FROM FLANRATCCU X WHERE EXISTS (SELECT 1 %1) "
+                       "ORDER BY DOC, CODCCUSTO")
+            .arg(lan),
+        QStringLiteral("SELECT X.*, (SELECT L.NUMERODOCUMENTO %1) AS DOC FROM FTRBLAN X WHERE EXISTS (SELECT 1 %1) "
+                       "ORDER BY DOC, CODTRB")
+            .arg(lan)};
+    QList<QStringList> r;
+    for (const QString& sql : sqls) {
+      QStringList t;
+      ForEachSQLRecordDB(Db, sql, {}, [&t](TDataSet* D) {
+        QStringList c;
+        for (int i = 0; i < D->FieldCount(); ++i) {
+          const TField* f = D->Fields(i);
+          if (!f->FieldName.startsWith(QLatin1String("ID"), Qt::CaseInsensitive))
+            c << f->FieldName + u'=' + (f->IsNull() ? QStringLiteral("null") : f->AsString());
+        }
+        t << c.join(u',');
+      });
+      r << t;
+    }
+    return r;
+  };
+  financeiromov::TFinanceiro mantido;
+  QList<QStringList> primeira;
+  for (int id = 61; id <= 64; ++id) {
+    SCOPED_TRACE(id);
+    venda(id);
+    financeiromov::TFinanceiro novo;
+    financeiromov::TFinanceiro& f = id < 64 ? mantido : novo;
+    ASSERT_EQ(f.GeraFinanceiroMovimento(id), 3);
+    f.GravaLancamentos(true);
+    const QList<QStringList> l = linhas(id);
+    ASSERT_EQ(l.size(), 4);
+    EXPECT_EQ(l.at(0).size(), 1);
+    EXPECT_EQ(l.at(1).size(), 4);
+    EXPECT_EQ(l.at(2).size(), 8);
+    EXPECT_EQ(l.at(3).size(), 3);
+    if (id == 61) {
+      primeira = l;
+      continue;
+    }
+    for (int t = 0; t < 4; ++t)
+      EXPECT_EQ(l.at(t), primeira.at(t)) << t;
+  }
 }
 
 // The customer's row is read once by the generation and once more by the save, each time as it
