@@ -70,6 +70,15 @@ Q_ALWAYS_INLINE bool NuloNaLinha(const QVariantList* Linha, const TField* F)
   return F->IsNull();
 }
 
+// Whether a detail buffer's column is one of the keys its rows take from their entry.
+bool ChaveDetalhe(const TField* Coluna)
+{
+  static const QLatin1String idLan("IDLAN"), coligada("CODCOLIGADA");
+  const QString& n = Coluna->FieldName;
+  return (n.size() == idLan.size() && n.compare(idLan, Qt::CaseInsensitive) == 0) ||
+         (n.size() == coligada.size() && n.compare(coligada, Qt::CaseInsensitive) == 0);
+}
+
 }  // namespace
 
 TInsLan::TInsLan() : FModulo(std::make_unique<TfPEmLan>())
@@ -157,6 +166,39 @@ void TInsLan::AbreLinha()
   }
 }
 
+TClientDataSet* TInsLan::BufferDetalhe(TDetalheLan Detalhe) const
+{
+  CriaBuffers();
+  switch (Detalhe) {
+  case TDetalheLan::RateioCCusto: return FBufCCu.get();
+  case TDetalheLan::RateioDepto: return FBufDep.get();
+  case TDetalheLan::Tributo: break;
+  }
+  return FBufTrb.get();
+}
+
+TField* TInsLan::ColunaDetalhe(TDetalheLan Detalhe, const QString& Campo) const
+{
+  TClientDataSet* b = BufferDetalhe(Detalhe);
+  return b->Active() ? b->FindField(Campo) : nullptr;
+}
+
+void TInsLan::AbreLinhaDetalhe(TDetalheLan Detalhe)
+{
+  LimpaValores();
+  RecusaCacheEmUso();
+  TClientDataSet* b = BufferDetalhe(Detalhe);
+  // a failure empties the buffers, as the detail's insertion does
+  try {
+    b->Append();
+    FLinhaAberta = b;
+    InsCampo(b, "IDLAN")->SetValue(FContador);
+  } catch (...) {
+    EsvaziaBuffers();
+    throw;
+  }
+}
+
 void TInsLan::AtribuiValorColuna(TField* Coluna, const QVariant& Valor)
 {
   if (Valor.isNull())
@@ -183,10 +225,12 @@ void TInsLan::EscreveValorColuna(TField* Coluna, const QVariant& Valor)
     return;
   }
   // as CopiaValoresCampos takes a recorded value: a column still null in the new row takes it
-  // without comparing, a protected or read-only one refuses another value
+  // without comparing, a protected or read-only one refuses another value (a detail's keys are
+  // the entry's)
   try {
     if (NuloNaLinha(b->ActiveRecordValues(), Coluna) ? !qxdb::IsNullV(Valor) : !InsMesmoValor(Coluna->Value(), Valor)) {
-      if (Coluna->FieldKind != fkData || Coluna->ReadOnly || NaoCopiadoLan(Coluna))
+      if (Coluna->FieldKind != fkData || Coluna->ReadOnly ||
+          (b == FBufLan.get() ? NaoCopiadoLan(Coluna) : ChaveDetalhe(Coluna)))
         throw Exception(QStringLiteral("O campo \"%1\" não pode ser alterado.").arg(Coluna->DisplayName()));
       TDataSet::TUnwatchedValues(b).Set(Coluna, Valor);
     }
@@ -689,7 +733,10 @@ void TInsLan::Insere()
   RecusaCacheEmUso();
   CriaBuffers();
   TClientDataSet* b = FBufLan.get();
-  // a row opened by AbreLinha holds the values given by column already
+  // a row opened by AbreLinha holds the values given by column already; a detail's row left
+  // open is dropped
+  if (FLinhaAberta && FLinhaAberta != b)
+    DescartaLinha();
   const bool aberta = FLinhaAberta == b && InsEmAlteracao(b);
   FLinhaAberta = nullptr;
   try {
@@ -729,12 +776,29 @@ void TInsLan::Insere()
 void TInsLan::InsereBuffer(TClientDataSet* Buffer)
 {
   RecusaCacheEmUso();
+  // a row opened by AbreLinhaDetalhe holds the values given by column already; another row
+  // left open is dropped
+  if (FLinhaAberta && FLinhaAberta != Buffer)
+    DescartaLinha();
+  const bool aberta = FLinhaAberta == Buffer && InsEmAlteracao(Buffer);
+  FLinhaAberta = nullptr;
   try {
-    Buffer->Append();
-    InsCampo(Buffer, "IDLAN")->SetValue(FContador);
     // the caller records every column of the row but its keys
     static const QStringList chaves{QStringLiteral("CODCOLIGADA"), QStringLiteral("IDLAN")};
-    CopiaValoresAtribuidos(Buffer, &chaves);
+    if (!aberta) {
+      Buffer->Append();
+      InsCampo(Buffer, "IDLAN")->SetValue(FContador);
+      CopiaValoresAtribuidos(Buffer, &chaves);
+    } else if (FNaLinhaQuantos < FCampos.size()) {
+      QStringList nomes;
+      QVariantList valores;
+      for (qsizetype i = 0; i < FCampos.size(); ++i)
+        if (i >= FNaLinha.size() || !FNaLinha.at(i)) {
+          nomes << FCampos.at(i);
+          valores << FValores.at(i);
+        }
+      CopiaValoresNomes(Buffer, nomes, valores, &chaves);
+    }
     Buffer->Post();
   } catch (...) {
     EsvaziaBuffers();

@@ -36,6 +36,15 @@ public:
   // Buffered mode: the next entry's row added to the buffer before its values come; Insere
   // completes it. LimpaValores, or a failure in AtribuiValorColuna, drops it again.
   void AbreLinha();
+  // The detail buffers written by column.
+  enum class TDetalheLan { RateioCCusto, RateioDepto, Tributo };
+  // The detail's buffer, and its column named Campo (null: none).
+  TClientDataSet* BufferDetalhe(TDetalheLan Detalhe) const;
+  TField* ColunaDetalhe(TDetalheLan Detalhe, const QString& Campo) const;
+  // Buffered mode: a detail row of the last buffered entry added before its values come, taken
+  // by AtribuiValorColuna as the entry's row is; InsereRateioCCusto, InsereRateioDepto or
+  // InsereTributo completes it. LimpaValores, or a failure, drops it again.
+  void AbreLinhaDetalhe(TDetalheLan Detalhe);
   void LimpaValores();
   QVariant ObtemValor(const QString& Campo) const;
 

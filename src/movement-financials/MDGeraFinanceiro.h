@@ -291,6 +291,18 @@ private:
   quint64 FColunasLanConferidas = 0;
   const TColunaGerada& ColunaGerada(TColunaLan Campo);
   void Atribui(TColunaLan Campo, const TColunaGerada& Coluna, const QVariant& Valor);
+  // the detail columns a generation gives, for each detail buffer (shares by cost centre, by
+  // department, taxes), found once for the buffer's fields
+  struct TColunasDetalhe {
+    const TDataSet* Buffer = nullptr;
+    quint64 Geracao = 0;
+    quint64 Conferidas = 0;
+    std::array<TField*, 9> Colunas{};
+    std::array<bool, 9> Achadas{};
+  };
+  std::array<TColunasDetalhe, 3> FColunasDetalhe;
+  // the column at place Coluna (of the generation's detail columns) of detail buffer Detalhe
+  TField* ColunaDetalhe(int Detalhe, int Coluna);
   // the values first given to the entry under way's columns read back, by ValorDado's order
   std::array<QVariant, 5> FValoresDados;
   // Opens the next entry's buffered row, nothing given yet.

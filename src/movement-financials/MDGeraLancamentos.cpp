@@ -749,6 +749,58 @@ void TFinanceiro::GeraFatura(TDataSet* Cab, TDataSet* RatCCusto, TDataSet* RatDe
   GerouFatura = 1;
 }
 
+namespace {
+
+// The detail columns a generation gives, by their place.
+const char* const kColunasDetalhe[] = {"CODCCUSTO", "CODFILIAL",   "CODDEPARTAMENTO", "VALOR",        "HISTORICO",
+                                       "CODTRB",    "CODRETENCAO", "ALIQUOTA",        "BASEDECALCULO"};
+enum {
+  cdCODCCUSTO,
+  cdCODFILIAL,
+  cdCODDEPARTAMENTO,
+  cdVALOR,
+  cdHISTORICO,
+  cdCODTRB,
+  cdCODRETENCAO,
+  cdALIQUOTA,
+  cdBASEDECALCULO
+};
+
+// The place of a detail column named Nome, -1 for a name not among them.
+int PosicaoColunaDetalhe(const QString& Nome)
+{
+  for (int i = 0; i < int(std::size(kColunasDetalhe)); ++i)
+    if (Nome.compare(QLatin1String(kColunasDetalhe[i]), Qt::CaseInsensitive) == 0)
+      return i;
+  return -1;
+}
+
+}  // namespace
+
+TField* TFinanceiro::ColunaDetalhe(int Detalhe, int Coluna)
+{
+  static_assert(std::tuple_size_v<decltype(TColunasDetalhe::Colunas)> == std::size(kColunasDetalhe));
+  TInsLan* ins = InsLan();
+  const auto detalhe = TInsLan::TDetalheLan(Detalhe);
+  TColunasDetalhe& d = FColunasDetalhe[size_t(Detalhe)];
+  // found again when the buffer or its fields are others, as each generation finds them
+  if (d.Conferidas != FGeracaoLan) {
+    const TDataSet* b = ins->BufferDetalhe(detalhe);
+    const quint64 geracao = b->Fields()->Generation();
+    if (b != d.Buffer || geracao != d.Geracao) {
+      d.Achadas.fill(false);
+      d.Buffer = b;
+      d.Geracao = geracao;
+    }
+    d.Conferidas = FGeracaoLan;
+  }
+  if (!d.Achadas[size_t(Coluna)]) {
+    d.Colunas[size_t(Coluna)] = ins->ColunaDetalhe(detalhe, QString::fromLatin1(kColunasDetalhe[Coluna]));
+    d.Achadas[size_t(Coluna)] = true;
+  }
+  return d.Colunas[size_t(Coluna)];
+}
+
 void TFinanceiro::RateiaLancamento(TDataSet* Linhas, const QString& Tipo, Currency Base, Currency Valor,
                                    const QStringList& Chaves)
 {
@@ -759,11 +811,24 @@ void TFinanceiro::RateiaLancamento(TDataSet* Linhas, const QString& Tipo, Curren
   int i = 0;
   Currency dado;
   const bool ccusto = Tipo == QLatin1String("CCU");
+  const int detalhe = int(ccusto ? TInsLan::TDetalheLan::RateioCCusto : TInsLan::TDetalheLan::RateioDepto);
+  // each share's values go straight into its buffered row, by the buffer's columns where it has
+  // them, else by name
+  const auto atribui = [&](int Coluna, const QString& Nome, const QVariant& Valor) {
+    if (TField* c = Coluna >= 0 ? ColunaDetalhe(detalhe, Coluna) : nullptr)
+      ins->EscreveValorColuna(c, Valor);
+    else
+      ins->AtribuiValor(Nome, Valor);
+  };
+  QList<int> chaves;
+  for (const QString& c : Chaves)
+    chaves << PosicaoColunaDetalhe(c);
   for (Linhas->First(); !Linhas->Eof(); Linhas->Next()) {
     ++i;
-    ins->LimpaValores();
-    for (const QString& c : Chaves)
-      ins->AtribuiValor(c, Linhas->FieldByName(c)->Value());
+    ins->AbreLinhaDetalhe(TInsLan::TDetalheLan(detalhe));
+    auto descarta = qScopeGuard([ins] { ins->LimpaValores(); });
+    for (qsizetype k = 0; k < Chaves.size(); ++k)
+      atribui(chaves.at(k), Chaves.at(k), Linhas->FieldByName(Chaves.at(k))->Value());
     if (ccusto) {
       const QString codigo = GlTextoDs(Linhas, "CODCCUSTO");
       if (!codigo.isEmpty() && !FCCustos.contains(codigo))
@@ -779,13 +844,14 @@ void TFinanceiro::RateiaLancamento(TDataSet* Linhas, const QString& Tipo, Curren
         parte = ValorProporcional(Valor, GlMoedaDs(Linhas, "PERCENTUAL"), Currency(100), Decimais);
     }
     dado += parte;
-    ins->AtribuiValor(QStringLiteral("VALOR"), parte.ToDouble());
+    atribui(cdVALOR, QStringLiteral("VALOR"), parte.ToDouble());
     if (GlCampoDs(Linhas, "HISTORICO") && !GlTextoDs(Linhas, "HISTORICO").trimmed().isEmpty())
-      ins->AtribuiValor(QStringLiteral("HISTORICO"), GlTextoDs(Linhas, "HISTORICO"));
+      atribui(cdHISTORICO, QStringLiteral("HISTORICO"), GlTextoDs(Linhas, "HISTORICO"));
     if (ccusto)
       ins->InsereRateioCCusto();
     else
       ins->InsereRateioDepto();
+    descarta.dismiss();
   }
 }
 
@@ -958,14 +1024,25 @@ void TFinanceiro::AdicionaTributoRetido(const QString& CodTrb, const QString& Co
                                         Currency Aliquota, Currency Base)
 {
   TInsLan* ins = InsLan();
-  ins->LimpaValores();
-  ins->AtribuiValor(QStringLiteral("CODTRB"), CodTrb);
+  // the row's values go straight into its buffered row, by the buffer's columns where it has
+  // them, else by name
+  constexpr int detalhe = int(TInsLan::TDetalheLan::Tributo);
+  ins->AbreLinhaDetalhe(TInsLan::TDetalheLan::Tributo);
+  auto descarta = qScopeGuard([ins] { ins->LimpaValores(); });
+  const auto atribui = [&](int Coluna, const QVariant& Valor) {
+    if (TField* c = ColunaDetalhe(detalhe, Coluna))
+      ins->EscreveValorColuna(c, Valor);
+    else
+      ins->AtribuiValor(QString::fromLatin1(kColunasDetalhe[Coluna]), Valor);
+  };
+  atribui(cdCODTRB, CodTrb);
   if (!CodRetencao.isEmpty())
-    ins->AtribuiValor(QStringLiteral("CODRETENCAO"), CodRetencao);
-  ins->AtribuiValor(QStringLiteral("ALIQUOTA"), Aliquota.ToDouble());
-  ins->AtribuiValor(QStringLiteral("BASEDECALCULO"), Base.ToDouble());
-  ins->AtribuiValor(QStringLiteral("VALOR"), Valor.ToDouble());
+    atribui(cdCODRETENCAO, CodRetencao);
+  atribui(cdALIQUOTA, Aliquota.ToDouble());
+  atribui(cdBASEDECALCULO, Base.ToDouble());
+  atribui(cdVALOR, Valor.ToDouble());
   ins->InsereTributo();
+  descarta.dismiss();
 }
 
 void TFinanceiro::AdicionaBaseServico(Currency Base)

@@ -785,6 +785,103 @@ TEST_P(InsLanDb, AnEntryWrittenIntoItsRowIsTheEntryItsNamesGive)
   }
 }
 
+// A detail row whose values go straight into its buffered row, by the buffer's columns, is the
+// row its names give, for each detail: the same columns and values, a column given twice keeping
+// the last and a name given among the columns taken too. A row dropped before its insertion
+// leaves the rows before it; a key of the entry's refuses another value, emptying the buffers as
+// the insertion's refusal does; a run writes the rows.
+TEST_P(InsLanDb, ADetailWrittenIntoItsRowIsTheDetailItsNamesGive)
+{
+  // a company customer, whose entries take tax rows
+  ExecSQLCommandDB(Db, QStringLiteral("UPDATE FCFO SET PESSOAFISOUJUR = 'J' WHERE CODCFO = 'C1'"), {});
+  using D = TInsLan::TDetalheLan;
+  struct Caso {
+    const char* nome;
+    D detalhe;
+    QList<QPair<QString, QVariant>> valores;  // the last one given by name
+    void (TInsLan::*insere)();
+    const char* tabela;
+  };
+  const Caso casos[] = {
+      {"centro de custo",
+       D::RateioCCusto,
+       {{"CODCCUSTO", "01"}, {"VALOR", 60.5}, {"VALOR", 100}, {"HISTORICO", "Parte"}},
+       &TInsLan::InsereRateioCCusto,
+       "FLANRATCCU"},
+      {"departamento",
+       D::RateioDepto,
+       {{"CODFILIAL", 1}, {"CODDEPARTAMENTO", "D1"}, {"VALOR", 100}},
+       &TInsLan::InsereRateioDepto,
+       "FLANRATDEP"},
+      {"tributo",
+       D::Tributo,
+       {{"CODTRB", "IR"}, {"ALIQUOTA", 1.5}, {"BASEDECALCULO", 100}, {"VALOR", 1.5}, {"CODRETENCAO", "1708"}},
+       &TInsLan::InsereTributo,
+       "FTRBLAN"},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    TInsLan porNome, porColuna;
+    for (TInsLan* i : {&porNome, &porColuna}) {
+      i->PreencheDefaults = false;
+      Registra(*i, "A1", 100);
+      i->Insere();
+      if (i == &porNome) {
+        i->LimpaValores();
+        for (const auto& [n, v] : c.valores)
+          i->AtribuiValor(n, v);
+      } else {
+        i->AbreLinhaDetalhe(c.detalhe);
+        for (qsizetype k = 0; k + 1 < c.valores.size(); ++k)
+          i->AtribuiValorColuna(i->ColunaDetalhe(c.detalhe, c.valores.at(k).first), c.valores.at(k).second);
+        i->AtribuiValor(c.valores.last().first, c.valores.last().second);
+      }
+      (i->*c.insere)();
+    }
+    TDataSet* a = porNome.BufferDetalhe(c.detalhe);
+    TDataSet* b = porColuna.BufferDetalhe(c.detalhe);
+    ASSERT_EQ(a->RecordCount(), 1);
+    ASSERT_EQ(b->RecordCount(), 1);
+    for (int k = 0; k < a->FieldCount(); ++k) {
+      const TField* f = a->Fields(k);
+      EXPECT_EQ(b->FieldByName(f->FieldName)->Value(), f->Value()) << qPrintable(f->FieldName);
+    }
+    EXPECT_EQ(b->FieldByName(QStringLiteral("IDLAN"))->AsInteger(), 1);
+    // a row opened and dropped: the row before it stays, alone
+    porColuna.AbreLinhaDetalhe(c.detalhe);
+    porColuna.AtribuiValorColuna(porColuna.ColunaDetalhe(c.detalhe, QStringLiteral("VALOR")), 7);
+    porColuna.LimpaValores();
+    ASSERT_EQ(b->RecordCount(), 1);
+    b->First();
+    EXPECT_EQ(b->FieldByName(QStringLiteral("VALOR"))->Value(), a->FieldByName(QStringLiteral("VALOR"))->Value());
+    // the run writes the entry and its row
+    porColuna.GravaCache();
+    EXPECT_EQ(Linhas("FLAN"), 1);
+    EXPECT_EQ(Linhas(c.tabela), 1);
+    // the entry's key refuses another value by either way, the buffers emptied
+    for (TInsLan* i : {&porNome, &porColuna}) {
+      SCOPED_TRACE(i == &porNome ? "nome" : "coluna");
+      Registra(*i, "A2", 200);
+      i->Insere();
+      const QString erro = Erro([&] {
+        if (i == &porNome) {
+          i->LimpaValores();
+          i->AtribuiValor(QStringLiteral("IDLAN"), 99);
+          (i->*c.insere)();
+        } else {
+          i->AbreLinhaDetalhe(c.detalhe);
+          i->AtribuiValorColuna(i->ColunaDetalhe(c.detalhe, QStringLiteral("IDLAN")), 99);
+        }
+      });
+      EXPECT_TRUE(erro.contains(QStringLiteral("não pode ser alterado"))) << qPrintable(erro);
+      EXPECT_FALSE(i->ExisteCache());
+      EXPECT_EQ(i->BufferDetalhe(c.detalhe)->RecordCount(), 0);
+    }
+    ExecSQLCommandDB(Db, QStringLiteral("DELETE FROM %1").arg(QLatin1String(c.tabela)), {});
+    ExecSQLCommandDB(Db, QStringLiteral("DELETE FROM FLAN"), {});
+  }
+}
+
 // A buffered entry is written with the values it was given over the new entry's defaults and
 // with the defaults of the columns it left out; a column not in use (read-only once the defaults
 // are set) takes only the default's own value, any other refused with nothing written.

@@ -1518,6 +1518,48 @@ TEST_P(GravacaoFinanceiro, ASaleIsWrittenAlikeByAGeneratorKeptAndByANewOne)
   }
 }
 
+// A value a share's or a tax's buffered row refuses fails the generation with the column's
+// message and leaves nothing buffered; the same generator's next sale is generated and saved
+// whole, with its shares and tax rows.
+TEST_P(GravacaoFinanceiro, ARefusedDetailValueFailsTheGenerationAndTheNextSaleIsWhole)
+{
+  TipoComRateioETributo(QStringLiteral("2.2.86"));
+  using D = TInsLan::TDetalheLan;
+  const struct {
+    D Detalhe;
+    const char* Coluna;
+  } casos[] = {{D::RateioCCusto, "VALOR"}, {D::RateioCCusto, "CODCCUSTO"}, {D::Tributo, "VALOR"}};
+  financeiromov::TFinanceiro f;
+  int id = 70;
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.Coluna);
+    TField* coluna = f.InsLan()->ColunaDetalhe(c.Detalhe, QString::fromLatin1(c.Coluna));
+    ASSERT_NE(coluna, nullptr);
+    VendaComRateioETributo(++id, QStringLiteral("2.2.86"));
+    coluna->ReadOnly = true;
+    QString erro;
+    try {
+      f.GeraFinanceiroMovimento(id);
+    } catch (const Exception& e) {
+      erro = e.Message();
+    }
+    coluna->ReadOnly = false;
+    EXPECT_TRUE(erro.contains(QStringLiteral("não pode ser alterado"))) << qPrintable(erro);
+    EXPECT_FALSE(f.TemLancamentosGerados());
+    EXPECT_EQ(f.InsLan()->BufferDetalhe(c.Detalhe)->RecordCount(), 0);
+    VendaComRateioETributo(++id, QStringLiteral("2.2.86"));
+    ASSERT_EQ(f.GeraFinanceiroMovimento(id), 3);
+    f.GravaLancamentos(true);
+    const QString deVenda = QStringLiteral("(SELECT IDLAN FROM FLAN WHERE IDMOV = %1)").arg(id);
+    EXPECT_EQ(Linhas(QStringLiteral("SELECT COUNT(*) FROM FLAN WHERE IDMOV IN (%1, %2)").arg(id - 1).arg(id)),
+              QStringList{"4"});
+    EXPECT_EQ(Linhas(QStringLiteral("SELECT COUNT(*), SUM(VALOR) FROM FLANRATCCU WHERE IDLAN IN %1").arg(deVenda)),
+              QStringList{"8 2000"});
+    EXPECT_EQ(Linhas(QStringLiteral("SELECT COUNT(*), SUM(VALOR) FROM FTRBLAN WHERE IDLAN IN %1").arg(deVenda)),
+              QStringList{"3 15"});
+  }
+}
+
 // The customer's row is read once by the generation and once more by the save, each time as it
 // stands then: the entries take the names and autonomous category read by the generation, and
 // the save's checks see a customer made inactive after it.
