@@ -278,7 +278,9 @@ private:
   struct TColunaGerada {
     bool Achada = false;
     TField* Coluna = nullptr;
+    bool ModuloAchado = false;
     const TField* Modulo = nullptr;
+    quint64 GeracaoModulo = 0;
     bool SoLeitura = false;
     quint64 Geracao = 0;
   };

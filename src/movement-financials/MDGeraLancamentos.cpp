@@ -205,13 +205,18 @@ const TFinanceiro::TColunaGerada& TFinanceiro::ColunaGerada(TColunaLan Campo)
   }
   TColunaGerada& c = FColunasLan[size_t(Campo)];
   if (!c.Achada) {
-    const char* nome = NomeColunaLan(Campo);
-    c.Coluna = ins->ColunaLancamento(QString::fromLatin1(nome));
-    c.Modulo = q ? q->FindFieldLatin1(nome) : nullptr;
+    c.Coluna = ins->ColunaLancamento(QString::fromLatin1(NomeColunaLan(Campo)));
     c.Achada = true;
   }
-  // whether the module keeps it read-only, once per generation
+  // whether the module keeps it read-only, once per generation, from its field as the module's
+  // fields are then
   if (c.Geracao != FGeracaoLan) {
+    const quint64 campos = q ? q->Fields()->Generation() : 0;
+    if (!c.ModuloAchado || c.GeracaoModulo != campos) {
+      c.Modulo = q ? q->FindFieldLatin1(NomeColunaLan(Campo)) : nullptr;
+      c.GeracaoModulo = campos;
+      c.ModuloAchado = true;
+    }
     c.SoLeitura = c.Modulo && c.Modulo->ReadOnly;
     c.Geracao = FGeracaoLan;
   }
