@@ -776,12 +776,13 @@ void TInsLan::Insere()
 void TInsLan::InsereBuffer(TClientDataSet* Buffer)
 {
   RecusaCacheEmUso();
-  // a row opened by AbreLinhaDetalhe holds the values given by column already; another row
-  // left open is dropped
-  if (FLinhaAberta && FLinhaAberta != Buffer)
+  // a row opened by AbreLinhaDetalhe holds the values given by column already; another
+  // detail's row left open is dropped, an entry's row stays open
+  if (FLinhaAberta && FLinhaAberta != Buffer && FLinhaAberta != FBufLan.get())
     DescartaLinha();
   const bool aberta = FLinhaAberta == Buffer && InsEmAlteracao(Buffer);
-  FLinhaAberta = nullptr;
+  if (FLinhaAberta == Buffer)
+    FLinhaAberta = nullptr;
   try {
     // the caller records every column of the row but its keys
     static const QStringList chaves{QStringLiteral("CODCOLIGADA"), QStringLiteral("IDLAN")};
