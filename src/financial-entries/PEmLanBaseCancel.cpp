@@ -578,6 +578,27 @@ bool TfPEmLanBase::ExcluiLancamentos(const QList<int>& Ids, bool SemPermissao)
     qLan->EnableControls();
     FModoRelacionados = false;
   }};
+  // the relations of the set, read first: the entries none names are opened without reading
+  // their relations for the field rules
+  qRelLan->Close();
+  qRelLan->SetSQLText(QStringLiteral("SELECT * FROM FRELLAN(nolock) WHERE CODCOLIGADA = :CODCOLIGADA AND (IDLAN IN "
+                                     "%1 OR IDLANREL IN %1) ")
+                          .arg(lista));
+  parametros(qRelLan);
+  qRelLan->Open();
+  if (!qRelLan->Filtered()) {
+    QSet<int> nomeados;
+    TField* idLan = qRelLan->FieldByName(QStringLiteral("IDLAN"));
+    TField* idLanRel = qRelLan->FieldByName(QStringLiteral("IDLANREL"));
+    for (qRelLan->First(); !qRelLan->Eof(); qRelLan->Next())
+      nomeados << idLan->AsInteger() << idLanRel->AsInteger();
+    qRelLan->First();
+    QList<int> semRelacoes;
+    for (int id : Ids)
+      if (!nomeados.contains(id))
+        semRelacoes << id;
+    FLancamento->SemRelacoes(semRelacoes);
+  }
   qLan->Close();
   qLan->SetSQLText(TextoDaLista(SQLLancamentoPorId().join(u'\n'), Ids.size()));
   parametros(qLan);
@@ -616,12 +637,6 @@ bool TfPEmLanBase::ExcluiLancamentos(const QList<int>& Ids, bool SemPermissao)
     q->SetFilter(QString());
     q->SetFiltered(false);
   }
-  qRelLan->Close();
-  qRelLan->SetSQLText(QStringLiteral("SELECT * FROM FRELLAN(nolock) WHERE CODCOLIGADA = :CODCOLIGADA AND (IDLAN IN "
-                                     "%1 OR IDLANREL IN %1) ")
-                          .arg(lista));
-  parametros(qRelLan);
-  qRelLan->Open();
   SetTamanhoLote(25);
   FExcluindoConjunto = true;
   FIdAplicado = Ids.first();
