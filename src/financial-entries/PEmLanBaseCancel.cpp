@@ -49,11 +49,15 @@ struct TRelacoesEFiltros {
     for (TQXSQuery* q : Filtrados)
       Filtros.append({q->Filter(), q->Filtered()});
   }
-  void Restaura() const
+  // SemLinhas(): the relations' text, back, reads no rows: it opens without a statement
+  template <class F> void Restaura(const F& SemLinhas) const
   {
     RelLan->Close();
     RelLan->SetSQLText(TextoRelLan);
-    RelLan->Open();
+    if (SemLinhas())
+      RelLan->OpenEmpty();
+    else
+      RelLan->Open();
     for (qsizetype i = 0; i < Filtrados.size(); ++i) {
       Filtrados.at(i)->SetFilter(Filtros.at(i).first);
       Filtrados.at(i)->SetFiltered(Filtros.at(i).second);
@@ -500,7 +504,7 @@ void TfPEmLanBase::ExcluiLancamento(bool SemPermissao)
   FModoRelacionados = true;
   qLan->DisableControls();
   Finalmente restaura{[&] {
-    antes.Restaura();
+    antes.Restaura([this] { return AberturaSemLinhas(qRelLan); });
     qLan->EnableControls();
     FModoRelacionados = false;
   }};
@@ -574,7 +578,7 @@ bool TfPEmLanBase::ExcluiLancamentos(const QList<int>& Ids, bool SemPermissao)
       detalhes.at(i)->Close();
       detalhes.at(i)->SetSQLText(textos.at(i));
     }
-    antes.Restaura();
+    antes.Restaura([this] { return AberturaSemLinhas(qRelLan); });
     qLan->EnableControls();
     FModoRelacionados = false;
   }};
