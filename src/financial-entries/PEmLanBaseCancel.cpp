@@ -49,11 +49,15 @@ struct TRelacoesEFiltros {
     for (TQXSQuery* q : Filtrados)
       Filtros.append({q->Filter(), q->Filtered()});
   }
-  void Restaura() const
+  // SemLinhas(): the relations' text, back, reads no rows: it opens without a statement
+  template <class F> void Restaura(const F& SemLinhas) const
   {
     RelLan->Close();
     RelLan->SetSQLText(TextoRelLan);
-    RelLan->Open();
+    if (SemLinhas())
+      RelLan->OpenEmpty();
+    else
+      RelLan->Open();
     for (qsizetype i = 0; i < Filtrados.size(); ++i) {
       Filtrados.at(i)->SetFilter(Filtros.at(i).first);
       Filtrados.at(i)->SetFiltered(Filtros.at(i).second);
@@ -500,7 +504,7 @@ void TfPEmLanBase::ExcluiLancamento(bool SemPermissao)
   FModoRelacionados = true;
   qLan->DisableControls();
   Finalmente restaura{[&] {
-    antes.Restaura();
+    antes.Restaura([this] { return AberturaSemLinhas(qRelLan); });
     qLan->EnableControls();
     FModoRelacionados = false;
   }};
@@ -574,10 +578,31 @@ bool TfPEmLanBase::ExcluiLancamentos(const QList<int>& Ids, bool SemPermissao)
       detalhes.at(i)->Close();
       detalhes.at(i)->SetSQLText(textos.at(i));
     }
-    antes.Restaura();
+    antes.Restaura([this] { return AberturaSemLinhas(qRelLan); });
     qLan->EnableControls();
     FModoRelacionados = false;
   }};
+  // the relations of the set, read first: the entries none names are opened without reading
+  // their relations for the field rules
+  qRelLan->Close();
+  qRelLan->SetSQLText(QStringLiteral("SELECT * FROM FRELLAN(nolock) WHERE CODCOLIGADA = :CODCOLIGADA AND (IDLAN IN "
+                                     "%1 OR IDLANREL IN %1) ")
+                          .arg(lista));
+  parametros(qRelLan);
+  qRelLan->Open();
+  if (!qRelLan->Filtered()) {
+    QSet<int> nomeados;
+    TField* idLan = qRelLan->FieldByName(QStringLiteral("IDLAN"));
+    TField* idLanRel = qRelLan->FieldByName(QStringLiteral("IDLANREL"));
+    for (qRelLan->First(); !qRelLan->Eof(); qRelLan->Next())
+      nomeados << idLan->AsInteger() << idLanRel->AsInteger();
+    qRelLan->First();
+    QList<int> semRelacoes;
+    for (int id : Ids)
+      if (!nomeados.contains(id))
+        semRelacoes << id;
+    FLancamento->SemRelacoes(semRelacoes);
+  }
   qLan->Close();
   qLan->SetSQLText(TextoDaLista(SQLLancamentoPorId().join(u'\n'), Ids.size()));
   parametros(qLan);
@@ -616,12 +641,6 @@ bool TfPEmLanBase::ExcluiLancamentos(const QList<int>& Ids, bool SemPermissao)
     q->SetFilter(QString());
     q->SetFiltered(false);
   }
-  qRelLan->Close();
-  qRelLan->SetSQLText(QStringLiteral("SELECT * FROM FRELLAN(nolock) WHERE CODCOLIGADA = :CODCOLIGADA AND (IDLAN IN "
-                                     "%1 OR IDLANREL IN %1) ")
-                          .arg(lista));
-  parametros(qRelLan);
-  qRelLan->Open();
   SetTamanhoLote(25);
   FExcluindoConjunto = true;
   FIdAplicado = Ids.first();

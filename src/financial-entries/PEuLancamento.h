@@ -5,6 +5,7 @@
 #include <QtCore/QDateTime>
 #include <QtCore/QHash>
 #include <QtCore/QObject>
+#include <QtCore/QSet>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 #include <QtCore/QVariant>
@@ -141,9 +142,10 @@ public:
   // RelacaoOrigem, RelacaoDestino, RelacionadoTipo11, LancamentoIRRF and RelacoesLidasDe of
   // the entry IdLan (all 0 below 1), from the relations the field rules keep.
   void LeRelacoes(int IdLan);
-  // The caller read that no relation names the entry IdLan: the field rules take it as read
-  // until the program writes again.
+  // The caller read that no relation names the entry IdLan (or any of IdLans): the field rules
+  // take it as read until the program writes again.
   void SemRelacoes(int IdLan);
+  void SemRelacoes(const QList<int>& IdLans);
   // Between MantemRelacoes(true) and MantemRelacoes(false) the caller's writes change no
   // relation of an entry: the relations read stay valid across them (the other rows read for
   // the rules are read again after a write).
@@ -294,8 +296,8 @@ private:
   // The query of the post's reference read, closed between entries with the fields of its last
   // opening, which the next read takes back.
   std::shared_ptr<TQXSQuery> FReferencias;
-  // the entry a caller found no relation of, and the program's writes then
-  int FSemRelacoesDe = 0;
+  // the entries a caller found no relation of, and the program's writes then
+  QSet<int> FSemRelacoesDe;
   quint64 FSemRelacoesEscritas = 0;
   TRegrasCamposCache& CacheRegras();
 };

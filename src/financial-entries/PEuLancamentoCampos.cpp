@@ -454,7 +454,7 @@ void TLancamento::LeRelacoes(int IdLan)
     return;
   }
   TRegrasCamposCache& cache = CacheRegras();
-  if (FSemRelacoesDe == IdLan && FSemRelacoesEscritas == DbWriteCount() && !cache.Relacoes.contains(IdLan))
+  if (FSemRelacoesDe.contains(IdLan) && FSemRelacoesEscritas == DbWriteCount() && !cache.Relacoes.contains(IdLan))
     cache.Relacoes.insert(IdLan, TRelacoesRegras());
   const TRelacoesRegras r = RelacoesRegras(cache, FLan, IdLan);
   RelacaoOrigem = r.Origem;
@@ -470,9 +470,11 @@ void TLancamento::MantemRelacoes(bool Mantem)
   cache.Mantidas = std::max(0, cache.Mantidas + (Mantem ? 1 : -1));
 }
 
-void TLancamento::SemRelacoes(int IdLan)
+void TLancamento::SemRelacoes(int IdLan) { SemRelacoes(QList<int>{IdLan}); }
+
+void TLancamento::SemRelacoes(const QList<int>& IdLans)
 {
-  FSemRelacoesDe = IdLan;
+  FSemRelacoesDe = QSet<int>(IdLans.cbegin(), IdLans.cend());
   FSemRelacoesEscritas = DbWriteCount();
 }
 

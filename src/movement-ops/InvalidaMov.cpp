@@ -94,6 +94,20 @@ void TInvalidaMov::AbreMovimentos(const QString& Condicao, const QVariantList& V
     FIds << l.value(0).toInt();
 }
 
+// The selected movement with the movements of billing Processo that came from its origins;
+// a null billing leaves it alone. One text for both, so the reads are prepared once; the
+// identifiers are a list, so the movements are found by their key (an OR would scan them).
+void TInvalidaMov::AbreMovimentosDoFaturamento(int IdMov, const QVariant& Processo)
+{
+  const int col = CurrentCodColigada();
+  AbreMovimentos(QStringLiteral("CODCOLIGADA = :1 AND IDMOV IN (SELECT :2 UNION ALL SELECT R.IDMOVDESTINO FROM "
+                                "TMOVRELAC R WHERE R.CODCOLDESTINO = :3 AND R.TIPORELAC IN ('P', 'Q') AND R.IDPROCESSO "
+                                "= :4 AND EXISTS (SELECT 1 FROM TMOVRELAC S WHERE S.CODCOLDESTINO = :5 AND "
+                                "S.IDMOVDESTINO = :6 AND S.TIPORELAC IN ('P', 'Q') AND S.CODCOLORIGEM = R.CODCOLORIGEM "
+                                "AND S.IDMOVORIGEM = R.IDMOVORIGEM))"),
+                 {col, IdMov, col, Processo, col, IdMov});
+}
+
 QList<int> TInvalidaMov::IdsMovimentos() { return FIds; }
 
 void TInvalidaMov::DeterminaMovimentos(int IdMov)
@@ -116,18 +130,8 @@ void TInvalidaMov::DeterminaMovimentos(int IdMov)
                    {col, IdMov, col, IdMov}, QVariant());
   OrigemFaturada = ultimo.isValid() && !ultimo.isNull();
   const int processo = OrigemFaturada ? ultimo.toInt() : -1;
-  if (processo < 0) {
-    TipoGrupo = 0;
-    AbreMovimentos(QStringLiteral("CODCOLIGADA = :1 AND IDMOV = :2"), {col, IdMov});
-  } else {
-    TipoGrupo = 1;
-    AbreMovimentos(QStringLiteral("CODCOLIGADA = :1 AND IDMOV IN (SELECT R.IDMOVDESTINO FROM TMOVRELAC R WHERE "
-                                  "R.CODCOLDESTINO = :2 AND R.TIPORELAC IN ('P', 'Q') AND R.IDPROCESSO = :3 AND "
-                                  "EXISTS (SELECT 1 FROM TMOVRELAC S WHERE S.CODCOLDESTINO = :4 AND S.IDMOVDESTINO = "
-                                  ":5 AND S.TIPORELAC IN ('P', 'Q') AND S.CODCOLORIGEM = R.CODCOLORIGEM AND "
-                                  "S.IDMOVORIGEM = R.IDMOVORIGEM))"),
-                   {col, col, processo, col, IdMov});
-  }
+  TipoGrupo = processo < 0 ? 0 : 1;
+  AbreMovimentosDoFaturamento(IdMov, processo < 0 ? QVariant(QMetaType(QMetaType::Int)) : QVariant(processo));
   const int total = IdsMovimentos().size();
   if (total > 1 &&
       !InvSim(
@@ -188,7 +192,7 @@ bool TInvalidaMov::DeterminaGrupoCotacao(int IdMov)
     }
   }
   if (restringe) {
-    AbreMovimentos(QStringLiteral("CODCOLIGADA = :1 AND IDMOV = :2"), {col, IdMov});
+    AbreMovimentosDoFaturamento(IdMov, QVariant(QMetaType(QMetaType::Int)));
     TodosDaCotacao = false;
   }
   return !IdsMovimentos().isEmpty();

@@ -95,6 +95,7 @@ private:
   void DeterminaMovimentos(int IdMov);
   bool DeterminaGrupoCotacao(int IdMov);
   void AbreMovimentos(const QString& Condicao, const QVariantList& Valores);
+  void AbreMovimentosDoFaturamento(int IdMov, const QVariant& Processo);
   QList<int> IdsMovimentos();
   void TrataMovimento(TDataSet* Mov);
   void EstornaEstoque(TDataSet* Mov);

@@ -714,10 +714,37 @@ TEST_P(CancelDb, InterfaceDeletesAListOfEntriesAsOneByOne)
   db->StartTransaction();
   conjunto.ExcluiLancamentos({322, 321, 320});
   db->Commit();
+  const QLatin1String regras("SELECT IDLAN, IDLANREL, TIPOREL FROM FRELLAN");
   if (rastro.Ativo()) {
     EXPECT_EQ(rastro.ContaInicio(QLatin1String("SELECT FLANRATCCU.*")), 1);
+    // every entry of the list named by a relation: the field rules read theirs
+    EXPECT_EQ(rastro.ContaInicio(regras), 1);
   }
   EXPECT_EQ(linhas(320), esperado);
+
+  // a list no relation names: the set's read of relations tells the field rules, which read
+  // none; one relation about one of them: the rules read again
+  for (const bool relacao : {false, true}) {
+    SCOPED_TRACE(relacao ? "uma relação" : "sem relações");
+    const int b = relacao ? 380 : 360;
+    for (int i : {0, 1, 2})
+      Lan(b + i, {{"STATUSLAN", 2}});
+    Lan(b + 5);
+    Insere(QStringLiteral("FLANCOMPL"), {"CODCOLIGADA", "IDLAN"}, {1, b + 1});
+    if (relacao)
+      Rel(b + 5, b + 2, 1);
+    qxtest::TRastroSqlite semRegras(db);
+    db->StartTransaction();
+    conjunto.ExcluiLancamentos({b + 2, b + 1, b});
+    db->Commit();
+    if (semRegras.Ativo()) {
+      EXPECT_EQ(semRegras.ContaInicio(regras), relacao ? 1 : 0);
+    }
+    EXPECT_EQ(linhas(b), (QStringList{QStringLiteral("FLAN: 5,0"), QStringLiteral("FRELLAN: "),
+                                      QStringLiteral("FREPASSE: "), QStringLiteral("FLOGVALORES: "),
+                                      QStringLiteral("FLANBAIXA: "), QStringLiteral("FLANRATCCU: "),
+                                      QStringLiteral("FLANCOMPL: "), QStringLiteral("TMOVLAN: ")}));
+  }
 
   // the open entry refuses in its turn, after the one before it: nothing of either goes
   prepara(340);

@@ -575,7 +575,8 @@ TEST_P(InvalidaMovDb, ARefusalWhileReopeningChangesNothing)
 
 // A billing that made three invoices: cancelling one asks about the three; Yes cancels them
 // all and hands the order over once, No changes nothing. A later billing of the same order
-// leaves the group: only the invoice is cancelled and no order is reopened.
+// leaves the group, and so do relations without a billing's number: only the invoice is
+// cancelled and no order is reopened.
 TEST_P(InvalidaMovDb, GroupOfABillingRun)
 {
   const QString pergunta = QStringLiteral(
@@ -585,13 +586,15 @@ TEST_P(InvalidaMovDb, GroupOfABillingRun)
     const char* Caso;
     int Resposta;  // 0: no question expected
     int ProcessoPosterior;  // a later billing of the order
+    bool SemNumero;  // the billing's relations without its number
     const char* Mensagem;
     QStringList Depois;
     QList<int> Reabertos;
   } casos[] = {
-      {"sim", mrYes, 0, "", {"C", "C", "C"}, {1}},
-      {"não", mrNo, 0, "Operação cancelada pelo usuário!", {"N", "N", "N"}, {}},
-      {"faturamento posterior", 0, 9, "", {"N", "C", "N"}, {}},
+      {"sim", mrYes, 0, false, "", {"C", "C", "C"}, {1}},
+      {"não", mrNo, 0, false, "Operação cancelada pelo usuário!", {"N", "N", "N"}, {}},
+      {"faturamento posterior", 0, 9, false, "", {"N", "C", "N"}, {}},
+      {"faturamento sem número", 0, 0, true, "", {"N", "C", "N"}, {}},
   };
   int base = 0;
   for (const auto& c : casos) {
@@ -599,6 +602,8 @@ TEST_P(InvalidaMovDb, GroupOfABillingRun)
     base += 10;
     const int pedido = 100 + base;
     Grupo({200 + base + 1, 200 + base + 2, 200 + base + 3}, base, pedido);
+    if (c.SemNumero)
+      Exec("UPDATE TMOVRELAC SET IDPROCESSO = NULL WHERE IDMOVORIGEM = :1", {pedido});
     if (c.ProcessoPosterior) {
       Venda(200 + base + 4);
       InsereRelacMov(pedido, 200 + base + 4, QStringLiteral("P"), base + c.ProcessoPosterior);
