@@ -109,6 +109,8 @@ private:
   bool ExisteTabelaEstoque(const QString& Tabela);
   // After a location row was written: the financial zeroing and the limits.
   void PosAtualizacaoPrdLoc(TPrdLocAtualizacao* Loc);
+  // Whether that step reads the row.
+  bool LeAposGravar(const TPrdLocAtualizacao* Loc) const;
   void ConsisteLimites(TPrdLocAtualizacao* Loc, const QVariantMap& Linha, double Reserva);
   void ConsisteLote(TLoteAtualizacao* Lote);
   void ConsisteGrade(TGradeAtualizacao* Grade);

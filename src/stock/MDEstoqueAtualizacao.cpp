@@ -1,6 +1,8 @@
 #include "MDEstoqueAtualizacao.h"
 #include "QXSBDE.h"
+#include "core/Currency.h"
 #include <QtCore/QRegularExpression>
+#include <QtCore/QSet>
 
 namespace {
 
@@ -175,28 +177,105 @@ void TPrdLocAtualizacao::MontaAlteracao(const QVariantList& K)
       p << QStringLiteral(" SALDOFISICO%1 = SALDOFISICO%1 + :SALDOFISICO%1,").arg(n);
     return p;
   }();
+  static const QStringList colunasSaldo = [] {
+    QStringList c{QString()};
+    for (int n = 1; n <= 10; ++n)
+      c << QStringLiteral("SALDOFISICO%1").arg(n);
+    return c;
+  }();
+  static const QString financeiro = QStringLiteral("SALDOFINANCEIRO2");
+  Partes.clear();
   Linha(QStringLiteral(" UPDATE TPRDLOC SET "));
   const QVariant* const valores[] = {&CustoReposicao, &CustoReposicaoB,    &CustoUnitario,
                                      &CustoMedio,     &DataCustoReposicao, &DataCustoReposicaoB,
                                      &DataCustoMedio, &DataCustoUnitario,  &Prateleira};
   for (int i = 0; i < partes.size(); ++i)
-    if (!valores[i]->isNull())
+    if (!valores[i]->isNull()) {
       Linha(partes.at(i), *valores[i]);
+      Partes.push_back({QLatin1String(nomes[i]), false, *valores[i]});
+    }
   for (int n = 1; n <= 10; ++n)
-    if (!Saldo[n].isNull())
+    if (!Saldo[n].isNull()) {
       Linha(parcelas.at(n), Saldo[n]);
-  if (!SaldoFinanceiro2.isNull())
+      Partes.push_back({colunasSaldo.at(n), true, Saldo[n]});
+    }
+  if (!SaldoFinanceiro2.isNull()) {
     Linha(FinanceiroAbsoluto ? QStringLiteral(" SALDOFINANCEIRO2 = :SALDOFINANCEIRO2,")
                              : QStringLiteral(" SALDOFINANCEIRO2 = SALDOFINANCEIRO2 + :SALDOFINANCEIRO2,"),
           SaldoFinanceiro2);
+    Partes.push_back({financeiro, !FinanceiroAbsoluto, SaldoFinanceiro2});
+  }
   CortaVirgula();
   Linha(QStringLiteral(" WHERE CODCOLIGADA = :CODCOLIGADA AND IDPRD = :IDPRD AND CODFILIAL = :CODFILIAL AND CODLOC = "
                        ":CODLOC "),
         K);
 }
 
+bool TPrdLocAtualizacao::MontaAlteracaoConjunta(const std::vector<const TPrdLocAtualizacao*>& Linhas, QString& Sql,
+                                                QVariantList& Vals)
+{
+  if (Linhas.size() < 2)
+    return false;
+  const TPrdLocAtualizacao& primeira = *Linhas.front();
+  QSet<int> produtos;
+  for (const TPrdLocAtualizacao* l : Linhas) {
+    if (!l->Existe || l->SQL != primeira.SQL || l->Partes.size() != primeira.Partes.size() || l->Chave.size() != 4 ||
+        l->Chave[0] != primeira.Chave[0] || l->Chave[2] != primeira.Chave[2] || l->Chave[3] != primeira.Chave[3])
+      return false;
+    const int idPrd = l->Chave[1].toInt();
+    if (produtos.contains(idPrd))
+      return false;
+    produtos.insert(idPrd);
+  }
+  const auto igual = [](const QVariant& A, const QVariant& B) {
+    return A.metaType() == B.metaType() && (A.isNull() ? B.isNull() : !B.isNull() && A == B);
+  };
+  QString sql = QStringLiteral(" UPDATE TPRDLOC SET ");
+  QVariantList v;
+  for (size_t p = 0; p < primeira.Partes.size(); ++p) {
+    const TParte& parte = primeira.Partes[p];
+    bool varia = false;
+    for (const TPrdLocAtualizacao* l : Linhas)
+      varia = varia || !igual(l->Partes[p].Valor, parte.Valor);
+    // a sum keeps its own form in each branch, which the database may write otherwise
+    const QString soma = parte.Soma ? parte.Coluna + QStringLiteral(" + ") : QString();
+    sql += u' ' + parte.Coluna + QStringLiteral(" = ");
+    if (!varia) {
+      sql += soma + QStringLiteral(":%1,").arg(parte.Coluna);
+      v << parte.Valor;
+      continue;
+    }
+    // decimal numbers of one type: a value of another would not keep its column's form
+    const QMetaType tipo = parte.Valor.metaType();
+    if (tipo != QMetaType::fromType<double>() && tipo != QMetaType::fromType<Currency>())
+      return false;
+    sql += QStringLiteral("CASE IDPRD");
+    for (size_t g = 0; g < Linhas.size(); ++g) {
+      if (Linhas[g]->Partes[p].Valor.metaType() != tipo || Linhas[g]->Partes[p].Valor.isNull())
+        return false;
+      sql += QStringLiteral(" WHEN :P%1_%2 THEN ").arg(p).arg(g) + soma + QStringLiteral(":V%1_%2").arg(p).arg(g);
+      v << Linhas[g]->Chave[1] << Linhas[g]->Partes[p].Valor;
+    }
+    sql += QStringLiteral(" ELSE ") + parte.Coluna + QStringLiteral(" END,");
+  }
+  sql.chop(1);
+  sql += QStringLiteral(
+      " WHERE CODCOLIGADA = :CODCOLIGADA AND CODFILIAL = :CODFILIAL AND CODLOC = :CODLOC AND IDPRD IN (");
+  v << primeira.Chave[0] << primeira.Chave[2] << primeira.Chave[3];
+  for (size_t g = 0; g < Linhas.size(); ++g) {
+    sql += QStringLiteral(":I%1, ").arg(g);
+    v << Linhas[g]->Chave[1];
+  }
+  sql.chop(2);
+  sql += QStringLiteral(") ");
+  Sql = std::move(sql);
+  Vals = std::move(v);
+  return true;
+}
+
 void TPrdLocAtualizacao::Limpa()
 {
+  Partes.clear();
   CustoReposicao = CustoReposicaoB = CustoUnitario = CustoMedio = SaldoFinanceiro2 = QVariant();
   DataCustoReposicao = DataCustoReposicaoB = DataCustoMedio = DataCustoUnitario = Prateleira = QVariant();
   Saldo = {};
