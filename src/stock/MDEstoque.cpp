@@ -313,6 +313,7 @@ void TEstoque::CarregaMovimento(int CodColigada, int IdMov, TDataSet* Cabecalho)
   FIdMov = IdMov;
   FCab.clear();
   FPar.clear();
+  FZeraFinanceiro = false;
   FInventarioBloqueia.reset();
   // the module parameters' own read, which the operation under way keeps
   static const QString colunasSelect = ListaColunasParametros().join(QStringLiteral(", "));
@@ -404,6 +405,7 @@ void TEstoque::CarregaMovimento(int CodColigada, int IdMov, TDataSet* Cabecalho)
   FCodLoc = FCab.value(QStringLiteral("CODLOC")).toString();
   FNumDecCusto = FPar.value(QStringLiteral("NUMDECCUSTO")).toInt();
   FNumDecSaldo = FPar.value(QStringLiteral("NUMDECSALDO")).toInt();
+  FZeraFinanceiro = FPar.value(QStringLiteral("ZERARFINANCSEZERARFISICO")).toInt() == 1;
   FTmv = CacheTMV()->GetTMV(FCab.value(QStringLiteral("CODTMV")).toString());
   if (!FTmv) {
     FCabecalho = false;
@@ -1774,15 +1776,14 @@ QString TEstoque::CodigoProduto(int IdPrd, QString* Nome)
 
 bool TEstoque::LeAposGravar(const TPrdLocAtualizacao* Loc) const
 {
-  return FPar.value(QStringLiteral("ZERARFINANCSEZERARFISICO")).toInt() == 1 ||
-         (Loc->ConfereAgora && ConsisteSaldo && LimitesAtivos());
+  return FZeraFinanceiro || (Loc->ConfereAgora && ConsisteSaldo && LimitesAtivos());
 }
 
 void TEstoque::PosAtualizacaoPrdLoc(TPrdLocAtualizacao* Loc)
 {
   if (!LeAposGravar(Loc))
     return;
-  const bool zera = FPar.value(QStringLiteral("ZERARFINANCSEZERARFISICO")).toInt() == 1;
+  const bool zera = FZeraFinanceiro;
   const bool confere = Loc->ConfereAgora && ConsisteSaldo && LimitesAtivos();
   const QVariantMap linha = Linha(QStringLiteral("select * from TPRDLOC where CODCOLIGADA = :1 and IDPRD = :2 and "
                                                  "CODFILIAL = :3 and CODLOC = :4"),

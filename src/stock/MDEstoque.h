@@ -144,6 +144,7 @@ private:
   QString TipoTexto(const char* Campo) const;
 
   int FCodColigada = 0, FIdMov = 0, FCodFilial = 0, FNumDecCusto = 0, FNumDecSaldo = 0;
+  bool FZeraFinanceiro = false;  // the financial balance is zeroed with the physical
   QString FCodLoc;
   double FFator = 1;
   bool FLog = false, FConfereAgora = true;

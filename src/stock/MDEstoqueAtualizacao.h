@@ -66,13 +66,6 @@ public:
   QString CodigoPrd;
   TSaldos Saldo;
   QVariantList Chave;  // company, product, branch, location
-  // The columns the update as made sets, in its order: each to its value, or added to it.
-  struct TParte {
-    QString Coluna;
-    bool Soma = false;
-    QVariant Valor;
-  };
-  std::vector<TParte> Partes;
   // One update for rows of different products whose updates as made set the same columns at
   // the same company, branch and location: a column whose values differ takes each product's
   // through a CASE, when they are decimal numbers of one type. False (Sql untouched) when they cannot
