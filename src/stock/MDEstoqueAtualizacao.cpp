@@ -3,7 +3,7 @@
 #include "core/Currency.h"
 #include <QtCore/QHash>
 #include <QtCore/QRegularExpression>
-#include <QtCore/QSet>
+#include <algorithm>
 
 namespace {
 
@@ -233,15 +233,16 @@ bool TPrdLocAtualizacao::MontaAlteracaoConjunta(const std::vector<const TPrdLocA
   if (Linhas.size() < 2)
     return false;
   const TPrdLocAtualizacao& primeira = *Linhas.front();
-  QSet<int> produtos;
+  std::vector<int> produtos;
+  produtos.reserve(Linhas.size());
   for (const TPrdLocAtualizacao* l : Linhas) {
     if (!l->Existe || l->SQL != primeira.SQL || l->Chave.size() != 4 || l->Chave[0] != primeira.Chave[0] ||
         l->Chave[2] != primeira.Chave[2] || l->Chave[3] != primeira.Chave[3])
       return false;
     const int idPrd = l->Chave[1].toInt();
-    if (produtos.contains(idPrd))
+    if (std::find(produtos.begin(), produtos.end(), idPrd) != produtos.end())
       return false;
-    produtos.insert(idPrd);
+    produtos.push_back(idPrd);
   }
   const auto igual = [](const QVariant& A, const QVariant& B) {
     return A.metaType() == B.metaType() && (A.isNull() ? B.isNull() : !B.isNull() && A == B);
@@ -255,16 +256,17 @@ bool TPrdLocAtualizacao::MontaAlteracaoConjunta(const std::vector<const TPrdLocA
     quantas = n;
   }
   const QStringList& colunas = ColunasLocal();
-  // the columns whose values differ, each taking the product's through a CASE; and the text's key
-  QString chave = primeira.SQL;
-  chave += QChar(0x1f) + QString::number(Linhas.size()) + QChar(0x1f);
+  // the columns whose values differ, each taking the product's through a CASE: with the rows'
+  // statement and their count, the form of the text
+  QByteArray forma = QByteArray::number(qsizetype(Linhas.size())) + ' ';
   QVariantList v;
+  v.reserve(qsizetype(quantas * (2 * Linhas.size() + 1) + Linhas.size() + 3));
   for (size_t p = 0; p < quantas; ++p) {
     const QVariant& valor = *partes[0][p].Valor;
     bool varia = false;
     for (size_t g = 1; g < Linhas.size(); ++g)
       varia = varia || !igual(*partes[g][p].Valor, valor);
-    chave += varia ? u'1' : u'0';
+    forma += varia ? '1' : '0';
     if (!varia) {
       v << valor;
       continue;
@@ -284,7 +286,8 @@ bool TPrdLocAtualizacao::MontaAlteracaoConjunta(const std::vector<const TPrdLocA
   for (const TPrdLocAtualizacao* l : Linhas)
     v << l->Chave[1];
   // the text for that form, made once
-  thread_local QHash<QString, QString> textos;
+  thread_local QHash<std::pair<QString, QByteArray>, QString> textos;
+  const std::pair<QString, QByteArray> chave{primeira.SQL, forma};
   auto texto = textos.constFind(chave);
   if (texto == textos.constEnd()) {
     if (textos.size() >= 64)
@@ -295,7 +298,7 @@ bool TPrdLocAtualizacao::MontaAlteracaoConjunta(const std::vector<const TPrdLocA
       // a sum keeps its own form in each branch, which the database may write otherwise
       const QString soma = partes[0][p].Soma ? coluna + QStringLiteral(" + ") : QString();
       sql += u' ' + coluna + QStringLiteral(" = ");
-      if (chave.at(chave.size() - qsizetype(quantas - p)) == u'0') {
+      if (forma.at(forma.size() - qsizetype(quantas - p)) == '0') {
         sql += soma + QStringLiteral(":%1,").arg(coluna);
         continue;
       }
