@@ -68,8 +68,8 @@ public:
   QVariantList Chave;  // company, product, branch, location
   // One update for rows of different products whose updates as made set the same columns at
   // the same company, branch and location: a column whose values differ takes each product's
-  // through a CASE, when they are decimal numbers of one type. False (Sql untouched) when they cannot
-  // go together.
+  // through a CASE, when they are decimal numbers of one type. False (Sql untouched) when they
+  // cannot go together.
   static bool MontaAlteracaoConjunta(const std::vector<const TPrdLocAtualizacao*>& Linhas, QString& Sql,
                                      QVariantList& Valores);
 };
