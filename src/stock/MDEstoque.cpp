@@ -313,6 +313,7 @@ void TEstoque::CarregaMovimento(int CodColigada, int IdMov, TDataSet* Cabecalho)
   FIdMov = IdMov;
   FCab.clear();
   FPar.clear();
+  FZeraFinanceiro = false;
   FInventarioBloqueia.reset();
   // the module parameters' own read, which the operation under way keeps
   static const QString colunasSelect = ListaColunasParametros().join(QStringLiteral(", "));
@@ -404,6 +405,7 @@ void TEstoque::CarregaMovimento(int CodColigada, int IdMov, TDataSet* Cabecalho)
   FCodLoc = FCab.value(QStringLiteral("CODLOC")).toString();
   FNumDecCusto = FPar.value(QStringLiteral("NUMDECCUSTO")).toInt();
   FNumDecSaldo = FPar.value(QStringLiteral("NUMDECSALDO")).toInt();
+  FZeraFinanceiro = FPar.value(QStringLiteral("ZERARFINANCSEZERARFISICO")).toInt() == 1;
   FTmv = CacheTMV()->GetTMV(FCab.value(QStringLiteral("CODTMV")).toString());
   if (!FTmv) {
     FCabecalho = false;
@@ -1091,6 +1093,8 @@ void TEstoque::Grava()
           ultimoLocal = n;
     if (FCab.value(QStringLiteral("SEQUENCIALESTOQUE")).isNull() || DonoEnviaEscritas(propria))
       ultimoLocal = FLocais.size();
+    // the rows written, in their order, with whether the log takes them
+    std::vector<std::pair<size_t, bool>> escritas;
     QSet<int> anteriores;
     for (size_t n = 0; n < FLocais.size(); ++n) {
       TPrdLocAtualizacao* l = FLocais[n].get();
@@ -1104,38 +1108,77 @@ void TEstoque::Grava()
       if (FCodLoc.isEmpty())
         continue;
       l->MontaComando(l->Chave);
-      const bool registra = FLog && FProdutosLog.contains(l->CodigoPrd + u' ' + QString::number(FCodColigada));
-      QVariantMap antes;
-      if (registra)
-        antes = Linha(QStringLiteral(" select SALDOFISICO1,SALDOFISICO2,SALDOFISICO3,SALDOFISICO4,SALDOFISICO5,"
-                                     "SALDOFISICO6,  SALDOFISICO7,SALDOFISICO8,SALDOFISICO9,SALDOFISICO10  from "
-                                     "TPRDLOC ") +
-                          NoLock() +
-                          QStringLiteral(" where CODCOLIGADA = :CODCOLIGADA and IDPRD = :IDPRD and CODFILIAL = "
-                                         ":CODFILIAL  and CODLOC = :CODLOC"),
-                      l->Chave);
-      if (n < ultimoLocal)
-        l->ExecutaComOProximo();
-      else
-        l->Executa();
-      PosAtualizacaoPrdLoc(l);
-      if (registra)
-        GravaLog(l, antes);
-      // the product's first-change date as the pass read it with the location row, or as it
-      // wrote it for an earlier row
-      auto primeira = FPrimeiraAlteracao.find(l->IdPrd);
-      if (primeira == FPrimeiraAlteracao.end())
-        primeira =
-            FPrimeiraAlteracao.insert(l->IdPrd,
-                                      Linha(QStringLiteral("select DATAPRIMEIRAALT from TPRD ") + NoLock() +
-                                                QStringLiteral(" where CODCOLIGADA = :CODCOLIGADA and IDPRD = :IDPRD"),
-                                            {FCodColigada, l->IdPrd})
-                                          .value(QStringLiteral("DATAPRIMEIRAALT")));
-      if (primeira->isNull() || primeira->toDateTime() > data.toDateTime()) {
-        ExecSQLCommand(QStringLiteral("update TPRD set DATAPRIMEIRAALT = :DATAPRIMEIRAALT where CODCOLIGADA = "
-                                      ":CODCOLIGADA and IDPRD = :IDPRD"),
-                       {data, FCodColigada, l->IdPrd});
-        *primeira = data;
+      escritas.emplace_back(n, FLog && FProdutosLog.contains(l->CodigoPrd + u' ' + QString::number(FCodColigada)));
+    }
+    // rows next to each other that change existing rows of different products alike, that
+    // neither the log nor a check reads between their writes, go in one statement
+    const auto junta = [&](size_t E) {
+      const TPrdLocAtualizacao* l = FLocais[escritas[E].first].get();
+      return l->Existe && !escritas[E].second && !LeAposGravar(l);
+    };
+    for (size_t e = 0; e < escritas.size();) {
+      size_t fim = e + 1;
+      std::vector<const TPrdLocAtualizacao*> grupo{FLocais[escritas[e].first].get()};
+      QString sqlGrupo;
+      QVariantList valoresGrupo;
+      if (junta(e)) {
+        QSet<int> produtos{grupo.front()->IdPrd};
+        while (fim < escritas.size() && junta(fim)) {
+          const TPrdLocAtualizacao* l = FLocais[escritas[fim].first].get();
+          if (l->SQL != grupo.front()->SQL || produtos.contains(l->IdPrd))
+            break;
+          produtos.insert(l->IdPrd);
+          grupo.push_back(l);
+          ++fim;
+        }
+        if (!TPrdLocAtualizacao::MontaAlteracaoConjunta(grupo, sqlGrupo, valoresGrupo))
+          fim = e + 1;
+      }
+      const bool comOProximo = escritas[fim - 1].first < ultimoLocal;
+      const bool junto = fim > e + 1;
+      if (junto) {
+        if (comOProximo)
+          ExecSQLCommandWithNextDB(nullptr, sqlGrupo, valoresGrupo);
+        else
+          ExecSQLCommand(sqlGrupo, valoresGrupo);
+      }
+      for (; e < fim; ++e) {
+        TPrdLocAtualizacao* l = FLocais[escritas[e].first].get();
+        const bool registra = escritas[e].second;
+        QVariantMap antes;
+        if (registra)
+          antes = Linha(QStringLiteral(" select SALDOFISICO1,SALDOFISICO2,SALDOFISICO3,SALDOFISICO4,SALDOFISICO5,"
+                                       "SALDOFISICO6,  SALDOFISICO7,SALDOFISICO8,SALDOFISICO9,SALDOFISICO10  from "
+                                       "TPRDLOC ") +
+                            NoLock() +
+                            QStringLiteral(" where CODCOLIGADA = :CODCOLIGADA and IDPRD = :IDPRD and CODFILIAL = "
+                                           ":CODFILIAL  and CODLOC = :CODLOC"),
+                        l->Chave);
+        if (!junto) {
+          if (comOProximo)
+            l->ExecutaComOProximo();
+          else
+            l->Executa();
+        }
+        PosAtualizacaoPrdLoc(l);
+        if (registra)
+          GravaLog(l, antes);
+        // the product's first-change date as the pass read it with the location row, or as it
+        // wrote it for an earlier row
+        auto primeira = FPrimeiraAlteracao.find(l->IdPrd);
+        if (primeira == FPrimeiraAlteracao.end())
+          primeira =
+              FPrimeiraAlteracao.insert(l->IdPrd, Linha(QStringLiteral("select DATAPRIMEIRAALT from TPRD ") + NoLock() +
+                                                            QStringLiteral(
+                                                                " where CODCOLIGADA = :CODCOLIGADA and IDPRD = :IDPRD"),
+                                                        {FCodColigada, l->IdPrd})
+                                                      .value(QStringLiteral("DATAPRIMEIRAALT")));
+        if (primeira->isNull() || primeira->toDateTime() > data.toDateTime()) {
+          ExecSQLCommand(QStringLiteral("update TPRD set DATAPRIMEIRAALT = :DATAPRIMEIRAALT where CODCOLIGADA = "
+                                        ":CODCOLIGADA and IDPRD = :IDPRD"),
+                         {data, FCodColigada, l->IdPrd});
+          *primeira = data;
+        }
       }
     }
     // grid balances
@@ -1731,12 +1774,17 @@ QString TEstoque::CodigoProduto(int IdPrd, QString* Nome)
   return p.value(QLatin1String(col)).toString();
 }
 
+bool TEstoque::LeAposGravar(const TPrdLocAtualizacao* Loc) const
+{
+  return FZeraFinanceiro || (Loc->ConfereAgora && ConsisteSaldo && LimitesAtivos());
+}
+
 void TEstoque::PosAtualizacaoPrdLoc(TPrdLocAtualizacao* Loc)
 {
-  const bool zera = FPar.value(QStringLiteral("ZERARFINANCSEZERARFISICO")).toInt() == 1;
-  const bool confere = Loc->ConfereAgora && ConsisteSaldo && LimitesAtivos();
-  if (!confere && !zera)
+  if (!LeAposGravar(Loc))
     return;
+  const bool zera = FZeraFinanceiro;
+  const bool confere = Loc->ConfereAgora && ConsisteSaldo && LimitesAtivos();
   const QVariantMap linha = Linha(QStringLiteral("select * from TPRDLOC where CODCOLIGADA = :1 and IDPRD = :2 and "
                                                  "CODFILIAL = :3 and CODLOC = :4"),
                                   Loc->Chave);

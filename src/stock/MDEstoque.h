@@ -109,6 +109,8 @@ private:
   bool ExisteTabelaEstoque(const QString& Tabela);
   // After a location row was written: the financial zeroing and the limits.
   void PosAtualizacaoPrdLoc(TPrdLocAtualizacao* Loc);
+  // Whether that step reads the row.
+  bool LeAposGravar(const TPrdLocAtualizacao* Loc) const;
   void ConsisteLimites(TPrdLocAtualizacao* Loc, const QVariantMap& Linha, double Reserva);
   void ConsisteLote(TLoteAtualizacao* Lote);
   void ConsisteGrade(TGradeAtualizacao* Grade);
@@ -142,6 +144,7 @@ private:
   QString TipoTexto(const char* Campo) const;
 
   int FCodColigada = 0, FIdMov = 0, FCodFilial = 0, FNumDecCusto = 0, FNumDecSaldo = 0;
+  bool FZeraFinanceiro = false;  // the financial balance is zeroed with the physical
   QString FCodLoc;
   double FFator = 1;
   bool FLog = false, FConfereAgora = true;

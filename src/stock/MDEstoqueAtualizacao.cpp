@@ -1,6 +1,9 @@
 #include "MDEstoqueAtualizacao.h"
 #include "QXSBDE.h"
+#include "core/Currency.h"
+#include <QtCore/QHash>
 #include <QtCore/QRegularExpression>
+#include <algorithm>
 
 namespace {
 
@@ -157,42 +160,165 @@ void TPrdLocAtualizacao::MontaInclusao(const QVariantList& K)
         v);
 }
 
+namespace {
+
+// A column an update of a location row sets, by its number: to its value, or added to it.
+struct TParteLocal {
+  int Coluna = 0;
+  bool Soma = false;
+  const QVariant* Valor = nullptr;
+};
+using TPartesLocal = std::array<TParteLocal, 20>;
+
+const QStringList& ColunasLocal()
+{
+  static const QStringList colunas = [] {
+    QStringList c;
+    for (const char* n : {"CUSTOREPOSICAO", "CUSTOREPOSICAOB", "CUSTOUNITARIO", "CUSTOMEDIO", "DATACUSTOREPOSICAO",
+                          "DATACUSTOREPOSICAOB", "DATACUSTOMEDIO", "DATACUSTOUNITARIO", "PRATELEIRA"})
+      c << QLatin1String(n);
+    for (int n = 1; n <= 10; ++n)
+      c << QStringLiteral("SALDOFISICO%1").arg(n);
+    c << QStringLiteral("SALDOFINANCEIRO2");
+    return c;
+  }();
+  return colunas;
+}
+
+// The columns the row's update sets, in the order of its statement; their count.
+size_t PartesLocal(const TPrdLocAtualizacao& L, TPartesLocal& Out)
+{
+  const QVariant* const valores[] = {&L.CustoReposicao, &L.CustoReposicaoB,    &L.CustoUnitario,
+                                     &L.CustoMedio,     &L.DataCustoReposicao, &L.DataCustoReposicaoB,
+                                     &L.DataCustoMedio, &L.DataCustoUnitario,  &L.Prateleira};
+  size_t n = 0;
+  for (int i = 0; i < 9; ++i)
+    if (!valores[i]->isNull())
+      Out[n++] = {i, false, valores[i]};
+  for (int s = 1; s <= 10; ++s)
+    if (!L.Saldo[s].isNull())
+      Out[n++] = {8 + s, true, &L.Saldo[s]};
+  if (!L.SaldoFinanceiro2.isNull())
+    Out[n++] = {19, !L.FinanceiroAbsoluto, &L.SaldoFinanceiro2};
+  return n;
+}
+
+}  // namespace
+
 void TPrdLocAtualizacao::MontaAlteracao(const QVariantList& K)
 {
   // the same parts for every row, made once
-  static const char* const nomes[] = {"CUSTOREPOSICAO", "CUSTOREPOSICAOB",    "CUSTOUNITARIO",
-                                      "CUSTOMEDIO",     "DATACUSTOREPOSICAO", "DATACUSTOREPOSICAOB",
-                                      "DATACUSTOMEDIO", "DATACUSTOUNITARIO",  "PRATELEIRA"};
-  static const QStringList partes = [] {
-    QStringList p;
-    for (const char* n : nomes)
-      p << QStringLiteral(" %1 = :%1,").arg(QLatin1String(n));
-    return p;
-  }();
-  static const QStringList parcelas = [] {
-    QStringList p{QString()};
-    for (int n = 1; n <= 10; ++n)
-      p << QStringLiteral(" SALDOFISICO%1 = SALDOFISICO%1 + :SALDOFISICO%1,").arg(n);
-    return p;
+  static const std::array<QStringList, 2> textos = [] {
+    std::array<QStringList, 2> t;
+    for (const QString& c : ColunasLocal()) {
+      t[0] << QStringLiteral(" %1 = :%1,").arg(c);
+      t[1] << QStringLiteral(" %1 = %1 + :%1,").arg(c);
+    }
+    return t;
   }();
   Linha(QStringLiteral(" UPDATE TPRDLOC SET "));
-  const QVariant* const valores[] = {&CustoReposicao, &CustoReposicaoB,    &CustoUnitario,
-                                     &CustoMedio,     &DataCustoReposicao, &DataCustoReposicaoB,
-                                     &DataCustoMedio, &DataCustoUnitario,  &Prateleira};
-  for (int i = 0; i < partes.size(); ++i)
-    if (!valores[i]->isNull())
-      Linha(partes.at(i), *valores[i]);
-  for (int n = 1; n <= 10; ++n)
-    if (!Saldo[n].isNull())
-      Linha(parcelas.at(n), Saldo[n]);
-  if (!SaldoFinanceiro2.isNull())
-    Linha(FinanceiroAbsoluto ? QStringLiteral(" SALDOFINANCEIRO2 = :SALDOFINANCEIRO2,")
-                             : QStringLiteral(" SALDOFINANCEIRO2 = SALDOFINANCEIRO2 + :SALDOFINANCEIRO2,"),
-          SaldoFinanceiro2);
+  TPartesLocal partes;
+  const size_t n = PartesLocal(*this, partes);
+  for (size_t i = 0; i < n; ++i)
+    Linha(textos[partes[i].Soma ? 1 : 0].at(partes[i].Coluna), *partes[i].Valor);
   CortaVirgula();
   Linha(QStringLiteral(" WHERE CODCOLIGADA = :CODCOLIGADA AND IDPRD = :IDPRD AND CODFILIAL = :CODFILIAL AND CODLOC = "
                        ":CODLOC "),
         K);
+}
+
+bool TPrdLocAtualizacao::MontaAlteracaoConjunta(const std::vector<const TPrdLocAtualizacao*>& Linhas, QString& Sql,
+                                                QVariantList& Vals)
+{
+  if (Linhas.size() < 2)
+    return false;
+  const TPrdLocAtualizacao& primeira = *Linhas.front();
+  std::vector<int> produtos;
+  produtos.reserve(Linhas.size());
+  for (const TPrdLocAtualizacao* l : Linhas) {
+    if (!l->Existe || l->SQL != primeira.SQL || l->Chave.size() != 4 || l->Chave[0] != primeira.Chave[0] ||
+        l->Chave[2] != primeira.Chave[2] || l->Chave[3] != primeira.Chave[3])
+      return false;
+    const int idPrd = l->Chave[1].toInt();
+    if (std::find(produtos.begin(), produtos.end(), idPrd) != produtos.end())
+      return false;
+    produtos.push_back(idPrd);
+  }
+  const auto igual = [](const QVariant& A, const QVariant& B) {
+    return A.metaType() == B.metaType() && (A.isNull() ? B.isNull() : !B.isNull() && A == B);
+  };
+  std::vector<TPartesLocal> partes(Linhas.size());
+  size_t quantas = 0;
+  for (size_t g = 0; g < Linhas.size(); ++g) {
+    const size_t n = PartesLocal(*Linhas[g], partes[g]);
+    if (g > 0 && n != quantas)
+      return false;
+    quantas = n;
+  }
+  const QStringList& colunas = ColunasLocal();
+  // the columns whose values differ, each taking the product's through a CASE: with the rows'
+  // statement and their count, the form of the text
+  QByteArray forma = QByteArray::number(qsizetype(Linhas.size())) + ' ';
+  QVariantList v;
+  v.reserve(qsizetype(quantas * (2 * Linhas.size() + 1) + Linhas.size() + 3));
+  for (size_t p = 0; p < quantas; ++p) {
+    const QVariant& valor = *partes[0][p].Valor;
+    bool varia = false;
+    for (size_t g = 1; g < Linhas.size(); ++g)
+      varia = varia || !igual(*partes[g][p].Valor, valor);
+    forma += varia ? '1' : '0';
+    if (!varia) {
+      v << valor;
+      continue;
+    }
+    // decimal numbers of one type: a value of another would not keep its column's form
+    const QMetaType tipo = valor.metaType();
+    if (tipo != QMetaType::fromType<double>() && tipo != QMetaType::fromType<Currency>())
+      return false;
+    for (size_t g = 0; g < Linhas.size(); ++g) {
+      const QVariant& outro = *partes[g][p].Valor;
+      if (outro.metaType() != tipo || outro.isNull())
+        return false;
+      v << Linhas[g]->Chave[1] << outro;
+    }
+  }
+  v << primeira.Chave[0] << primeira.Chave[2] << primeira.Chave[3];
+  for (const TPrdLocAtualizacao* l : Linhas)
+    v << l->Chave[1];
+  // the text for that form, made once
+  thread_local QHash<std::pair<QString, QByteArray>, QString> textos;
+  const std::pair<QString, QByteArray> chave{primeira.SQL, forma};
+  auto texto = textos.constFind(chave);
+  if (texto == textos.constEnd()) {
+    if (textos.size() >= 64)
+      textos.clear();
+    QString sql = QStringLiteral(" UPDATE TPRDLOC SET ");
+    for (size_t p = 0; p < quantas; ++p) {
+      const QString& coluna = colunas.at(partes[0][p].Coluna);
+      // a sum keeps its own form in each branch, which the database may write otherwise
+      const QString soma = partes[0][p].Soma ? coluna + QStringLiteral(" + ") : QString();
+      sql += u' ' + coluna + QStringLiteral(" = ");
+      if (forma.at(forma.size() - qsizetype(quantas - p)) == '0') {
+        sql += soma + QStringLiteral(":%1,").arg(coluna);
+        continue;
+      }
+      sql += QStringLiteral("CASE IDPRD");
+      for (size_t g = 0; g < Linhas.size(); ++g)
+        sql += QStringLiteral(" WHEN :P%1_%2 THEN ").arg(p).arg(g) + soma + QStringLiteral(":V%1_%2").arg(p).arg(g);
+      sql += QStringLiteral(" ELSE ") + coluna + QStringLiteral(" END,");
+    }
+    sql.chop(1);
+    sql += QStringLiteral(
+        " WHERE CODCOLIGADA = :CODCOLIGADA AND CODFILIAL = :CODFILIAL AND CODLOC = :CODLOC AND IDPRD IN (");
+    for (size_t g = 0; g < Linhas.size(); ++g)
+      sql += QStringLiteral(":I%1, ").arg(g);
+    sql.chop(2);
+    sql += QStringLiteral(") ");
+    texto = textos.insert(chave, sql);
+  }
+  Sql = *texto;
+  Vals = std::move(v);
+  return true;
 }
 
 void TPrdLocAtualizacao::Limpa()

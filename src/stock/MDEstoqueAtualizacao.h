@@ -2,6 +2,7 @@
 #include <QtCore/QString>
 #include <QtCore/QVariant>
 #include <array>
+#include <vector>
 
 // Pending changes of one balance row: an insert when the row is missing, an update
 // (balances relative to themselves) when it exists. A null value leaves its column alone.
@@ -65,6 +66,12 @@ public:
   QString CodigoPrd;
   TSaldos Saldo;
   QVariantList Chave;  // company, product, branch, location
+  // One update for rows of different products whose updates as made set the same columns at
+  // the same company, branch and location: a column whose values differ takes each product's
+  // through a CASE, when they are decimal numbers of one type. False (Sql untouched) when they
+  // cannot go together.
+  static bool MontaAlteracaoConjunta(const std::vector<const TPrdLocAtualizacao*>& Linhas, QString& Sql,
+                                     QVariantList& Valores);
 };
 
 class TPrdCustoFilialAtualizacao : public TBaseAtualizacao {

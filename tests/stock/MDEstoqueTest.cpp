@@ -430,6 +430,77 @@ TEST_P(EstoqueDb, ProductRowsAndItemsOfASaleWrittenTogether)
   }
 }
 
+// A sale whose products have their location rows: the rows of different products next to each
+// other go in one statement, each product keeping its own balances and costs; a product twice,
+// a row made by the pass and a check reading each row after its write part them.
+TEST_P(EstoqueDb, LocationRowsOfASaleWrittenTogether)
+{
+  Exec(
+      "INSERT INTO TPRD (CODCOLIGADA, IDPRD, CODIGOPRD, CODUNDCONTROLE, TIPOCALCULOCUSTO) VALUES (1, 12, '01.003', "
+      "'M2', 0), (1, 13, '01.004', 'M2', 0)");
+  const struct {
+    const char* Nome;
+    QList<std::pair<int, double>> Itens;  // product, quantity
+    bool Sem13;  // product 13 has no location row before the sale
+    bool Zera;  // the financial balance is zeroed with the physical: each row read after its write
+    int Alteracoes;  // statements changing location rows
+    const char* Saldos;  // "saldo2/financeiro/custo médio" of products 11, 12 and 13
+  } casos[] = {
+      {"tres produtos", {{11, 4}, {12, 6}, {13, 2}}, false, false, 1, "96/960/10 94/1880/20 98/2940/30"},
+      {"um produto duas vezes",
+       {{11, 1}, {12, 1}, {11, 2}, {13, 3}},
+       false,
+       false,
+       2,
+       "97/970/10 99/1980/20 97/2910/30"},
+      {"uma linha feita", {{11, 4}, {12, 6}, {13, 2}}, true, false, 1, "96/960/10 94/1880/20 -2/0/0"},
+      {"lida apos gravar", {{11, 4}, {12, 6}, {13, 2}}, false, true, 3, "96/960/10 94/1880/20 98/2940/30"},
+  };
+  int idMov = 0;
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.Nome);
+    Exec("DELETE FROM TPRDLOC");
+    Exec(
+        "INSERT INTO TPRDLOC (CODCOLIGADA, IDPRD, CODFILIAL, CODLOC, SALDOFISICO2, SALDOFINANCEIRO2, CUSTOMEDIO, "
+        "CUSTOUNITARIO) VALUES (1, 11, 1, '01', 100, 1000, 10, 10), (1, 12, 1, '01', 100, 2000, 20, 20)");
+    if (!c.Sem13)
+      Exec(
+          "INSERT INTO TPRDLOC (CODCOLIGADA, IDPRD, CODFILIAL, CODLOC, SALDOFISICO2, SALDOFINANCEIRO2, CUSTOMEDIO, "
+          "CUSTOUNITARIO) VALUES (1, 13, 1, '01', 100, 3000, 30, 30)");
+    Exec("UPDATE zPAR SET ZERARFINANCSEZERARFISICO = :1", {c.Zera ? 1 : 0});
+    Movimento(++idMov, QStringLiteral("2.2.01"));
+    int seq = 0;
+    for (const auto& [idPrd, quantidade] : c.Itens)
+      Item(idMov, ++seq, idPrd, quantidade);
+    std::vector<QString> executados;
+    bool rastreado = false;
+    {
+      qxtest::TRastroSqlite rastro(DefaultConnection());
+      Aplica(idMov);
+      executados = rastro.Comandos();
+      rastreado = rastro.Ativo();
+    }
+    QStringList saldos;
+    for (int p : {11, 12, 13}) {
+      const QVariantList l =
+          qxtest::SelectAll(*Db, QStringLiteral("SELECT SALDOFISICO2, SALDOFINANCEIRO2, CUSTOMEDIO FROM TPRDLOC WHERE "
+                                                "CODCOLIGADA = 1 AND IDPRD = %1 AND CODFILIAL = 1 AND CODLOC = '01'")
+                                     .arg(p))
+              .value(0);
+      saldos
+          << QStringLiteral("%1/%2/%3").arg(l.value(0).toDouble()).arg(l.value(1).toDouble()).arg(l.value(2).toDouble());
+    }
+    EXPECT_EQ(saldos.join(u' '), QLatin1String(c.Saldos));
+    if (rastreado) {
+      EXPECT_EQ(std::count_if(executados.begin(), executados.end(),
+                              [](const QString& S) {
+                                return S.trimmed().startsWith(QLatin1String("UPDATE TPRDLOC"), Qt::CaseInsensitive);
+                              }),
+                c.Alteracoes);
+    }
+  }
+}
+
 // A sale's pass reads its items and their products by the items' key: the statements on the
 // items take about as many steps with many items of another movement stored as without them.
 TEST_P(EstoqueDb, ItemsReadByTheirKeyWhateverTheOtherMovements)
