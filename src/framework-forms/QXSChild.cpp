@@ -69,6 +69,14 @@ void TfQXSChild::DoShow()
   TfQXSForm::DoShow();
 }
 
+// The place DoShow gives a new child, taken before the sub-window shows: the form is laid
+// out at that size only, and DoShow finds it there.
+void TfQXSChild::PlaceSubWindow()
+{
+  if (!Modal())
+    FitToMDIClient();
+}
+
 void TfQXSChild::DoClose(TCloseAction& Action)
 {
   FormClose(Action);

@@ -29,6 +29,7 @@ protected:
   virtual void FormClose(TCloseAction& Action);
   void DoShow() override;
   void DoClose(TCloseAction& Action) override;
+  void PlaceSubWindow() override;
 };
 
 // The open form of exactly that class (nullptr when none).

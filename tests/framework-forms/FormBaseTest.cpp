@@ -7,6 +7,7 @@
 #include "QXSHelp.h"
 #include "core/Exception.h"
 #include <QtCore/QPointer>
+#include <QtGui/QResizeEvent>
 #include <QtWidgets/QMdiSubWindow>
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QPushButton>
@@ -69,6 +70,27 @@ protected:
   {
     Late->show();
     TfQXSChild::FormShow();
+  }
+};
+
+// A child laid out by its layout; it counts the sizes it is given.
+class TfTestLaidOut : public TfQXSChild {
+  Q_OBJECT
+public:
+  explicit TfTestLaidOut(QWidget* Owner = nullptr) : TfQXSChild(Owner)
+  {
+    auto* layout = new QVBoxLayout(this);
+    auto* b = new QPushButton("Conteúdo", this);
+    b->setMinimumSize(120, 80);
+    layout->addWidget(b);
+  }
+  QList<QSize> Sizes;
+
+protected:
+  void resizeEvent(QResizeEvent* Event) override
+  {
+    Sizes << Event->size();
+    TfQXSChild::resizeEvent(Event);
   }
 };
 
@@ -257,6 +279,44 @@ TEST(QXSChildTest, FitToMdiClientShrinksAndCentresOrFillsForTheDefaultPosition)
   filling->ShowChild();
   EXPECT_EQ(filling->MdiSubWindow()->geometry(), QRect(QPoint(0, 0), area));
   qxforms::FlushDeletes();
+}
+
+// A new child takes the place and size its show gives it before its window shows: the form
+// is given one size, the last, whatever the area would have chosen.
+TEST(QXSChildTest, ANewChildIsLaidOutOnceAtItsPlace)
+{
+  qxforms::TMainWindow main;
+  const QSize area = main.Area->viewport()->size() - QSize(4, 4);
+  const struct {
+    QSize Size;
+    TPosition Position;
+    bool Fills;  // the whole area, else centred at its own size
+  } casos[] = {{{3000, 3000}, poScreenCenter, true},
+               {{100, 100}, poDefault, true},
+               {{300, 200}, poScreenCenter, false}};
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.Size.width());
+    TfTestLaidOut* f = CreateForm<TfTestLaidOut>(main.Form);
+    f->resize(c.Size);
+    f->Position = c.Position;
+    f->Sizes.clear();
+    f->ShowChild();
+    QCoreApplication::processEvents();
+    QMdiSubWindow* sub = f->MdiSubWindow();
+    ASSERT_NE(sub, nullptr);
+    if (c.Fills) {
+      EXPECT_EQ(sub->geometry(), QRect(QPoint(0, 0), area));
+    } else {
+      const QSize s = sub->size();
+      EXPECT_EQ(s, c.Size.grownBy(sub->contentsMargins()));
+      EXPECT_EQ(sub->pos(), QPoint((area.width() - s.width()) / 2, (area.height() - s.height()) / 2));
+    }
+    ASSERT_EQ(f->Sizes.size(), 1);
+    EXPECT_EQ(f->Sizes.first(), f->size());
+    EXPECT_EQ(f->Position, poDesigned);
+    f->Close();
+    qxforms::FlushDeletes();
+  }
 }
 
 // What a child's set-up shows gets its room: the window grows to the contents' minimum,

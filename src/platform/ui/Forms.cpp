@@ -297,6 +297,7 @@ void TForm::Show()
       if (area->isVisible() && !room.isEmpty())
         size = size.boundedTo(room).expandedTo(FSubWindow->minimumSizeHint().boundedTo(room));
       FSubWindow->resize(size);
+      PlaceSubWindow();
     }
   }
   if (FSubWindow) {

@@ -79,6 +79,9 @@ public:
 protected:
   virtual void DoShow();
   virtual void DoHide();
+  // A new MDI child's sub-window, sized but not shown yet: a form that moves or sizes its
+  // sub-window when shown does it here, so that its contents are laid out once.
+  virtual void PlaceSubWindow() {}
   virtual void DoClose(TCloseAction& Action);
   void showEvent(QShowEvent* Event) override;
   void hideEvent(QHideEvent* Event) override;
