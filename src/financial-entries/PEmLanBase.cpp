@@ -412,7 +412,7 @@ void TfPEmLanBase::ParametrosDetalhe(TDataSet* D)
   const TParams* params = q->Params();
   for (int i = 0; i < 2; ++i)
     if (TParam* p = params->FindParam(NomeChaveLan(i))) {
-      const QVariant valor = qLan->Active() ? qLan->FieldByNameLatin1(kChaveLan[i])->Value() : QVariant();
+      const QVariant valor = qLan->Active() ? FLancamento->CampoLan(kChaveLan[i])->Value() : QVariant();
       if (!ChaveJaLigada(q, p, valor))
         q->SetParamValue(p, valor);
     }
@@ -639,7 +639,7 @@ bool TfPEmLanBase::DetalheDoLancamentoAtual(TQXSQuery* Detalhe) const
     const TParam* p = params->FindParam(NomeChaveLan(i));
     if (!p)
       continue;
-    if (p->IsNull() || p->AsInteger() != qLan->FieldByNameLatin1(kChaveLan[i])->AsInteger())
+    if (p->IsNull() || p->AsInteger() != FLancamento->CampoLan(kChaveLan[i])->AsInteger())
       return false;
     algum = true;
   }

@@ -8,6 +8,7 @@
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 #include <QtCore/QVariant>
+#include <array>
 #include <memory>
 #include <utility>
 
@@ -39,6 +40,11 @@ public:
   explicit TLancamento(TDataSet* Lancamento);
 
   TDataSet* Lan() const { return FLan; }
+  // The entry's field named by the literal Nome (alive while the program runs), found by name
+  // once while the entry's fields stay as they are. CampoLan raises as FieldByName does when
+  // there is no such field; AchaCampoLan gives null.
+  TField* CampoLan(const char* Nome) const;
+  TField* AchaCampoLan(const char* Nome) const;
   QStringList CamposNaoCopiados;
   // VALORORIGINAL as the cursor found it; the credit check uses the increase over it.
   Currency ValorOriginalCarregado;
@@ -264,6 +270,17 @@ private:
   void ConsisteContaCaixa();
   void ConsisteDataBaixa();
   TDataSet* FLan;
+  // The fields CampoLan found, by the address of their literal, for one generation of the
+  // entry's fields; each keeps the field's name text, so that a renamed field is seen.
+  struct TCampoLan {
+    const char* Literal = nullptr;
+    TField* Campo = nullptr;
+    QString Nome;
+  };
+  static constexpr size_t kCamposLan = 256;
+  mutable std::array<TCampoLan, kCamposLan> FCamposLan;
+  mutable const TFields* FCamposLanDe = nullptr;
+  mutable quint64 FCamposLanGeracao = 0;
   // What the defaults of a new entry are made from, besides its identifier.
   struct TEntradasDefaults {
     int Coligada = 0;
