@@ -172,7 +172,7 @@ const QString kNaoIncluido = QStringLiteral("Lançamento não pode ser incluído
 
 }  // namespace
 
-TLancamento::TLancamento(TDataSet* Lancamento) : FLan(Lancamento) {}
+TLancamento::TLancamento(TDataSet* Lancamento) : FLan(Lancamento), FListaLan(Lancamento->Fields()) {}
 
 namespace {
 
@@ -187,45 +187,36 @@ bool NomeIgualLiteral(const QString& Name, const char* Literal)
   return Literal[n] == '\0';
 }
 
-size_t PosicaoCampoLan(const char* Nome, size_t Posicoes)
-{
-  const quintptr p = quintptr(Nome);
-  return ((p >> 3) ^ (p >> 11)) & (Posicoes - 1);
-}
-
 }  // namespace
 
-TField* TLancamento::AchaCampoLan(const char* Nome) const
+TField* TLancamento::AchaCampoLanPorNome(const char* Nome) const
 {
-  const TFields* campos = FLan->Fields();
-  const quint64 geracao = campos->Generation();
-  if (campos != FCamposLanDe || geracao != FCamposLanGeracao) {
-    // fields made again: whatever was found belongs to the fields gone
-    for (TCampoLan& c : FCamposLan)
-      c = TCampoLan();
-    FCamposLanDe = campos;
-    FCamposLanGeracao = geracao;
-  }
+  const quint64 geracao = FListaLan->Generation();
   if (geracao == 0)
     return FLan->FindFieldLatin1(Nome);
-  TCampoLan& c = FCamposLan[PosicaoCampoLan(Nome, kCamposLan)];
-  // the kept text shares the name: the field still has it while its text is that very one
-  if (c.Literal == Nome && c.Campo->FieldName.constData() == c.Nome.constData() &&
-      c.Campo->FieldName.size() == c.Nome.size())
-    return c.Campo;
+  // the literal's slot or one of the next few; a slot of fields gone is taken again
+  TCampoLan* livre = nullptr;
+  size_t i = PosicaoCampoLan(Nome);
+  for (int k = 0; k < 8; ++k, i = (i + 1) & (kCamposLan - 1)) {
+    TCampoLan& c = FCamposLan[i];
+    if (c.Literal == Nome) {
+      if (c.Geracao == geracao && c.Campo->FieldName.constData() == c.Nome.constData() &&
+          c.Campo->FieldName.size() == c.Nome.size())
+        return c.Campo;
+      livre = &c;
+      break;
+    }
+    if (!livre && (!c.Literal || c.Geracao != geracao))
+      livre = &c;
+  }
   TField* f = FLan->FindFieldLatin1(Nome);
   // only a field of that very name is kept: another spelling is looked up each time
-  if (f && NomeIgualLiteral(f->FieldName, Nome))
-    c = TCampoLan{Nome, f, f->FieldName};
+  if (f && livre && NomeIgualLiteral(f->FieldName, Nome))
+    *livre = TCampoLan{Nome, geracao, f, f->FieldName};
   return f;
 }
 
-TField* TLancamento::CampoLan(const char* Nome) const
-{
-  if (TField* f = AchaCampoLan(Nome))
-    return f;
-  return FLan->FieldByNameLatin1(Nome);
-}
+TField* TLancamento::CampoLanAusente(const char* Nome) const { return FLan->FieldByNameLatin1(Nome); }
 
 TQXSQuery* AbreLeitura(std::shared_ptr<TQXSQuery>& Q, const QString& SQL, const QVariantList& Valores)
 {

@@ -1,6 +1,7 @@
 #pragma once
 #include "PEuPlugin.h"
 #include "core/Currency.h"
+#include "db/TField.h"
 #include <QtCore/QDate>
 #include <QtCore/QDateTime>
 #include <QtCore/QHash>
@@ -43,8 +44,20 @@ public:
   // The entry's field named by the literal Nome (alive while the program runs), found by name
   // once while the entry's fields stay as they are. CampoLan raises as FieldByName does when
   // there is no such field; AchaCampoLan gives null.
-  TField* CampoLan(const char* Nome) const;
-  TField* AchaCampoLan(const char* Nome) const;
+  TField* CampoLan(const char* Nome) const
+  {
+    if (TField* f = AchaCampoLan(Nome))
+      return f;
+    return CampoLanAusente(Nome);
+  }
+  TField* AchaCampoLan(const char* Nome) const
+  {
+    const TCampoLan& c = FCamposLan[PosicaoCampoLan(Nome)];
+    if (c.Literal == Nome && c.Geracao == FListaLan->Generation() &&
+        c.Campo->FieldName.constData() == c.Nome.constData() && c.Campo->FieldName.size() == c.Nome.size())
+      return c.Campo;
+    return AchaCampoLanPorNome(Nome);
+  }
   QStringList CamposNaoCopiados;
   // VALORORIGINAL as the cursor found it; the credit check uses the increase over it.
   Currency ValorOriginalCarregado;
@@ -270,17 +283,25 @@ private:
   void ConsisteContaCaixa();
   void ConsisteDataBaixa();
   TDataSet* FLan;
-  // The fields CampoLan found, by the address of their literal, for one generation of the
-  // entry's fields; each keeps the field's name text, so that a renamed field is seen.
+  // The fields CampoLan found, by the address of their literal (its slot or one of the next
+  // few), each for the generation of the entry's fields it was found in. Each keeps the field's
+  // name text: the field still has that name while its text is that very one.
   struct TCampoLan {
     const char* Literal = nullptr;
+    quint64 Geracao = 0;
     TField* Campo = nullptr;
     QString Nome;
   };
-  static constexpr size_t kCamposLan = 256;
+  static constexpr size_t kCamposLan = 512;
+  static size_t PosicaoCampoLan(const char* Nome)
+  {
+    const quintptr p = quintptr(Nome);
+    return ((p >> 3) ^ (p >> 12)) & (kCamposLan - 1);
+  }
+  TField* AchaCampoLanPorNome(const char* Nome) const;
+  TField* CampoLanAusente(const char* Nome) const;
+  const TFields* FListaLan;
   mutable std::array<TCampoLan, kCamposLan> FCamposLan;
-  mutable const TFields* FCamposLanDe = nullptr;
-  mutable quint64 FCamposLanGeracao = 0;
   // What the defaults of a new entry are made from, besides its identifier.
   struct TEntradasDefaults {
     int Coligada = 0;
