@@ -490,7 +490,7 @@ void TfPEmLanBase::RelacoesLancamento()
 void TfPEmLanBase::EsqueceConsultasLinhas()
 {
   if (!FMantemTextosConta)
-    FTextosConta.clear();
+    EsqueceTextosConta();
   FCliForTributos.clear();
   if (FLancamento)
     FLancamento->TributosCliForDe.clear();
@@ -957,7 +957,7 @@ bool TfPEmLanBase::Reinicia()
   FTamanhoLote = 25;
   FComAlteracoes.clear();
   std::fill(std::begin(FFiltros), std::end(FFiltros), false);
-  FTextosConta.clear();
+  EsqueceTextosConta();
   FTotalPendente[0] = FTotalPendente[1] = false;
   FCliForTributos.clear();
   FCamposCopia.clear();
