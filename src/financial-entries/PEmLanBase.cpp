@@ -410,8 +410,23 @@ void TfPEmLanBase::ParametrosDetalhe(TDataSet* D)
 {
   auto* q = static_cast<TQXSQuery*>(D);
   const TParams* params = q->Params();
+  // the key's parameters of a detail, found by name once for each generation of its parameters
+  const quint64 geracao = params->Generation();
+  const auto achadas = std::find_if(FChavesDetalhe.cbegin(), FChavesDetalhe.cend(), [&](const TChavesDetalhe& C) {
+    return C.Params == params && C.Geracao == geracao;
+  });
+  TChavesDetalhe chaves;
+  if (achadas != FChavesDetalhe.cend())
+    chaves = *achadas;
+  else {
+    chaves = {params, geracao, {params->FindParam(NomeChaveLan(0)), params->FindParam(NomeChaveLan(1))}};
+    FChavesDetalhe.removeIf([params](const TChavesDetalhe& C) { return C.Params == params; });
+    if (FChavesDetalhe.size() >= 16)
+      FChavesDetalhe.removeFirst();
+    FChavesDetalhe.append(chaves);
+  }
   for (int i = 0; i < 2; ++i)
-    if (TParam* p = params->FindParam(NomeChaveLan(i))) {
+    if (TParam* p = chaves.Chave[i]) {
       const QVariant valor = qLan->Active() ? FLancamento->CampoLan(kChaveLan[i])->Value() : QVariant();
       if (!ChaveJaLigada(q, p, valor))
         q->SetParamValue(p, valor);
@@ -958,6 +973,7 @@ bool TfPEmLanBase::Reinicia()
   FComAlteracoes.clear();
   std::fill(std::begin(FFiltros), std::end(FFiltros), false);
   EsqueceTextosConta();
+  FChavesDetalhe.clear();
   FTotalPendente[0] = FTotalPendente[1] = false;
   FCliForTributos.clear();
   FCamposCopia.clear();

@@ -14,6 +14,8 @@
 class EDatabaseError;
 class TDataSet;
 class TField;
+class TParam;
+class TParams;
 class TCancel;
 class TLancamento;
 class TQXSQuery;
@@ -201,6 +203,14 @@ protected:
 private:
   void CriaComplemento();
   void ParametrosDetalhe(TDataSet* D);
+  // A detail's parameters of the entry's key (null where it has none), for the generation of
+  // its parameters they were found in.
+  struct TChavesDetalhe {
+    const TParams* Params = nullptr;
+    quint64 Geracao = 0;
+    TParam* Chave[2] = {nullptr, nullptr};
+  };
+  QList<TChavesDetalhe> FChavesDetalhe;
   void qLanNewRecord(TDataSet* D);
   void qLanBeforeEdit(TDataSet* D);
   void qLanBeforePost(TDataSet* D);
