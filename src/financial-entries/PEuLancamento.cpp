@@ -22,6 +22,7 @@
 #include <QVarLengthArray>
 #include <algorithm>
 #include <climits>
+#include <functional>
 #include <optional>
 
 using DbConvert::DateTimeToStr;
@@ -912,21 +913,35 @@ void TLancamento::ConsisteDominios()
       recusa(f);
   }
   // the company columns: 0 or the company, compared as numbers when the company is written as one
-  const auto confereEmpresa = [&](const char* Coluna, const QString& Empresa) {
+  // Numero: the company as a whole number, when it is one (its text is then its digits);
+  // Texto gives its text, made only when the column is compared as text
+  const auto confereEmpresa = [&](const char* Coluna, std::optional<qint64> Numero,
+                                  const std::function<QString()>& Texto) {
     TField* f = AchaCampoLan(Coluna);
     if (!f || f->IsNull())
       return;
-    bool ok = false;
-    const qint64 empresa = Empresa.toLongLong(&ok);
+    if (!Numero) {
+      const QString empresa = Texto();
+      bool ok = false;
+      const qint64 e = empresa.toLongLong(&ok);
+      if (ok && QString::number(e) == empresa)
+        Numero = e;
+    }
     qint64 n = 0;
-    if (ok && QString::number(empresa) == Empresa && numero(f, f->Value(), n) && (n == 0 || n == empresa))
+    if (Numero && numero(f, f->Value(), n) && (n == 0 || n == *Numero))
       return;
     const QString texto = f->AsString();
-    if (texto != QLatin1String("0") && texto != Empresa)
+    if (texto != QLatin1String("0") && texto != Texto())
       recusa(f);
   };
-  confereEmpresa("CODCOLCFO", CampoLan("CODCOLIGADA")->AsString());
-  confereEmpresa("CODCOLCXA", QString::number(PEDadosApp()->GetCodColigada()));
+  TField* coligada = CampoLan("CODCOLIGADA");
+  qint64 numeroColigada = 0;
+  confereEmpresa("CODCOLCFO",
+                 numero(coligada, coligada->Value(), numeroColigada) ? std::optional<qint64>(numeroColigada)
+                                                                     : std::nullopt,
+                 [coligada] { return coligada->AsString(); });
+  const int empresa = PEDadosApp()->GetCodColigada();
+  confereEmpresa("CODCOLCXA", empresa, [empresa] { return QString::number(empresa); });
 }
 
 void TLancamento::ConsisteObrigatorios()
