@@ -670,8 +670,8 @@ void TfPEmLanBase::qLanNewRecord(TDataSet* D)
     FLancamento->InicioDefaults();
     FLancamento->NovoLancamento();
   }
-  TLancamento::ConfiguraCamposOpcionais(D);
-  TLancamento::ConfiguraCamposParametros(D);
+  TLancamento::ConfiguraCamposOpcionais(D, FLancamento.get());
+  TLancamento::ConfiguraCamposParametros(D, FLancamento.get());
   if (TTotaisInclusao->State() == dsEdit)
     TTotaisInclusao->Cancel();
   if (guardados)

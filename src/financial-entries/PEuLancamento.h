@@ -168,8 +168,9 @@ public:
   // the rules are read again after a write).
   void MantemRelacoes(bool Mantem);
   void HabilitaCamposTributo(TDataSet* Lancamento, TDataSet* Tributo);
-  static void ConfiguraCamposOpcionais(TDataSet* DataSet);
-  static void ConfiguraCamposParametros(TDataSet* DataSet);
+  // Lancamento, when given, finds the fields of its own entry dataset.
+  static void ConfiguraCamposOpcionais(TDataSet* DataSet, const TLancamento* Lancamento = nullptr);
+  static void ConfiguraCamposParametros(TDataSet* DataSet, const TLancamento* Lancamento = nullptr);
   static void ConfiguraCampo(TDataSet* DataSet, const QString& Campo, const QString& Rotulo, bool EmUso);
   static void ConfiguraCampoFormula(TDataSet* DataSet, const QString& Campo, const QString& Rotulo, bool EmUso);
   // Every field of DataSet writable, and the list a copy does not take over.
