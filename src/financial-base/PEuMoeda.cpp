@@ -388,6 +388,12 @@ void ArredondaCamposValor(TDataSet* DataSet, int Decimais)
     const QVariant& guardado = DataSet->FieldValueRef(f);
     const bool emLugar =
         f->DataType != ftFloat && guardado.typeId() == qMetaTypeId<Currency>() && !qxdb::IsNullV(guardado);
+    // a whole amount, or one rounded to four places, is its own rounding
+    if (emLugar) {
+      const qint64 bruto = static_cast<const Currency*>(guardado.constData())->Raw();
+      if (casas >= 4 || bruto % 10000 == 0)
+        continue;
+    }
     const QVariant lido = emLugar ? QVariant() : f->Value();
     const QVariant& atual = emLugar ? guardado : lido;
     if (qxdb::IsNullV(atual))

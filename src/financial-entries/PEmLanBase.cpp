@@ -410,9 +410,24 @@ void TfPEmLanBase::ParametrosDetalhe(TDataSet* D)
 {
   auto* q = static_cast<TQXSQuery*>(D);
   const TParams* params = q->Params();
+  // the key's parameters of a detail, found by name once for each generation of its parameters
+  const quint64 geracao = params->Generation();
+  const auto achadas = std::find_if(FChavesDetalhe.cbegin(), FChavesDetalhe.cend(), [&](const TChavesDetalhe& C) {
+    return C.Params == params && C.Geracao == geracao;
+  });
+  TChavesDetalhe chaves;
+  if (achadas != FChavesDetalhe.cend())
+    chaves = *achadas;
+  else {
+    chaves = {params, geracao, {params->FindParam(NomeChaveLan(0)), params->FindParam(NomeChaveLan(1))}};
+    FChavesDetalhe.removeIf([params](const TChavesDetalhe& C) { return C.Params == params; });
+    if (FChavesDetalhe.size() >= 16)
+      FChavesDetalhe.removeFirst();
+    FChavesDetalhe.append(chaves);
+  }
   for (int i = 0; i < 2; ++i)
-    if (TParam* p = params->FindParam(NomeChaveLan(i))) {
-      const QVariant valor = qLan->Active() ? qLan->FieldByNameLatin1(kChaveLan[i])->Value() : QVariant();
+    if (TParam* p = chaves.Chave[i]) {
+      const QVariant valor = qLan->Active() ? FLancamento->CampoLan(kChaveLan[i])->Value() : QVariant();
       if (!ChaveJaLigada(q, p, valor))
         q->SetParamValue(p, valor);
     }
@@ -490,7 +505,7 @@ void TfPEmLanBase::RelacoesLancamento()
 void TfPEmLanBase::EsqueceConsultasLinhas()
 {
   if (!FMantemTextosConta)
-    FTextosConta.clear();
+    EsqueceTextosConta();
   FCliForTributos.clear();
   if (FLancamento)
     FLancamento->TributosCliForDe.clear();
@@ -639,7 +654,7 @@ bool TfPEmLanBase::DetalheDoLancamentoAtual(TQXSQuery* Detalhe) const
     const TParam* p = params->FindParam(NomeChaveLan(i));
     if (!p)
       continue;
-    if (p->IsNull() || p->AsInteger() != qLan->FieldByNameLatin1(kChaveLan[i])->AsInteger())
+    if (p->IsNull() || p->AsInteger() != FLancamento->CampoLan(kChaveLan[i])->AsInteger())
       return false;
     algum = true;
   }
@@ -655,8 +670,8 @@ void TfPEmLanBase::qLanNewRecord(TDataSet* D)
     FLancamento->InicioDefaults();
     FLancamento->NovoLancamento();
   }
-  TLancamento::ConfiguraCamposOpcionais(D);
-  TLancamento::ConfiguraCamposParametros(D);
+  TLancamento::ConfiguraCamposOpcionais(D, FLancamento.get());
+  TLancamento::ConfiguraCamposParametros(D, FLancamento.get());
   if (TTotaisInclusao->State() == dsEdit)
     TTotaisInclusao->Cancel();
   if (guardados)
@@ -957,7 +972,8 @@ bool TfPEmLanBase::Reinicia()
   FTamanhoLote = 25;
   FComAlteracoes.clear();
   std::fill(std::begin(FFiltros), std::end(FFiltros), false);
-  FTextosConta.clear();
+  EsqueceTextosConta();
+  FChavesDetalhe.clear();
   FTotalPendente[0] = FTotalPendente[1] = false;
   FCliForTributos.clear();
   FCamposCopia.clear();

@@ -13,6 +13,9 @@
 
 class EDatabaseError;
 class TDataSet;
+class TField;
+class TParam;
+class TParams;
 class TCancel;
 class TLancamento;
 class TQXSQuery;
@@ -168,7 +171,7 @@ public:
   void SetMantemTextosConta(bool Valor)
   {
     FMantemTextosConta = Valor;
-    FTextosConta.clear();
+    EsqueceTextosConta();
   }
   // While set (a run of entries written together), the accounting lines' totals are summed
   // when they are read, not at each line posted or deleted; clearing it sums what is left.
@@ -200,6 +203,14 @@ protected:
 private:
   void CriaComplemento();
   void ParametrosDetalhe(TDataSet* D);
+  // A detail's parameters of the entry's key (null where it has none), for the generation of
+  // its parameters they were found in.
+  struct TChavesDetalhe {
+    const TParams* Params = nullptr;
+    quint64 Geracao = 0;
+    TParam* Chave[2] = {nullptr, nullptr};
+  };
+  QList<TChavesDetalhe> FChavesDetalhe;
   void qLanNewRecord(TDataSet* D);
   void qLanBeforeEdit(TDataSet* D);
   void qLanBeforePost(TDataSet* D);
@@ -254,6 +265,23 @@ private:
   // What the lines of the entry being typed looked up: the texts of each account, the party
   // whose taxes were allowed; forgotten when the entry moves, opens or is written.
   QHash<QString, QStringList> FTextosConta;
+  // The account a dataset's lines looked up last in a table, with the texts it found there;
+  // forgotten with the texts.
+  struct TUltimaConta {
+    const TDataSet* DataSet = nullptr;
+    quint64 Geracao = 0;
+    QString Tabela;
+    QList<const char*> Colunas;
+    QVariant Coligada, Conta;
+    QList<TField*> Campos;
+    QStringList Textos;
+  };
+  QList<TUltimaConta> FUltimasContas;
+  void EsqueceTextosConta()
+  {
+    FTextosConta.clear();
+    FUltimasContas.clear();
+  }
   bool FMantemTextosConta = false;
   bool FAdiaTotais = false;
   bool FTotalPendente[2] = {false, false};  // debit and credit lines

@@ -81,6 +81,23 @@ void TfPEmLanBase::BuscaConta(TDataSet* D, const char* Coligada, const char* Con
   TField* conta = DetCampo(D, Conta);
   if (D->State() != dsInsert && col->Value() == col->OldValue() && conta->Value() == conta->OldValue())
     return;
+  // the account this dataset's lines looked up last, while its texts are kept: without the key
+  const QVariant& valorCol = D->FieldValueRef(col);
+  const QVariant& valorConta = D->FieldValueRef(conta);
+  const quint64 geracao = D->Fields()->Generation();
+  const auto mesmasColunas = [&Colunas](const QList<const char*>& Guardadas) {
+    return std::equal(Colunas.begin(), Colunas.end(), Guardadas.cbegin(), Guardadas.cend());
+  };
+  for (const TUltimaConta& u : std::as_const(FUltimasContas))
+    if (u.DataSet == D && u.Geracao == geracao && u.Coligada == valorCol && u.Conta == valorConta &&
+        u.Tabela == Tabela && mesmasColunas(u.Colunas)) {
+      // a copy: a text's events may look another account up
+      const QList<TField*> campos = u.Campos;
+      const QStringList textos = u.Textos;
+      for (qsizetype i = 0; i < campos.size(); ++i)
+        campos.at(i)->SetValue(textos.at(i));
+      return;
+    }
   // the texts the line has, read by one statement; the key holds the table, the columns and
   // the account, made without a list of names
   QVarLengthArray<TField*, 4> campos;
@@ -117,8 +134,20 @@ void TfPEmLanBase::BuscaConta(TDataSet* D, const char* Coligada, const char* Con
       textos << (i >= linha.size() || linha.at(i).isNull() ? QString() : linha.at(i).toString());
     it = FTextosConta.insert(chave, textos);
   }
+  TUltimaConta u{D,
+                 geracao,
+                 Tabela,
+                 QList<const char*>(Colunas),
+                 valorCol,
+                 valorConta,
+                 QList<TField*>(campos.cbegin(), campos.cend()),
+                 *it};
+  FUltimasContas.removeIf([D, &Tabela](const TUltimaConta& U) { return U.DataSet == D && U.Tabela == Tabela; });
+  if (FUltimasContas.size() >= 4)
+    FUltimasContas.removeFirst();
+  FUltimasContas.append(u);
   for (qsizetype i = 0; i < campos.size(); ++i)
-    campos.at(i)->SetValue(it->at(i));
+    campos.at(i)->SetValue(u.Textos.at(i));
 }
 
 void TfPEmLanBase::LigaEventosDetalhes()

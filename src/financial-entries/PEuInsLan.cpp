@@ -537,7 +537,12 @@ void TInsLan::CopiaCamposDataSet(TDataSet* Origem)
   // the entry buffer holds its rows' values as stored: a null one is seen in the row itself
   const QVariantList* linha = Origem == FBufLan.get() ? Origem->ActiveRecordValues() : nullptr;
   const QList<TColunaCopiada>& colunas = ColunasCopiadas(Origem, q);
-  QList<TColunaCopiada> copiadas;
+  // taken while in use, and given back with its room
+  QList<TColunaCopiada> copiadas = std::exchange(FCopiadas, {});
+  const auto devolve = qScopeGuard([&] {
+    copiadas.clear();
+    FCopiadas = std::move(copiadas);
+  });
   copiadas.reserve(colunas.size());
   FCampos.reserve(colunas.size());
   FValores.reserve(colunas.size());
@@ -1395,6 +1400,7 @@ bool TInsLan::Reinicia()
   FInseridos = FContador = 0;
   FColunasCopiadas.clear();
   FColunasAvulsas.clear();
+  FCopiadas.clear();
   FNomesUsados.clear();
   FCopiaveisDe.clear();
   FCopiaveis.clear();

@@ -191,6 +191,8 @@ private:
   bool ColunasValem(const TColunasDoPar& Par, const TDataSet* Origem, const TDataSet* Destino) const;
   QHash<QPair<const TDataSet*, const TDataSet*>, TColunasDoPar> FColunasCopiadas;
   QList<TColunaCopiada> FColunasAvulsas;
+  // The room of the columns the last entry's copy took, for the next one
+  QList<TColunaCopiada> FCopiadas;
   // CamposPorNome's last names and fields of each dataset, with the names the fields had then
   struct TNomesUsados {
     const TDataSet* DataSet = nullptr;

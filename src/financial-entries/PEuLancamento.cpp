@@ -22,6 +22,7 @@
 #include <QVarLengthArray>
 #include <algorithm>
 #include <climits>
+#include <functional>
 #include <optional>
 
 using DbConvert::DateTimeToStr;
@@ -172,7 +173,51 @@ const QString kNaoIncluido = QStringLiteral("Lançamento não pode ser incluído
 
 }  // namespace
 
-TLancamento::TLancamento(TDataSet* Lancamento) : FLan(Lancamento) {}
+TLancamento::TLancamento(TDataSet* Lancamento) : FLan(Lancamento), FListaLan(Lancamento->Fields()) {}
+
+namespace {
+
+// Name holds exactly the Latin-1 text Literal.
+bool NomeIgualLiteral(const QString& Name, const char* Literal)
+{
+  const QChar* c = Name.constData();
+  const qsizetype n = Name.size();
+  for (qsizetype i = 0; i < n; ++i)
+    if (Literal[i] == '\0' || c[i].unicode() != uchar(Literal[i]))
+      return false;
+  return Literal[n] == '\0';
+}
+
+}  // namespace
+
+TField* TLancamento::AchaCampoLanPorNome(const char* Nome) const
+{
+  const quint64 geracao = FListaLan->Generation();
+  if (geracao == 0)
+    return FLan->FindFieldLatin1(Nome);
+  // the literal's slot or one of the next few; a slot of fields gone is taken again
+  TCampoLan* livre = nullptr;
+  size_t i = PosicaoCampoLan(Nome);
+  for (int k = 0; k < 8; ++k, i = (i + 1) & (kCamposLan - 1)) {
+    TCampoLan& c = FCamposLan[i];
+    if (c.Literal == Nome) {
+      if (c.Geracao == geracao && c.Campo->FieldName.constData() == c.Nome.constData() &&
+          c.Campo->FieldName.size() == c.Nome.size())
+        return c.Campo;
+      livre = &c;
+      break;
+    }
+    if (!livre && (!c.Literal || c.Geracao != geracao))
+      livre = &c;
+  }
+  TField* f = FLan->FindFieldLatin1(Nome);
+  // only a field of that very name is kept: another spelling is looked up each time
+  if (f && livre && NomeIgualLiteral(f->FieldName, Nome))
+    *livre = TCampoLan{Nome, geracao, f, f->FieldName};
+  return f;
+}
+
+TField* TLancamento::CampoLanAusente(const char* Nome) const { return FLan->FieldByNameLatin1(Nome); }
 
 TQXSQuery* AbreLeitura(std::shared_ptr<TQXSQuery>& Q, const QString& SQL, const QVariantList& Valores)
 {
@@ -433,13 +478,13 @@ void TLancamento::LeReferenciasGravacao()
   if (!TLeiturasOperacao::Ativa())
     return;
   // the keys as the reads take them; a cash company still empty is the current one's
-  const int coligada = Campo(FLan, "CODCOLIGADA")->AsInteger();
-  const QString tdo = Campo(FLan, "CODTDO")->AsString();
-  const QVariant colCfo = Campo(FLan, "CODCOLCFO")->Value();
-  const QString cfo = Campo(FLan, "CODCFO")->AsString();
-  TField* colCxaCampo = Campo(FLan, "CODCOLCXA");
+  const int coligada = CampoLan("CODCOLIGADA")->AsInteger();
+  const QString tdo = CampoLan("CODTDO")->AsString();
+  const QVariant colCfo = CampoLan("CODCOLCFO")->Value();
+  const QString cfo = CampoLan("CODCFO")->AsString();
+  TField* colCxaCampo = CampoLan("CODCOLCXA");
   const int colCxa = colCxaCampo->IsNull() ? PEDadosApp()->GetCodColigada() : colCxaCampo->AsInteger();
-  const QString cxa = Campo(FLan, "CODCXA")->AsString();
+  const QString cxa = CampoLan("CODCXA")->AsString();
   const QVariantList pagamento = ChavePagamentoCliFor(FLan);
   // each table after a marker column that tells a row found from one not found
   static const QString sql =
@@ -471,7 +516,7 @@ void TLancamento::LeReferenciasGravacao()
   GuardaLinhaDaOperacao(kPagamentoCliFor, pagamento, parte(1));
   // the party's tax kind, for the tax lines typed with the entry
   const int marcaCfo = nTdo + 1;
-  TributosCliForDe = Campo(FLan, "CODCOLCFO")->AsString() + QChar(1) + cfo;
+  TributosCliForDe = CampoLan("CODCOLCFO")->AsString() + QChar(1) + cfo;
   TributosCliFor.clear();
   if (!q->Fields(marcaCfo)->IsNull())
     TributosCliFor = {q->Fields(coluna)->Value(), q->Fields(marcaCfo + 2)->Value()};
@@ -480,8 +525,8 @@ void TLancamento::LeReferenciasGravacao()
 void TLancamento::PreparaGravacao()
 {
   const TPECXParametros* p = Param();
-  TField* ipte = Campo(FLan, "IPTE");
-  TField* codBarra = Campo(FLan, "CODIGOBARRA");
+  TField* ipte = CampoLan("IPTE");
+  TField* codBarra = CampoLan("CODIGOBARRA");
   if (!Vazio(ipte) && Vazio(codBarra))
     codBarra->SetAsString(CodBarrasDeLinhaDigitavel(ipte->AsString()));
   if (!Vazio(codBarra) && Vazio(ipte))
@@ -494,21 +539,21 @@ void TLancamento::PreparaGravacao()
   TQXSPlugin* plugins = QXSPlugin();
   const bool contabil = p->IntegracaoQXRatium ||
                         (plugins && plugins->Commands()->IsRegistered(QStringLiteral("TccConsisteContabilidade")));
-  if (TField* f = FLan->FindFieldLatin1("TIPOCONTABILLAN"); f && !contabil && !f->ReadOnly)
+  if (TField* f = AchaCampoLan("TIPOCONTABILLAN"); f && !contabil && !f->ReadOnly)
     f->SetValue(0);
-  if (Campo(FLan, "CODCOLCXA")->IsNull())
-    Campo(FLan, "CODCOLCXA")->SetValue(PEDadosApp()->GetCodColigada());
+  if (CampoLan("CODCOLCXA")->IsNull())
+    CampoLan("CODCOLCXA")->SetValue(PEDadosApp()->GetCodColigada());
   PreencheDadosCobranca();
   ArredondaCamposValor(FLan, p->NumCasasDecimais);
-  if (FLan->State() == dsInsert && Campo(FLan, "IDPGTO")->IsNull()) {
+  if (FLan->State() == dsInsert && CampoLan("IDPGTO")->IsNull()) {
     const QVariant idPgto = ValorDaOperacao(kPagamentoCliFor, ChavePagamentoCliFor(FLan), QVariant());
     if (!idPgto.isNull())
-      Campo(FLan, "IDPGTO")->SetValue(idPgto);
+      CampoLan("IDPGTO")->SetValue(idPgto);
   }
   if (!p->UsarIRRF)
     Atribui(FLan, "CODRECEITA", QVariant());
-  if (TField* f = FLan->FindFieldLatin1("VALORSESTSENAT")) {
-    const int categoria = Campo(FLan, "CATEGORIAAUTONOMO")->AsInteger();
+  if (TField* f = AchaCampoLan("VALORSESTSENAT")) {
+    const int categoria = CampoLan("CATEGORIAAUTONOMO")->AsInteger();
     const bool categoriaSest =
         categoria == 15 || categoria == 16 || categoria == 18 || categoria == 23 || categoria == 25;
     if (!p->GerarINSSAutomatico)
@@ -516,7 +561,7 @@ void TLancamento::PreparaGravacao()
     else if (!categoriaSest && f->AsCurrency() != Currency() && f->CanModify())
       f->SetValue(0);
   }
-  const int oc = Campo(FLan, "OCAUTONOMO")->AsInteger();
+  const int oc = CampoLan("OCAUTONOMO")->AsInteger();
   if (oc < 5 || oc > 8)
     AtribuiSeLivre(FLan, "INSSEMOUTRAEMPRESA", 0);
 }
@@ -524,10 +569,10 @@ void TLancamento::PreparaGravacao()
 void TLancamento::ComplementaInclusao(bool Copiando)
 {
   const TPECXParametros* p = Param();
-  const int pagRec = Campo(FLan, "PAGREC")->AsInteger();
-  TField* bloqueios = Campo(FLan, "NUMBLOQUEIOS");
+  const int pagRec = CampoLan("PAGREC")->AsInteger();
+  TField* bloqueios = CampoLan("NUMBLOQUEIOS");
   if (((pagRec == 2 && p->InsLanBloqueado) || (pagRec == 1 && p->InsLanRecBloqueado)) &&
-      Campo(FLan, "VALORORIGINAL")->AsCurrency() >= Currency(p->ValMinimoBloqueio) && !Copiando && !Copia)
+      CampoLan("VALORORIGINAL")->AsCurrency() >= Currency(p->ValMinimoBloqueio) && !Copiando && !Copia)
     bloqueios->SetValue(p->UsarBloqueio);
   if (bloqueios->AsInteger() > p->UsarBloqueio)
     bloqueios->SetValue(p->UsarBloqueio);
@@ -535,9 +580,9 @@ void TLancamento::ComplementaInclusao(bool Copiando)
     if (TField* f = FLan->FindField(QString::fromLatin1(c));
         f && !f->IsNull() && DbConvert::DateTimeToSerial(f->AsDateTime()) == 0)
       f->Clear();
-  if (p->IntegracaoQXRatium && Campo(FLan, "TIPOCONTABILLAN")->AsInteger() == 1) {
+  if (p->IntegracaoQXRatium && CampoLan("TIPOCONTABILLAN")->AsInteger() == 1) {
     PreencheDadosContabeis(FLan);
-    if (Campo(FLan, "CODEVENTO")->IsNull())
+    if (CampoLan("CODEVENTO")->IsNull())
       BuscaEventoContabil(4);
   }
 }
@@ -564,7 +609,7 @@ void TLancamento::GravaUltimoMovimento(const TUltimoMovimento& Movimento)
 void TLancamento::PreencheComplemento(TDataSet* Complemento)
 {
   Complemento->FieldByName(QStringLiteral("CODCOLIGADA"))->SetValue(PEDadosApp()->GetCodColigada());
-  Complemento->FieldByName(QStringLiteral("IDLAN"))->SetValue(Campo(FLan, "IDLAN")->Value());
+  Complemento->FieldByName(QStringLiteral("IDLAN"))->SetValue(CampoLan("IDLAN")->Value());
 }
 
 namespace {
@@ -615,29 +660,29 @@ bool TLancamento::AplicaDefaultsComplemento(TDataSet* Complemento, const QList<Q
 
 void TLancamento::CalculaCampos()
 {
-  const bool baixado = Campo(FLan, "STATUSLAN")->AsInteger() == 1;
+  const bool baixado = CampoLan("STATUSLAN")->AsInteger() == 1;
   if (TField* f = FLan->FindField(QStringLiteral("ValorExibido")))
-    f->SetValue(Campo(FLan, baixado ? "VALORBAIXADO" : "VALORORIGINAL")->Value());
+    f->SetValue(CampoLan(baixado ? "VALORBAIXADO" : "VALORORIGINAL")->Value());
   if (TField* f = FLan->FindField(QStringLiteral("MoedaExibida"))) {
-    const int extrato = Campo(FLan, "STATUSEXTRATO")->AsInteger();
+    const int extrato = CampoLan("STATUSEXTRATO")->AsInteger();
     QString moeda = QStringLiteral("R$");
     if (extrato != 7 && extrato != 12) {
       if (!baixado)
-        moeda = Campo(FLan, "CODMOEVALORORIGINAL")->AsString();
+        moeda = CampoLan("CODMOEVALORORIGINAL")->AsString();
       else if (Param()->UsarMultiplasMoedas)
-        GetMoedaContaCaixa(Campo(FLan, "CODCOLCXA")->AsInteger(), Campo(FLan, "CODCXA")->AsString(), moeda);
+        GetMoedaContaCaixa(CampoLan("CODCOLCXA")->AsInteger(), CampoLan("CODCXA")->AsString(), moeda);
     }
     f->SetAsString(moeda);
   }
   if (TField* f = FLan->FindField(QStringLiteral("DescTipoContabil"))) {
     static const char* const tipos[] = {"Não Contábil", "Contábil", "Baixa Contábil", "A Contabilizar"};
-    const int tipo = Campo(FLan, "TIPOCONTABILLAN")->AsInteger();
-    if (!Campo(FLan, "TIPOCONTABILLAN")->IsNull() && tipo >= 0 && tipo <= 3)
+    const int tipo = CampoLan("TIPOCONTABILLAN")->AsInteger();
+    if (!CampoLan("TIPOCONTABILLAN")->IsNull() && tipo >= 0 && tipo <= 3)
       f->SetAsString(QString::fromUtf8(tipos[tipo]));
   }
   // the net value is the financial system's; computed once per entry, then taken from the cache
   if (TField* f = FLan->FindField(QStringLiteral("ValorLiquido")); f && PEDadosApp()->GetCodSistema() == u"F") {
-    const int idLan = Campo(FLan, "IDLAN")->AsInteger();
+    const int idLan = CampoLan("IDLAN")->AsInteger();
     Currency valor;
     if (CacheValorLiquido.Busca(idLan, valor))
       f->SetAsCurrency(valor);
@@ -668,14 +713,14 @@ void TLancamento::CalculaCampos()
                                                 {25, "Base para geração de IR"},
                                                 {26, "SEST/SENAT"},
                                                 {30, "Base para geração de IR"}};
-    if (const char* t = textos.value(Campo(FLan, "CLASSIFICACAO")->AsInteger()))
+    if (const char* t = textos.value(CampoLan("CLASSIFICACAO")->AsInteger()))
       f->SetAsString(QString::fromUtf8(t));
   }
 }
 
 void TLancamento::DefineClassificacao(int Classificacao)
 {
-  TField* f = Campo(FLan, "CLASSIFICACAO");
+  TField* f = CampoLan("CLASSIFICACAO");
   const int atual = f->AsInteger();
   int valor = Classificacao;
   if ((atual == 5 && Classificacao == 9) || (atual == 9 && Classificacao == 5) ||
@@ -686,39 +731,42 @@ void TLancamento::DefineClassificacao(int Classificacao)
 
 int TLancamento::TipoDocumento(const QString& CodTdo) const
 {
-  return LinhaTipoDocumento(Campo(FLan, "CODCOLIGADA")->AsInteger(), CodTdo).EDevolucao.toInt();
+  return LinhaTipoDocumento(CampoLan("CODCOLIGADA")->AsInteger(), CodTdo).EDevolucao.toInt();
 }
 
-bool TLancamento::EhDevolucao() const { return TipoDocumento(Campo(FLan, "CODTDO")->AsString()) == 1; }
+bool TLancamento::EhDevolucao() const { return TipoDocumento(CampoLan("CODTDO")->AsString()) == 1; }
 
 void TLancamento::ConsisteClienteFornecedor(TDataSet* DataSet, bool SemLimite, Currency Valor)
 {
+  // the entry's own fields as found for it
+  const auto Campo = [this, DataSet](const char* Nome) {
+    return DataSet == FLan ? CampoLan(Nome) : DataSet->FieldByNameLatin1(Nome);
+  };
   TConsisteCliFor c;
-  c.PagRec = qint16(Campo(DataSet, "PAGREC")->AsInteger());
+  c.PagRec = qint16(Campo("PAGREC")->AsInteger());
   c.ConsisteAtivo = true;
   c.ConsisteBloqueado = true;
   c.ConsisteLimiteCredito = false;
   c.ConsisteAtraso = false;
   const bool inserindo = DataSet->State() == dsInsert;
   c.ConsisteCadastroVencido = inserindo;
-  const int tipo = TipoDocumento(Campo(DataSet, "CODTDO")->AsString());
-  const int nfOuDup = Campo(DataSet, "NFOUDUP")->AsInteger();
-  const bool acordo = Campo(DataSet, "CLASSIFICACAO")->AsInteger() == 15;
+  const int tipo = TipoDocumento(Campo("CODTDO")->AsString());
+  const int nfOuDup = Campo("NFOUDUP")->AsInteger();
+  const bool acordo = Campo("CLASSIFICACAO")->AsInteger() == 15;
   if (tipo != 1 && tipo != 3 && tipo != 4 && (tipo != 2 || Param()->ConsisteLimCredAdiantamento)) {
     if (nfOuDup != 2 && nfOuDup != 3) {
-      c.CodMoeda = Campo(DataSet, "CODMOEVALORORIGINAL")->AsString();
+      c.CodMoeda = Campo("CODMOEVALORORIGINAL")->AsString();
       if (inserindo && !SemLimite) {
         c.ConsisteLimiteCredito = !acordo;
         c.Valor = Valor;
-      } else if (DataSet->State() == dsEdit &&
-                 Campo(DataSet, "VALORORIGINAL")->AsCurrency() != ValorOriginalCarregado) {
+      } else if (DataSet->State() == dsEdit && Campo("VALORORIGINAL")->AsCurrency() != ValorOriginalCarregado) {
         c.ConsisteLimiteCredito = true;
         c.Valor = Valor - ValorOriginalCarregado;
       }
     }
     c.ConsisteAtraso = inserindo && nfOuDup != 2 && nfOuDup != 3 && !acordo && !SemLimite;
   }
-  c.Consiste(Campo(DataSet, "CODCOLCFO")->AsInteger(), Campo(DataSet, "CODCFO")->AsString());
+  c.Consiste(Campo("CODCOLCFO")->AsInteger(), Campo("CODCFO")->AsString());
 }
 
 void TLancamento::ConsisteLancamento()
@@ -733,7 +781,7 @@ void TLancamento::ConsisteLancamento()
   const bool geraINSS = DeveGerarINSS();
   ConsisteIRRF(exigeRetencao);
   ConsisteCIAutonomo(geraINSS);
-  const QString numero = Campo(FLan, "NUMERODOCUMENTO")->AsString();
+  const QString numero = CampoLan("NUMERODOCUMENTO")->AsString();
   if (numero.length() > Param()->TamNumeroDoc)
     throw Exception(QStringLiteral("Número do documento maior que a máscara parametrizada no QX Pecuno."));
   ConsisteClassificacao(exigeRetencao, geraINSS);
@@ -745,7 +793,7 @@ void TLancamento::ConsisteLancamento()
                                     QStringLiteral("CODTB4PCN"), QStringLiteral("CODTB5PCN")};
   static const char* const colunas[] = {"CODCCUSTO", "CODTB1PCN", "CODTB2PCN", "CODTB3PCN", "CODTB4PCN", "CODTB5PCN"};
   for (int n = 0; n < 6; ++n)
-    if (!Campo(FLan, colunas[n])->IsNull())
+    if (!CampoLan(colunas[n])->IsNull())
       ConsisteTabelaPermiteLanc(FLan, tabelas[n], codigos[n]);
   ConsisteDatas();
   ConsisteContaCaixa();
@@ -754,11 +802,11 @@ void TLancamento::ConsisteLancamento()
 
 void TLancamento::ConsisteValores()
 {
-  if (Campo(FLan, "STATUSLAN")->AsInteger() == 2)
+  if (CampoLan("STATUSLAN")->AsInteger() == 2)
     return;
   const TPECXParametros* p = Param();
-  const Currency valorLan = ValorMoeda(Campo(FLan, "VALORORIGINAL"));
-  const int tipoContabil = Campo(FLan, "TIPOCONTABILLAN")->AsInteger();
+  const Currency valorLan = ValorMoeda(CampoLan("VALORORIGINAL"));
+  const int tipoContabil = CampoLan("TIPOCONTABILLAN")->AsInteger();
   if (valorLan == Currency()) {
     if (tipoContabil == 1)
       throw Exception(QStringLiteral("Lançamentos Contábeis não podem ter valor original igual a zero."));
@@ -768,15 +816,15 @@ void TLancamento::ConsisteValores()
   }
   if (valorLan < Currency())
     throw Exception(QStringLiteral("O valor original deve ser maior que zero."));
-  if (Campo(FLan, "CARENCIAJUROS")->AsInteger() < 0)
+  if (CampoLan("CARENCIAJUROS")->AsInteger() < 0)
     throw Exception(QStringLiteral("A carência de juros deve ser positiva."));
   bool negativo = false;
   for (const char* c : {"VALORCAP", "VALORJUROS", "VALORDESCONTO", "JUROSDIA", "CAPMENSAL"})
-    negativo = negativo || ValorMoeda(Campo(FLan, c)) < Currency();
-  if (Campo(FLan, "CODAPLICACAO")->AsString() != QLatin1String("X"))
+    negativo = negativo || ValorMoeda(CampoLan(c)) < Currency();
+  if (CampoLan("CODAPLICACAO")->AsString() != QLatin1String("X"))
     for (const char* c :
          {"VALOROP1", "VALOROP2", "VALOROP3", "VALOROP4", "VALOROP5", "VALOROP6", "VALOROP7", "VALOROP8"})
-      negativo = negativo || ValorMoeda(Campo(FLan, c)) < Currency();
+      negativo = negativo || ValorMoeda(CampoLan(c)) < Currency();
   if (negativo)
     throw Exception(QStringLiteral("Nenhum valor pode ser negativo."));
 }
@@ -849,7 +897,7 @@ void TLancamento::ConsisteDominios()
         QStringLiteral("Valor \"%1\" é inválido para o campo \"%2\".").arg(F->AsString(), F->DisplayName()));
   };
   for (qsizetype i = 0; i < qsizetype(std::size(dominios)); ++i) {
-    TField* f = FLan->FindFieldLatin1(dominios[i].coluna);
+    TField* f = AchaCampoLan(dominios[i].coluna);
     if (!f)
       continue;
     // the value as the record holds it, read in place
@@ -865,27 +913,41 @@ void TLancamento::ConsisteDominios()
       recusa(f);
   }
   // the company columns: 0 or the company, compared as numbers when the company is written as one
-  const auto confereEmpresa = [&](const char* Coluna, const QString& Empresa) {
-    TField* f = FLan->FindFieldLatin1(Coluna);
+  // Numero: the company as a whole number, when it is one (its text is then its digits);
+  // Texto gives its text, made only when the column is compared as text
+  const auto confereEmpresa = [&](const char* Coluna, std::optional<qint64> Numero,
+                                  const std::function<QString()>& Texto) {
+    TField* f = AchaCampoLan(Coluna);
     if (!f || f->IsNull())
       return;
-    bool ok = false;
-    const qint64 empresa = Empresa.toLongLong(&ok);
+    if (!Numero) {
+      const QString empresa = Texto();
+      bool ok = false;
+      const qint64 e = empresa.toLongLong(&ok);
+      if (ok && QString::number(e) == empresa)
+        Numero = e;
+    }
     qint64 n = 0;
-    if (ok && QString::number(empresa) == Empresa && numero(f, f->Value(), n) && (n == 0 || n == empresa))
+    if (Numero && numero(f, f->Value(), n) && (n == 0 || n == *Numero))
       return;
     const QString texto = f->AsString();
-    if (texto != QLatin1String("0") && texto != Empresa)
+    if (texto != QLatin1String("0") && texto != Texto())
       recusa(f);
   };
-  confereEmpresa("CODCOLCFO", Campo(FLan, "CODCOLIGADA")->AsString());
-  confereEmpresa("CODCOLCXA", QString::number(PEDadosApp()->GetCodColigada()));
+  TField* coligada = CampoLan("CODCOLIGADA");
+  qint64 numeroColigada = 0;
+  confereEmpresa("CODCOLCFO",
+                 numero(coligada, coligada->Value(), numeroColigada) ? std::optional<qint64>(numeroColigada)
+                                                                     : std::nullopt,
+                 [coligada] { return coligada->AsString(); });
+  const int empresa = PEDadosApp()->GetCodColigada();
+  confereEmpresa("CODCOLCXA", empresa, [empresa] { return QString::number(empresa); });
 }
 
 void TLancamento::ConsisteObrigatorios()
 {
   const TPECXParametros* p = Param();
-  const int pagRec = Campo(FLan, "PAGREC")->AsInteger();
+  const int pagRec = CampoLan("PAGREC")->AsInteger();
   const bool inserindo = FLan->State() == dsInsert;
   // Names as Latin-1 literals: found without building a text per field.
   static const char* const tabOp[] = {"CODTB1PCN", "CODTB2PCN", "CODTB3PCN", "CODTB4PCN", "CODTB5PCN"};
@@ -900,19 +962,19 @@ void TLancamento::ConsisteObrigatorios()
     if (UsarTabOp(n) && (obrig == 1 || (obrig == 2 && pagRec == 1) || (obrig == 3 && pagRec == 2)))
       campos.append(tabOp[n - 1]);
   }
-  if (p->UsarCNAB && !Vazio(Campo(FLan, "CNABNOSSONUMERO")) && pagRec == 1)
+  if (p->UsarCNAB && !Vazio(CampoLan("CNABNOSSONUMERO")) && pagRec == 1)
     campos.append("CNABBANCO");
-  if (p->IntegracaoQXRatium && Campo(FLan, "TIPOCONTABILLAN")->AsInteger() == 1) {
+  if (p->IntegracaoQXRatium && CampoLan("TIPOCONTABILLAN")->AsInteger() == 1) {
     campos.append("NUMEROCONTABIL");
     campos.append("DATACONTABILIZ");
   }
-  const int classificacao = Campo(FLan, "CLASSIFICACAO")->AsInteger();
+  const int classificacao = CampoLan("CLASSIFICACAO")->AsInteger();
   if (inserindo && p->UsarIRRF && QList<int>{5, 10, 25, 30}.contains(classificacao) &&
-      Campo(FLan, "NFOUDUP")->AsInteger() != 3)
+      CampoLan("NFOUDUP")->AsInteger() != 3)
     campos.append("CODRECEITA");
   QStringList faltam;
   for (const char* c : campos)
-    if (TField* f = Campo(FLan, c); Vazio(f))
+    if (TField* f = CampoLan(c); Vazio(f))
       faltam << f->DisplayName();
   if (!faltam.isEmpty())
     throw Exception(
@@ -921,18 +983,18 @@ void TLancamento::ConsisteObrigatorios()
 
 void TLancamento::ConsisteTipoDocumento()
 {
-  TField* tdo = Campo(FLan, "CODTDO");
+  TField* tdo = CampoLan("CODTDO");
   if (tdo->IsNull())
     return;
-  const TLinhaTipoDocumento tipo = LinhaTipoDocumento(Campo(FLan, "CODCOLIGADA")->AsInteger(), tdo->AsString());
+  const TLinhaTipoDocumento tipo = LinhaTipoDocumento(CampoLan("CODCOLIGADA")->AsInteger(), tdo->AsString());
   if (!tipo.Existe)
     throw Exception(QStringLiteral("Tipo de documento \"%1\" não encontrado.").arg(tdo->AsString()));
   const QVariant& pagRec = tipo.PagRec;
-  if (!pagRec.isNull() && pagRec.toInt() != 3 && pagRec.toInt() != Campo(FLan, "PAGREC")->AsInteger())
+  if (!pagRec.isNull() && pagRec.toInt() != 3 && pagRec.toInt() != CampoLan("PAGREC")->AsInteger())
     throw EDocumentoPagRec(QStringLiteral("Natureza(Pag/Rec) do lançamento incompatível com o tipo de documento"));
   const QString cfo = tipo.CodCfo.isNull() ? QString() : tipo.CodCfo.toString();
   if (!cfo.isEmpty() &&
-      (cfo != Campo(FLan, "CODCFO")->AsString() || tipo.CodColCfo.toInt() != Campo(FLan, "CODCOLCFO")->AsInteger()))
+      (cfo != CampoLan("CODCFO")->AsString() || tipo.CodColCfo.toInt() != CampoLan("CODCOLCFO")->AsInteger()))
     throw EDocumentoCliFor(QStringLiteral("Este tipo de documento só é permitido para o cli/for \"%1\".").arg(cfo));
   if (tipo.EDevolucao.toInt() == 6) {
     const int tabela = Param()->TabOpcVendor;
@@ -943,15 +1005,15 @@ void TLancamento::ConsisteTipoDocumento()
 
 void TLancamento::ConsisteCliFor()
 {
-  const QVariantList cliFor = LinhaCliFor(Campo(FLan, "CODCOLCFO")->Value(), Campo(FLan, "CODCFO")->AsString());
+  const QVariantList cliFor = LinhaCliFor(CampoLan("CODCOLCFO")->Value(), CampoLan("CODCFO")->AsString());
   const QVariant tipo = cliFor.isEmpty() ? QVariant() : cliFor.first();
   if (tipo.isNull())
     return;
-  const int pagRec = Campo(FLan, "PAGREC")->AsInteger();
+  const int pagRec = CampoLan("PAGREC")->AsInteger();
   if (tipo.toInt() == 3 || tipo.toInt() == pagRec)
     return;
-  const int tipoDoc = TipoDocumento(Campo(FLan, "CODTDO")->AsString());
-  if ((tipoDoc == 1 && Param()->UsarDevolucao) || tipoDoc == 3 || Campo(FLan, "CLASSIFICACAO")->AsInteger() == 8)
+  const int tipoDoc = TipoDocumento(CampoLan("CODTDO")->AsString());
+  if ((tipoDoc == 1 && Param()->UsarDevolucao) || tipoDoc == 3 || CampoLan("CLASSIFICACAO")->AsInteger() == 8)
     return;
   if (tipo.toInt() == 1)
     throw Exception(QStringLiteral("Para lançamento a pagar, deve ser selecionado um fornecedor."));
@@ -961,34 +1023,34 @@ void TLancamento::ConsisteCliFor()
 
 bool TLancamento::DeveGerarINSS() const
 {
-  if (!Param()->GerarINSSAutomatico || Campo(FLan, "PAGREC")->AsInteger() != 2)
+  if (!Param()->GerarINSSAutomatico || CampoLan("PAGREC")->AsInteger() != 2)
     return false;
   QString pessoa;
   GetPessoaFisOuJur(FLan, pessoa);
   if (pessoa != QLatin1String("F"))
     return false;
-  const int tipoDoc = TipoDocumento(Campo(FLan, "CODTDO")->AsString());
+  const int tipoDoc = TipoDocumento(CampoLan("CODTDO")->AsString());
   if (tipoDoc != 9 && tipoDoc != 10)
     return false;
-  const int nfOuDup = Campo(FLan, "NFOUDUP")->AsInteger();
-  const int classificacao = Campo(FLan, "CLASSIFICACAO")->AsInteger();
+  const int nfOuDup = CampoLan("NFOUDUP")->AsInteger();
+  const int classificacao = CampoLan("CLASSIFICACAO")->AsInteger();
   if (nfOuDup != 0 && !(nfOuDup == 2 && QList<int>{9, 10, 30}.contains(classificacao)))
     return false;
-  if (LanTemRelacaoTipo11(Campo(FLan, "IDLAN")->AsInteger()))
+  if (LanTemRelacaoTipo11(CampoLan("IDLAN")->AsInteger()))
     return false;
-  return Campo(FLan, "CODMOEVALORORIGINAL")->AsString() == PEDadosApp()->GetSimboloMoeda();
+  return CampoLan("CODMOEVALORORIGINAL")->AsString() == PEDadosApp()->GetSimboloMoeda();
 }
 
 void TLancamento::ConsisteIRRF(bool ExigeRetencao)
 {
   const TPECXParametros* p = Param();
-  const int classificacao = Campo(FLan, "CLASSIFICACAO")->AsInteger();
+  const int classificacao = CampoLan("CLASSIFICACAO")->AsInteger();
   if (!p->UsarIRRF || !ExigeRetencao || classificacao == 6 || classificacao == 7 ||
-      Campo(FLan, "STATUSLAN")->AsInteger() == 2)
+      CampoLan("STATUSLAN")->AsInteger() == 2)
     return;
   QString pessoa;
   GetPessoaFisOuJur(FLan, pessoa);
-  TField* receita = Campo(FLan, "CODRECEITA");
+  TField* receita = CampoLan("CODRECEITA");
   if (!Vazio(receita)) {
     const QString categoria =
         ValorDaOperacao(QStringLiteral("SELECT PESSOAFISOUJUR FROM FIRRF (NOLOCK) WHERE CODRECEITA = :1"),
@@ -1008,14 +1070,10 @@ void TLancamento::ConsisteIRRF(bool ExigeRetencao)
     return;
   const QDate inicio = data.addDays(1);
   const QDate fim(data.year(), data.month(), data.daysInMonth());
-  QVariantList valores{Campo(FLan, "CODCOLIGADA")->Value(),
-                       Campo(FLan, "CODCOLCFO")->Value(),
-                       Campo(FLan, "CODCFO")->AsString(),
-                       ctTipoGeradorIRRF,
-                       ctTipoGeradorIRRFeINSS,
-                       2,
-                       QDateTime(inicio, QTime(0, 0)),
-                       QDateTime(fim, QTime(23, 59, 59))};
+  QVariantList valores{CampoLan("CODCOLIGADA")->Value(), CampoLan("CODCOLCFO")->Value(),
+                       CampoLan("CODCFO")->AsString(),   ctTipoGeradorIRRF,
+                       ctTipoGeradorIRRFeINSS,           2,
+                       QDateTime(inicio, QTime(0, 0)),   QDateTime(fim, QTime(23, 59, 59))};
   if (tipoData == 3)
     valores << QDateTime(inicio, QTime(0, 0)) << QDateTime(fim, QTime(23, 59, 59));
   if (fim < inicio)
@@ -1032,13 +1090,13 @@ void TLancamento::ConsisteIRRF(bool ExigeRetencao)
 
 void TLancamento::ConsisteCIAutonomo(bool GeraINSS)
 {
-  if (FLan->State() != dsInsert || !GeraINSS || Campo(FLan, "VALORINSS")->AsCurrency() <= Currency() ||
-      Campo(FLan, "STATUSLAN")->AsInteger() == 2 || !Param()->ConsisteCIAutonomoLancINSS)
+  if (FLan->State() != dsInsert || !GeraINSS || CampoLan("VALORINSS")->AsCurrency() <= Currency() ||
+      CampoLan("STATUSLAN")->AsInteger() == 2 || !Param()->ConsisteCIAutonomoLancINSS)
     return;
-  const QString cfo = Campo(FLan, "CODCFO")->AsString();
+  const QString cfo = CampoLan("CODCFO")->AsString();
   const QString numero =
       ValorDaOperacao(QStringLiteral("SELECT CIAUTONOMO FROM FCFO (NOLOCK) WHERE CODCOLIGADA =:1 AND       CODCFO =:2"),
-                      {Campo(FLan, "CODCOLCFO")->Value(), cfo}, QVariant())
+                      {CampoLan("CODCOLCFO")->Value(), cfo}, QVariant())
           .toString();
   if (numero.trimmed().isEmpty())
     throw Exception(QStringLiteral("Cliente / Fornecedor \"%1\" deve ter o Número do Contribuinte preenchido.\rNão "
@@ -1048,19 +1106,18 @@ void TLancamento::ConsisteCIAutonomo(bool GeraINSS)
 
 void TLancamento::ConsisteClassificacao(bool ExigeRetencao, bool GeraINSS)
 {
-  const int classificacao = Campo(FLan, "CLASSIFICACAO")->AsInteger();
-  if (!ExigeRetencao && (classificacao == 5 || classificacao == 10) &&
-      Campo(FLan, "VALORIRRF")->AsCurrency() > Currency())
+  const int classificacao = CampoLan("CLASSIFICACAO")->AsInteger();
+  if (!ExigeRetencao && (classificacao == 5 || classificacao == 10) && CampoLan("VALORIRRF")->AsCurrency() > Currency())
     throw Exception(
         QStringLiteral("Campos \"Tipo de Documento\" ou \"Pagar/Receber\" incompatíveis com este "
                        "lançamento, que já gerou um lançamento de IRRF."));
   if (!GeraINSS && (classificacao == 9 || classificacao == 10 || classificacao == 30) &&
-      Campo(FLan, "VALORINSS")->AsCurrency() > Currency())
+      CampoLan("VALORINSS")->AsCurrency() > Currency())
     throw Exception(
         QStringLiteral("Campos \"Tipo de Documento\" ou \"Pagar/Receber\" incompatíveis com este "
                        "lançamento, que já gerou um lançamento de INSS."));
-  const QString aplicacao = Campo(FLan, "CODAPLICACAO")->AsString();
-  const int nfOuDup = Campo(FLan, "NFOUDUP")->AsInteger();
+  const QString aplicacao = CampoLan("CODAPLICACAO")->AsString();
+  const int nfOuDup = CampoLan("NFOUDUP")->AsInteger();
   if (classificacao == 13 && aplicacao != QLatin1String("P") && nfOuDup != 2 && nfOuDup != 3)
     throw Exception(QStringLiteral(
         "A classificação desse lançamento só pode ser utilizada para lançamentos gerados pelo QX Opilan."));
@@ -1070,15 +1127,15 @@ void TLancamento::ConsisteDatas()
 {
   const TPECXParametros* p = Param();
   const bool inserindo = FLan->State() == dsInsert;
-  const QDate emissao = Campo(FLan, "DATAEMISSAO")->AsDate();
-  const QDate vencimento = Campo(FLan, "DATAVENCIMENTO")->AsDate();
-  const bool temVencimento = !Campo(FLan, "DATAVENCIMENTO")->IsNull();
-  if (!p->PermiteVencMenorEmis && temVencimento && !Campo(FLan, "DATAEMISSAO")->IsNull() && emissao > vencimento)
+  const QDate emissao = CampoLan("DATAEMISSAO")->AsDate();
+  const QDate vencimento = CampoLan("DATAVENCIMENTO")->AsDate();
+  const bool temVencimento = !CampoLan("DATAVENCIMENTO")->IsNull();
+  if (!p->PermiteVencMenorEmis && temVencimento && !CampoLan("DATAEMISSAO")->IsNull() && emissao > vencimento)
     throw Exception(kNaoIncluido + u'\r' +
                     QStringLiteral("A data de vencimento não pode ser menor que a data de emissão."));
   if (!inserindo || !temVencimento)
     return;
-  const int pagRec = Campo(FLan, "PAGREC")->AsInteger();
+  const int pagRec = CampoLan("PAGREC")->AsInteger();
   const QDate base = PEDadosApp()->GetDataBase();
   auto limite = [&](int Dias, const QString& Primeira) {
     const QDate l = base.addDays(Dias);
@@ -1098,10 +1155,10 @@ void TLancamento::ConsisteDatas()
 
 void TLancamento::ConsisteContaCaixa()
 {
-  TField* cxa = Campo(FLan, "CODCXA");
+  TField* cxa = CampoLan("CODCXA");
   if (Vazio(cxa))
     return;
-  const QVariantList conta = LinhaContaCaixa(Campo(FLan, "CODCOLCXA")->AsInteger(), cxa->AsString());
+  const QVariantList conta = LinhaContaCaixa(CampoLan("CODCOLCXA")->AsInteger(), cxa->AsString());
   const QVariant ativa = conta.size() < 2 ? QVariant() : conta.at(1);
   // an account that does not exist is refused like an inactive one
   if (ativa.isNull() || ativa.toInt() == 0)
@@ -1111,7 +1168,7 @@ void TLancamento::ConsisteContaCaixa()
 void TLancamento::ConsisteDataBaixa()
 {
   const TPECXParametros* p = Param();
-  TField* baixa = Campo(FLan, "DATABAIXA");
+  TField* baixa = CampoLan("DATABAIXA");
   if (p->AlteraBxDtBxForaPerBx || baixa->IsNull() || FLan->State() == dsInsert)
     return;
   const QDate data = baixa->AsDate();
@@ -1128,10 +1185,10 @@ void TLancamento::ConsisteDataBaixa()
 void TLancamento::ConsistePeriodoEmissao()
 {
   const TPECXParametros* p = Param();
-  const bool pagar = Campo(FLan, "PAGREC")->AsInteger() == 2;
+  const bool pagar = CampoLan("PAGREC")->AsInteger() == 2;
   const QDate inicial = DataParametro(pagar ? p->DataInicialEmissaoPagar : p->DataInicialEmissao);
   const QDate final = DataParametro(pagar ? p->DataFinalEmissaoPagar : p->DataFinalEmissao);
-  const QDate emissao = Campo(FLan, "DATAEMISSAO")->AsDate();
+  const QDate emissao = CampoLan("DATAEMISSAO")->AsDate();
   if (inicial.isValid() && emissao < inicial)
     throw Exception(QStringLiteral("Data de emissão fora do período inicial permitido. (%1)")
                         .arg(DateTimeToStr(QDateTime(inicial, QTime(0, 0)))));

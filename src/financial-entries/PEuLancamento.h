@@ -1,6 +1,7 @@
 #pragma once
 #include "PEuPlugin.h"
 #include "core/Currency.h"
+#include "db/TField.h"
 #include <QtCore/QDate>
 #include <QtCore/QDateTime>
 #include <QtCore/QHash>
@@ -9,6 +10,7 @@
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 #include <QtCore/QVariant>
+#include <array>
 #include <memory>
 #include <utility>
 
@@ -40,6 +42,23 @@ public:
   explicit TLancamento(TDataSet* Lancamento);
 
   TDataSet* Lan() const { return FLan; }
+  // The entry's field named by the literal Nome (alive while the program runs), found by name
+  // once while the entry's fields stay as they are. CampoLan raises as FieldByName does when
+  // there is no such field; AchaCampoLan gives null.
+  TField* CampoLan(const char* Nome) const
+  {
+    if (TField* f = AchaCampoLan(Nome))
+      return f;
+    return CampoLanAusente(Nome);
+  }
+  TField* AchaCampoLan(const char* Nome) const
+  {
+    const TCampoLan& c = FCamposLan[PosicaoCampoLan(Nome)];
+    if (c.Literal == Nome && c.Geracao == FListaLan->Generation() &&
+        c.Campo->FieldName.constData() == c.Nome.constData() && c.Campo->FieldName.size() == c.Nome.size())
+      return c.Campo;
+    return AchaCampoLanPorNome(Nome);
+  }
   QStringList CamposNaoCopiados;
   // VALORORIGINAL as the cursor found it; the credit check uses the increase over it.
   Currency ValorOriginalCarregado;
@@ -151,8 +170,9 @@ public:
   // the rules are read again after a write).
   void MantemRelacoes(bool Mantem);
   void HabilitaCamposTributo(TDataSet* Lancamento, TDataSet* Tributo);
-  static void ConfiguraCamposOpcionais(TDataSet* DataSet);
-  static void ConfiguraCamposParametros(TDataSet* DataSet);
+  // Lancamento, when given, finds the fields of its own entry dataset.
+  static void ConfiguraCamposOpcionais(TDataSet* DataSet, const TLancamento* Lancamento = nullptr);
+  static void ConfiguraCamposParametros(TDataSet* DataSet, const TLancamento* Lancamento = nullptr);
   static void ConfiguraCampo(TDataSet* DataSet, const QString& Campo, const QString& Rotulo, bool EmUso);
   static void ConfiguraCampoFormula(TDataSet* DataSet, const QString& Campo, const QString& Rotulo, bool EmUso);
   // Every field of DataSet writable, and the list a copy does not take over.
@@ -266,6 +286,25 @@ private:
   void ConsisteContaCaixa();
   void ConsisteDataBaixa();
   TDataSet* FLan;
+  // The fields CampoLan found, by the address of their literal (its slot or one of the next
+  // few), each for the generation of the entry's fields it was found in. Each keeps the field's
+  // name text: the field still has that name while its text is that very one.
+  struct TCampoLan {
+    const char* Literal = nullptr;
+    quint64 Geracao = 0;
+    TField* Campo = nullptr;
+    QString Nome;
+  };
+  static constexpr size_t kCamposLan = 512;
+  static size_t PosicaoCampoLan(const char* Nome)
+  {
+    const quintptr p = quintptr(Nome);
+    return ((p >> 3) ^ (p >> 12)) & (kCamposLan - 1);
+  }
+  TField* AchaCampoLanPorNome(const char* Nome) const;
+  TField* CampoLanAusente(const char* Nome) const;
+  const TFields* FListaLan;
+  mutable std::array<TCampoLan, kCamposLan> FCamposLan;
   // What the defaults of a new entry are made from, besides its identifier.
   struct TEntradasDefaults {
     int Coligada = 0;

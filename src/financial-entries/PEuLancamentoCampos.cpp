@@ -688,16 +688,27 @@ void TLancamento::ConfiguraCampoFormula(TDataSet* DataSet, const QString& Campo,
     ConfiguraFormula(f, Rotulo, EmUso);
 }
 
-void TLancamento::ConfiguraCamposOpcionais(TDataSet* DataSet)
+namespace {
+
+// A field of DataSet by its literal name, through the entry object when it is its own dataset.
+TField* AchaConfigurado(TDataSet* DataSet, const TLancamento* Lancamento, const char* Nome)
 {
+  return Lancamento && Lancamento->Lan() == DataSet ? Lancamento->AchaCampoLan(Nome) : DataSet->FindFieldLatin1(Nome);
+}
+
+}  // namespace
+
+void TLancamento::ConfiguraCamposOpcionais(TDataSet* DataSet, const TLancamento* Lancamento)
+{
+  const auto acha = [DataSet, Lancamento](const char* Campo) { return AchaConfigurado(DataSet, Lancamento, Campo); };
   static const TNomesOpcionais nomes;
   const TPECXParametros* p = ParametrosPecuno();
-  const auto configura = [DataSet](const QByteArray& Campo, const QString& Rotulo, bool EmUso) {
-    if (TField* f = DataSet->FindFieldLatin1(Campo.constData()))
+  const auto configura = [&acha](const QByteArray& Campo, const QString& Rotulo, bool EmUso) {
+    if (TField* f = acha(Campo.constData()))
       Configura(f, Rotulo, EmUso);
   };
-  const auto formula = [DataSet](const char* Campo, const QString& Rotulo, bool EmUso) {
-    if (TField* f = DataSet->FindFieldLatin1(Campo))
+  const auto formula = [&acha](const char* Campo, const QString& Rotulo, bool EmUso) {
+    if (TField* f = acha(Campo))
       ConfiguraFormula(f, Rotulo, EmUso);
   };
   const bool usaTab[] = {p->UsarTabOp1, p->UsarTabOp2, p->UsarTabOp3, p->UsarTabOp4, p->UsarTabOp5};
@@ -726,8 +737,9 @@ void TLancamento::ConfiguraCamposOpcionais(TDataSet* DataSet)
     formula(nomes.FormulaValor[i].constData(), *nomeValor[i], usaValor[i]);
 }
 
-void TLancamento::ConfiguraCamposParametros(TDataSet* DataSet)
+void TLancamento::ConfiguraCamposParametros(TDataSet* DataSet, const TLancamento* Lancamento)
 {
+  const auto acha = [DataSet, Lancamento](const char* Campo) { return AchaConfigurado(DataSet, Lancamento, Campo); };
   const TPECXParametros* p = ParametrosPecuno();
   const std::pair<const char*, bool> campos[]{{"SEGUNDONUMERO", p->UsarSegundoNum},
                                               {"DATAPREVBAIXA", p->UsarDataPrevBx},
@@ -748,10 +760,10 @@ void TLancamento::ConfiguraCamposParametros(TDataSet* DataSet)
                                               {"CODDEPARTAMENTO", p->UsarDepartamento},
                                               {"REUTILIZACAO", p->UsarReutilizacao}};
   for (const auto& [campo, emUso] : campos)
-    if (TField* f = DataSet->FindFieldLatin1(campo))
+    if (TField* f = acha(campo))
       Configura(f, QString(), emUso);
-  const auto largura = [DataSet](const char* Campo, int Largura) {
-    if (TField* f = DataSet->FindFieldLatin1(Campo))
+  const auto largura = [&acha](const char* Campo, int Largura) {
+    if (TField* f = acha(Campo))
       f->DisplayWidth = Largura;
   };
   const int contabil = p->DefNumContabInclusao == 2 && p->TamSegundoNumero > 0 ? p->TamSegundoNumero : p->TamNumeroDoc;

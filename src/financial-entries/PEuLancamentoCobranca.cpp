@@ -55,13 +55,13 @@ bool CobValidaCampos()
 
 void TLancamento::PreencheDadosCobranca()
 {
-  TField* colCxa = CobCampo(FLan, "CODCOLCXA");
+  TField* colCxa = CampoLan("CODCOLCXA");
   if (colCxa->IsNull() || CobVazio(FLan, "CODCXA") ||
       (!CobVazio(FLan, "CNABCARTEIRA") && !CobVazio(FLan, "CNABBANCO") && !CobVazio(FLan, "CONVENIO")) ||
-      !CobEditando(FLan) || CobCampo(FLan, "PAGREC")->AsInteger() != 1)
+      !CobEditando(FLan) || CampoLan("PAGREC")->AsInteger() != 1)
     return;
   // the bank data of the cash account, in the account's one read of the operation
-  const QVariantList q = LinhaContaCaixa(colCxa->AsInteger(), CobCampo(FLan, "CODCXA")->AsString());
+  const QVariantList q = LinhaContaCaixa(colCxa->AsInteger(), CampoLan("CODCXA")->AsString());
   if (q.size() <= kContaCaixaNroConta || q.at(kContaCaixaNroConta).isNull())
     return;
   if (CobVazio(FLan, "CNABCARTEIRA"))

@@ -52,7 +52,7 @@ void TLancamento::NovoLancamentoContabil(int Lado, int Tipo)
   TDataSet::TUnwatchedValues valores(d);
   for (const char* c : {"CODCOLIGADA", "IDLAN", "CODFILIAL"}) {
     TField* f = ContCampo(d, c);
-    valores.Set(f, ContCampo(FLan, c)->Value());
+    valores.Set(f, CampoLan(c)->Value());
   }
   TField* id = ContCampo(d, "IDLANCONT");
   valores.Set(id, ProximoIdLan(0, QStringLiteral("IDLANCONT")));
@@ -105,9 +105,9 @@ void TLancamento::BuscaEventoContabil(int Tipo)
   QString coluna;
   if (Tipo == opInclusaoLan)
     coluna = QStringLiteral("CODEVENTO");
-  else if (ContCampo(FLan, "TIPOCONTABILLAN")->AsInteger() == 2 &&
+  else if (CampoLan("TIPOCONTABILLAN")->AsInteger() == 2 &&
            (!p->EventoBxContSoPecuno ||
-            (ContCampo(FLan, "CODAPLICACAO")->AsString().trimmed().isEmpty() && ContCampo(FLan, "IDMOV")->IsNull())))
+            (CampoLan("CODAPLICACAO")->AsString().trimmed().isEmpty() && CampoLan("IDMOV")->IsNull())))
     coluna = QStringLiteral("CODEVENTOBXCONT");
   else
     coluna = QStringLiteral("CODEVENTOBX");
@@ -160,13 +160,13 @@ void TLancamento::BuscaEventoContabil(int Tipo)
           .toString()
           .trimmed();
   if (!evento.isEmpty())
-    ContCampo(FLan, Tipo == opInclusaoLan ? "CODEVENTO" : "CODEVENTOBAIXA")->SetAsString(evento);
+    CampoLan(Tipo == opInclusaoLan ? "CODEVENTO" : "CODEVENTOBAIXA")->SetAsString(evento);
 }
 
 void TLancamento::GeraContabilizacaoEvento(int Tipo, bool Devolucao)
 {
-  const bool vazio = Tipo == opInclusaoLan ? ContCampo(FLan, "CODEVENTO")->IsNull()
-                     : Tipo == opBaixaLan  ? ContCampo(FLan, "CODEVENTOBAIXA")->IsNull()
+  const bool vazio = Tipo == opInclusaoLan ? CampoLan("CODEVENTO")->IsNull()
+                     : Tipo == opBaixaLan  ? CampoLan("CODEVENTOBAIXA")->IsNull()
                                            : true;
   if (vazio)
     BuscaEventoContabil(Tipo);
@@ -186,7 +186,7 @@ void TLancamento::GeraContabilizacaoEvento(int Tipo, bool Devolucao)
 void TLancamento::RefazContabilizacao(bool LimpaEvento, int Tipo)
 {
   if (LimpaEvento)
-    ContCampo(FLan, Tipo == opInclusaoLan ? "CODEVENTO" : "CODEVENTOBAIXA")->Clear();
+    CampoLan(Tipo == opInclusaoLan ? "CODEVENTO" : "CODEVENTOBAIXA")->Clear();
   for (int lado : {1, 2}) {
     FiltraLancamentoContabil(lado, Tipo);
     ContEsvazia(LadoContabil(lado));
@@ -235,15 +235,15 @@ void TLancamento::PreencheDadosContabeis(TDataSet* DataSet)
 
 Currency TLancamento::ValorContabil()
 {
-  const QString moeda = ContCampo(FLan, "CODMOEVALORORIGINAL")->AsString();
-  const Currency valorLan = ContCampo(FLan, "VALORORIGINAL")->AsCurrency();
+  const QString moeda = CampoLan("CODMOEVALORORIGINAL")->AsString();
+  const Currency valorLan = CampoLan("VALORORIGINAL")->AsCurrency();
   if (ParametrosPecuno()->UsarMultiplasMoedas && moeda != PEDadosApp()->GetSimboloMoeda()) {
-    while (ContCampo(FLan, "COTACAOINCLUSAO")->AsFloat() <= 0)
+    while (CampoLan("COTACAOINCLUSAO")->AsFloat() <= 0)
       InformaCotacaoLancamento(FLan, false);
-    const double fator = ContCampo(FLan, "COTACAOINCLUSAO")->AsFloat() / std::pow(10.0, NumCasasDecimaisMoeda(moeda));
+    const double fator = CampoLan("COTACAOINCLUSAO")->AsFloat() / std::pow(10.0, NumCasasDecimaisMoeda(moeda));
     return Currency(valorLan.ToDouble() * fator);
   }
-  return ConverteParaMoedaNacional(moeda, ContCampo(FLan, "DATACONTABILIZ")->AsDateTime().date(), valorLan);
+  return ConverteParaMoedaNacional(moeda, CampoLan("DATACONTABILIZ")->AsDateTime().date(), valorLan);
 }
 
 bool TLancamento::RateioGerencialPorCCusto()
@@ -269,7 +269,7 @@ void TLancamento::GeraContabilizacaoCliFor(int Lado, bool Devolucao, Currency Va
   TDataSet* destino = LadoContabil(Lado);
   TDataSet* rateio = DataSets->LanRat;
   ControlesDesligados controles(destino);
-  const int pagRec = ContCampo(FLan, "PAGREC")->AsInteger();
+  const int pagRec = CampoLan("PAGREC")->AsInteger();
   const int direcao = Devolucao ? (pagRec == 2 ? 1 : 2) : pagRec;
   const int lado = Devolucao ? (Lado == 1 ? 2 : 1) : Lado;
   const int coligada = PEDadosApp()->GetCodColigada();
@@ -277,7 +277,7 @@ void TLancamento::GeraContabilizacaoCliFor(int Lado, bool Devolucao, Currency Va
       QStringLiteral("SELECT CODCOLCONTA, CODCONTA, CODHISTP, COMPLHISTORICO, PERCENTUAL, CODFILIAL, CODDEPARTAMENTO, "
                      "CODCCUSTO, IDCFOCONT FROM FCFOCONT (NOLOCK) WHERE CODCOLIGADA = :1 AND CODCOLCFO = :2 AND CODCFO "
                      "= :3 AND TIPO = :4 AND PAGREC = :5 ORDER BY IDCFOCONT"),
-      {coligada, ContCampo(FLan, "CODCOLCFO")->Value(), ContCampo(FLan, "CODCFO")->Value(), lado, direcao});
+      {coligada, CampoLan("CODCOLCFO")->Value(), CampoLan("CODCFO")->Value(), lado, direcao});
   for (; !linhas->Eof(); linhas->Next()) {
     destino->Append();
     for (const char* c : {"CODCOLCONTA", "CODCONTA", "CODHISTP", "COMPLHISTORICO"})
@@ -285,8 +285,7 @@ void TLancamento::GeraContabilizacaoCliFor(int Lado, bool Devolucao, Currency Va
     ContCampo(destino, "VALOR")
         ->SetAsCurrency(ContCampo(linhas.get(), "PERCENTUAL")->AsCurrency() * Valor / Currency(100));
     for (const char* c : {"CODFILIAL", "CODDEPARTAMENTO", "CODCCUSTO"})
-      ContCampo(destino, c)
-          ->SetValue(p->UsarDadosLanCont ? ContCampo(FLan, c)->Value() : ContCampo(linhas.get(), c)->Value());
+      ContCampo(destino, c)->SetValue(p->UsarDadosLanCont ? CampoLan(c)->Value() : ContCampo(linhas.get(), c)->Value());
     destino->Post();
     if (!ContaExigeRateio(destino))
       continue;
@@ -330,11 +329,11 @@ void TLancamento::GeraContabilizacaoInclusao()
 {
   const auto temLinha = [](TDataSet* D) { return D->Active() && !D->IsEmpty() && !ContCampo(D, "IDLAN")->IsNull(); };
   if (!TemContabilizacao() || temLinha(DataSets->LanContDeb) || temLinha(DataSets->LanContCred) ||
-      ContCampo(FLan, "VALORORIGINAL")->AsCurrency() <= Currency())
+      CampoLan("VALORORIGINAL")->AsCurrency() <= Currency())
     return;
   const bool devolucao = EhDevolucao();
   const TPECXParametros* p = ParametrosPecuno();
-  if (!p->UsarEventoContab || (p->TblOpDefaultEvc == 0 && ContCampo(FLan, "CODEVENTO")->IsNull())) {
+  if (!p->UsarEventoContab || (p->TblOpDefaultEvc == 0 && CampoLan("CODEVENTO")->IsNull())) {
     const Currency valor = ValorContabil();
     GeraContabilizacaoCliFor(1, devolucao, valor);
     GeraContabilizacaoCliFor(2, devolucao, valor);
@@ -371,9 +370,9 @@ void TLancamento::GeraRateioContabil(int Tipo)
   }
   if (linhas.isEmpty() || !TPEContabil::ConfereRateioCCusto(ccu))
     return;
-  const Currency base = Tipo == opBaixaLan && p->ConsisteRatPorValorBx && ContCampo(FLan, "STATUSLAN")->AsInteger() == 1
-                            ? ContCampo(FLan, "VALORBAIXADO")->AsCurrency()
-                            : ContCampo(FLan, "VALORORIGINAL")->AsCurrency();
+  const Currency base = Tipo == opBaixaLan && p->ConsisteRatPorValorBx && CampoLan("STATUSLAN")->AsInteger() == 1
+                            ? CampoLan("VALORBAIXADO")->AsCurrency()
+                            : CampoLan("VALORORIGINAL")->AsCurrency();
   for (const auto& [lado, marca] : linhas) {
     TDataSet* d = LadoContabil(lado);
     const TBookmark atual = d->GetBookmark();
@@ -396,5 +395,5 @@ void TLancamento::ConsisteContabilizacao(int Tipo)
   d.Debito = deb;
   d.Credito = DataSets->LanContCred;
   d.Rateio = DataSets->LanRat;
-  ConsisteContabilidadeLan(d, Tipo, TipoDocumento(ContCampo(FLan, "CODTDO")->AsString()), false, incOuBx != Tipo);
+  ConsisteContabilidadeLan(d, Tipo, TipoDocumento(CampoLan("CODTDO")->AsString()), false, incOuBx != Tipo);
 }

@@ -120,7 +120,7 @@ void TLancamento::RateioDeptoUnico(const QString& CodDepartamento, Currency Valo
   if (Valor <= Currency())
     return;
   d->Append();
-  RatCampo(d, "CODFILIAL")->SetValue(RatCampo(FLan, "CODFILIAL")->Value());
+  RatCampo(d, "CODFILIAL")->SetValue(CampoLan("CODFILIAL")->Value());
   RatCampo(d, "CODDEPARTAMENTO")->SetAsString(CodDepartamento);
   RatCampo(d, "VALOR")->SetAsCurrency(Valor);
   d->Post();
@@ -128,7 +128,7 @@ void TLancamento::RateioDeptoUnico(const QString& CodDepartamento, Currency Valo
 
 void TLancamento::AjustaUltimoRateio(TDataSet* DataSet, Currency Total)
 {
-  const Currency valorLan = RatCampo(FLan, "VALORORIGINAL")->AsCurrency();
+  const Currency valorLan = CampoLan("VALORORIGINAL")->AsCurrency();
   if (DataSet->IsEmpty() || Total == valorLan)
     return;
   DataSet->Last();
@@ -161,7 +161,7 @@ void TLancamento::ConsisteRateios()
                       "restringem o acesso a esses dados.")}};
   // the cost-centre rows are walked once for their user filter, their centres and their sum;
   // a refused centre is reported in its turn: after every filter, unless the entry takes none
-  const bool semRateio = RatCampo(FLan, "NFOUDUP")->AsInteger() == 3;
+  const bool semRateio = CampoLan("NFOUDUP")->AsInteger() == 3;
   const bool ccuNaPassada = !semRateio && p->ObrigUsarRatCCu != 4 && ccu && ccu->Active();
   std::exception_ptr centroRecusado;
   Currency somaCCu;
@@ -182,9 +182,9 @@ void TLancamento::ConsisteRateios()
       somaCCu += ValorMoeda(RatCampo(ccu, "VALOR"));
     }
   }
-  const int pagRec = RatCampo(FLan, "PAGREC")->AsInteger();
-  const bool porBaixado = RatCampo(FLan, "STATUSLAN")->AsInteger() == 1 && p->ConsisteRatPorValorBx;
-  const Currency base = ArredondaPara(RatCampo(FLan, porBaixado ? "VALORBAIXADO" : "VALORORIGINAL")->AsCurrency(), 2);
+  const int pagRec = CampoLan("PAGREC")->AsInteger();
+  const bool porBaixado = CampoLan("STATUSLAN")->AsInteger() == 1 && p->ConsisteRatPorValorBx;
+  const Currency base = ArredondaPara(CampoLan(porBaixado ? "VALORBAIXADO" : "VALORORIGINAL")->AsCurrency(), 2);
   if (semRateio)
     return;
   // a negative total is let through; zero only where the apportionment is not required

@@ -177,7 +177,8 @@ TEST_P(MoedaDb, StoredQuotationsOfferedAndKept)
 
 TEST_P(MoedaDb, ValueFieldsRoundedToTheirPlaces)
 {
-  Lancamento(1, {"VALORORIGINAL", "JUROSDIA", "VALOROP1", "VALOROP2"}, {10.125, 1.2346, 3.333, -2.555});
+  Lancamento(1, {"VALORORIGINAL", "JUROSDIA", "VALOROP1", "VALOROP2", "VALORJUROS", "VALORDESCONTO"},
+             {10.125, 1.2346, 3.333, -2.555, -7, 0.5});
   Param()->NumCasasDecimaisPerc = 3;
   auto q = AbreLancamento(1);
   q->FieldByName("VALOROP1")->ReadOnly = true;
@@ -187,6 +188,8 @@ TEST_P(MoedaDb, ValueFieldsRoundedToTheirPlaces)
   EXPECT_EQ(q->FieldByName("JUROSDIA")->AsCurrency(), Currency(1.235));
   EXPECT_EQ(q->FieldByName("VALOROP1")->AsCurrency(), Currency(3.333));
   EXPECT_EQ(q->FieldByName("VALOROP2")->AsCurrency(), Currency(-2.56));
+  EXPECT_EQ(q->FieldByName("VALORJUROS")->AsCurrency(), Currency(-7));
+  EXPECT_EQ(q->FieldByName("VALORDESCONTO")->AsCurrency(), Currency(0.5));
   EXPECT_TRUE(q->FieldByName("VALORBAIXADO")->IsNull());
   q->Cancel();
 }

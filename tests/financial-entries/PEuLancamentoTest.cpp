@@ -362,6 +362,49 @@ TEST_P(LancamentoObjeto, ChecksBeforePosting)
 // The income-tax and social-security checks: the revenue code against the party's
 // category, a later IRRF generator of the same month, the autonomous contributor's number,
 // and the classifications of generated taxes against the entry's document type.
+// The checks find the entry's fields by name once while its fields stay as they are: fields made
+// again, or a field renamed, are found anew.
+TEST_P(LancamentoObjeto, ChecksFindTheEntrysFieldsAgainOnceTheyAreMadeAgain)
+{
+  Novo();
+  Set("VALORORIGINAL", -1);
+  EXPECT_EQ(Falha(), "O valor original deve ser maior que zero.");
+  const quint64 geracao = Q->Fields()->Generation();
+  Q->Cancel();
+  Q->Close();
+  Q->SetSQLText(QStringLiteral("SELECT IDLAN, CODCOLIGADA, VALORORIGINAL FROM FLAN WHERE 0 = 1"));
+  Q->Open();
+  ASSERT_NE(Q->Fields()->Generation(), geracao);
+  Q->Append();
+  EXPECT_EQ(Falha(), "Campo 'STATUSLAN' não encontrado");
+  Q->Cancel();
+  EXPECT_EQ(L->CampoLan("VALORORIGINAL"), Q->FieldByName(QStringLiteral("VALORORIGINAL")));
+  EXPECT_EQ(L->AchaCampoLan("CARENCIAJUROS"), nullptr);
+  try {
+    L->CampoLan("CARENCIAJUROS");
+    ADD_FAILURE() << "no field and no failure";
+  } catch (const Exception& e) {
+    EXPECT_EQ(e.Message(), QStringLiteral("Campo 'CARENCIAJUROS' não encontrado"));
+  }
+  Q->Close();
+  Q->SetSQLText(QStringLiteral("SELECT * FROM FLAN WHERE 1 = 0"));
+  Q->Open();
+  Novo();
+  EXPECT_EQ(Falha(), "");
+  Set("CARENCIAJUROS", -1);
+  EXPECT_EQ(Falha(), "A carência de juros deve ser positiva.");
+  // a rename keeps the fields' generation
+  TField* carencia = Q->FieldByName(QStringLiteral("CARENCIAJUROS"));
+  EXPECT_EQ(L->CampoLan("CARENCIAJUROS"), carencia);
+  carencia->FieldName = QStringLiteral("CARENCIA");
+  EXPECT_EQ(L->AchaCampoLan("CARENCIAJUROS"), nullptr);
+  EXPECT_EQ(L->AchaCampoLan("CARENCIA"), carencia);
+  EXPECT_EQ(Falha(), "Campo 'CARENCIAJUROS' não encontrado");
+  carencia->FieldName = QStringLiteral("CARENCIAJUROS");
+  EXPECT_EQ(L->CampoLan("CARENCIAJUROS"), carencia);
+  EXPECT_EQ(Falha(), "A carência de juros deve ser positiva.");
+}
+
 TEST_P(LancamentoObjeto, WithholdingChecks)
 {
   CliFor(1, QStringLiteral("FP"), {"PAGREC", "PESSOAFISOUJUR"}, {2, QStringLiteral("F")});
