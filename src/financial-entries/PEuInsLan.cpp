@@ -304,6 +304,20 @@ void TInsLan::CopiaValoresAtribuidos(TDataSet* D, const QStringList* Protegidos)
     CopiaValores(D, FCampos.join(u';'), FValores, Protegidos);
 }
 
+void TInsLan::CopiaValoresForaDaLinha(TDataSet* D, const QStringList* Protegidos)
+{
+  if (FNaLinhaQuantos >= FCampos.size())
+    return;
+  QStringList nomes;
+  QVariantList valores;
+  for (qsizetype i = 0; i < FCampos.size(); ++i)
+    if (i >= FNaLinha.size() || !FNaLinha.at(i)) {
+      nomes << FCampos.at(i);
+      valores << FValores.at(i);
+    }
+  CopiaValoresNomes(D, nomes, valores, Protegidos);
+}
+
 void TInsLan::CopiaValoresNomes(TDataSet* D, const QStringList& Nomes, const QVariantList& Valores,
                                 const QStringList* Protegidos)
 {
@@ -748,16 +762,7 @@ void TInsLan::Insere()
     if (aberta) {
       FModulo->Lancamento()->CamposNaoCopiadosLan();
       ++FContador;
-      if (FNaLinhaQuantos < FCampos.size()) {
-        QStringList nomes;
-        QVariantList valores;
-        for (qsizetype i = 0; i < FCampos.size(); ++i)
-          if (i >= FNaLinha.size() || !FNaLinha.at(i)) {
-            nomes << FCampos.at(i);
-            valores << FValores.at(i);
-          }
-        CopiaValoresNomes(b, nomes, valores, nullptr);
-      }
+      CopiaValoresForaDaLinha(b, nullptr);
     } else {
       FModulo->Lancamento()->CamposNaoCopiadosLan();
       b->Append();
@@ -795,15 +800,8 @@ void TInsLan::InsereBuffer(TClientDataSet* Buffer)
       Buffer->Append();
       InsCampo(Buffer, "IDLAN")->SetValue(FContador);
       CopiaValoresAtribuidos(Buffer, &chaves);
-    } else if (FNaLinhaQuantos < FCampos.size()) {
-      QStringList nomes;
-      QVariantList valores;
-      for (qsizetype i = 0; i < FCampos.size(); ++i)
-        if (i >= FNaLinha.size() || !FNaLinha.at(i)) {
-          nomes << FCampos.at(i);
-          valores << FValores.at(i);
-        }
-      CopiaValoresNomes(Buffer, nomes, valores, &chaves);
+    } else {
+      CopiaValoresForaDaLinha(Buffer, &chaves);
     }
     Buffer->Post();
   } catch (...) {

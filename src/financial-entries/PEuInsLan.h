@@ -133,6 +133,8 @@ private:
                          const QStringList* Protegidos);
   // CopiaValores of the names and values given by AtribuiValor.
   void CopiaValoresAtribuidos(TDataSet* DataSet, const QStringList* Protegidos = nullptr);
+  // CopiaValoresNomes of the names given by AtribuiValor that the open row does not hold yet.
+  void CopiaValoresForaDaLinha(TDataSet* DataSet, const QStringList* Protegidos);
   // The open row dropped from the buffer (nothing when none is open).
   void DescartaLinha();
   // Whether the entries' copies leave the buffer's column out, as Insere names them.

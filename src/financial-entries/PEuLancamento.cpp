@@ -175,21 +175,6 @@ const QString kNaoIncluido = QStringLiteral("Lançamento não pode ser incluído
 
 TLancamento::TLancamento(TDataSet* Lancamento) : FLan(Lancamento), FListaLan(Lancamento->Fields()) {}
 
-namespace {
-
-// Name holds exactly the Latin-1 text Literal.
-bool NomeIgualLiteral(const QString& Name, const char* Literal)
-{
-  const QChar* c = Name.constData();
-  const qsizetype n = Name.size();
-  for (qsizetype i = 0; i < n; ++i)
-    if (Literal[i] == '\0' || c[i].unicode() != uchar(Literal[i]))
-      return false;
-  return Literal[n] == '\0';
-}
-
-}  // namespace
-
 TField* TLancamento::AchaCampoLanPorNome(const char* Nome) const
 {
   const quint64 geracao = FListaLan->Generation();
@@ -212,7 +197,7 @@ TField* TLancamento::AchaCampoLanPorNome(const char* Nome) const
   }
   TField* f = FLan->FindFieldLatin1(Nome);
   // only a field of that very name is kept: another spelling is looked up each time
-  if (f && livre && NomeIgualLiteral(f->FieldName, Nome))
+  if (f && livre && SameNameAsLatin1(f->FieldName, Nome))
     *livre = TCampoLan{Nome, geracao, f, f->FieldName};
   return f;
 }

@@ -154,3 +154,14 @@ inline bool SameNameWithoutCase(const QString& A, const QString& B)
   }
   return true;
 }
+
+// Name holds exactly the Latin-1 text Literal, read in one pass.
+inline bool SameNameAsLatin1(const QString& Name, const char* Literal)
+{
+  const QChar* c = Name.constData();
+  const qsizetype n = Name.size();
+  for (qsizetype i = 0; i < n; ++i)
+    if (Literal[i] == '\0' || c[i].unicode() != uchar(Literal[i]))
+      return false;
+  return Literal[n] == '\0';
+}

@@ -1203,17 +1203,6 @@ TField* TFields::FindField(const QString& FieldName) const
 
 namespace {
 
-// Name holds exactly the Latin-1 text Literal, read in one pass.
-bool MesmoNomeLatin1(const QString& Name, const char* Literal)
-{
-  const QChar* c = Name.constData();
-  const qsizetype n = Name.size();
-  for (qsizetype i = 0; i < n; ++i)
-    if (Literal[i] == '\0' || c[i].unicode() != uchar(Literal[i]))
-      return false;
-  return Literal[n] == '\0';
-}
-
 // The field a literal found last in a list of fields, by the list's generation (given to no
 // other list, and changed when a field joins, leaves or moves) and the literal's address:
 // most lookups end here, without hashing. The slot knows where the field's name was and how
@@ -1244,7 +1233,7 @@ Q_ALWAYS_INLINE bool MesmoNomeGuardado(const TLiteralSlot& Slot, const char* Lit
   const QString& nome = Slot.Field->FieldName;
   if (nome.constData() != Slot.Name || nome.size() != Slot.Length)
     return false;
-  return Slot.Shared || MesmoNomeLatin1(nome, Literal);
+  return Slot.Shared || SameNameAsLatin1(nome, Literal);
 }
 
 // The texts the slots keep; once they are gone (the thread ending) the slots are emptied and
@@ -1287,7 +1276,7 @@ Q_NEVER_INLINE TField* FindFieldLatin1Indice(const TFields& Fields, QHash<const 
     GeracaoLiterais = Geracao;
   }
   const auto it = PorLiteral.constFind(FieldName);
-  if (it != PorLiteral.cend() && MesmoNomeLatin1((*it)->FieldName, FieldName)) {
+  if (it != PorLiteral.cend() && SameNameAsLatin1((*it)->FieldName, FieldName)) {
     GuardaLiteral(Indice, Geracao, FieldName, *it);
     return *it;
   }
