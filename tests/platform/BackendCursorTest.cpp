@@ -452,25 +452,22 @@ TEST_P(BackendCursor, AReadRunAgainDescribesATableAnotherProgramMadeAgain)
   for (const bool tx : {true, false}) {
     SCOPED_TRACE(tx ? "transação" : "fora de transação");
     fora("CREATE TABLE REFEITA (A INTEGER, B VARCHAR(10))");
-    fora(QStringLiteral("INSERT INTO REFEITA (A, B) VALUES (%1, 'antes')").arg(++n).toLatin1().constData());
-    for (int vez = 0; vez < 3; ++vez) {
-      if (tx)
-        Db->StartTransaction();
-      EXPECT_EQ(le(), (QList<QVariantList>{{n, QStringLiteral("antes")}}));
-      if (tx)
-        Db->Commit();
-    }
-    fora("DROP TABLE REFEITA");
+    // the row just written read three times, each in a transaction of its own when tx
+    const auto leTresVezes = [&](const QString& B) {
+      fora(QStringLiteral("INSERT INTO REFEITA (A, B) VALUES (%1, '%2')").arg(n).arg(B).toLatin1().constData());
+      for (int vez = 0; vez < 3; ++vez) {
+        if (tx)
+          Db->StartTransaction();
+        EXPECT_EQ(le(), (QList<QVariantList>{{n, B}}));
+        if (tx)
+          Db->Commit();
+      }
+      fora("DROP TABLE REFEITA");
+    };
+    ++n;
+    leTresVezes(QStringLiteral("antes"));
     fora("CREATE TABLE REFEITA (A INTEGER, B VARCHAR(10))");
-    fora(QStringLiteral("INSERT INTO REFEITA (A, B) VALUES (%1, 'depois')").arg(n).toLatin1().constData());
-    for (int vez = 0; vez < 3; ++vez) {
-      if (tx)
-        Db->StartTransaction();
-      EXPECT_EQ(le(), (QList<QVariantList>{{n, QStringLiteral("depois")}}));
-      if (tx)
-        Db->Commit();
-    }
-    fora("DROP TABLE REFEITA");
+    leTresVezes(QStringLiteral("depois"));
   }
   if (bruta)
     PQfinish(bruta);
