@@ -1185,15 +1185,23 @@ void TLancamento::ConsistePeriodoEmissao()
 namespace {
 
 struct TBlocoIds {
+  int Coligada = 0;
+  QString Codigo;
   int Proximo = 0;
   int Restantes = 0;
 };
 
-// by company and counter code
-using TChaveBloco = std::pair<int, QString>;
-thread_local QHash<TChaveBloco, TBlocoIds> BlocosIds;
+// The blocks of the runs under way, by company and counter code: a few at a time, looked up
+// by their key without making one.
+thread_local QList<TBlocoIds> BlocosIds;
 
-TChaveBloco ChaveBloco(int Coligada, const QString& Codigo) { return {Coligada, Codigo}; }
+TBlocoIds* AchaBloco(int Coligada, const QString& Codigo)
+{
+  for (TBlocoIds& b : BlocosIds)
+    if (b.Coligada == Coligada && b.Codigo == Codigo)
+      return &b;
+  return nullptr;
+}
 
 }  // namespace
 
@@ -1207,8 +1215,8 @@ TBlocoIdsLan::TBlocoIdsLan(const QList<TPedido>& Pedidos)
   QList<TQXSAutoInc::TBlock> blocos;
   QList<std::pair<int, QString>> chaves;
   for (const TPedido& p : Pedidos) {
-    const TChaveBloco chave = ChaveBloco(p.Coligada, p.Codigo);
-    if (p.Quantidade <= 1 || BlocosIds.contains(chave) || chaves.contains(chave))
+    const std::pair<int, QString> chave{p.Coligada, p.Codigo};
+    if (p.Quantidade <= 1 || AchaBloco(p.Coligada, p.Codigo) || chaves.contains(chave))
       continue;
     blocos << TQXSAutoInc::TBlock{p.Coligada, p.Codigo, p.Quantidade};
     chaves << chave;
@@ -1217,24 +1225,21 @@ TBlocoIdsLan::TBlocoIdsLan(const QList<TPedido>& Pedidos)
     return;
   const QList<int> primeiros = QXSAutoInc()->NextValuesForEach(QStringLiteral("F"), blocos);
   for (qsizetype i = 0; i < blocos.size(); ++i)
-    BlocosIds.insert(chaves.at(i), TBlocoIds{primeiros.at(i), blocos.at(i).Count});
+    BlocosIds.append(TBlocoIds{chaves.at(i).first, chaves.at(i).second, primeiros.at(i), blocos.at(i).Count});
   FChaves = chaves;
 }
 
 TBlocoIdsLan::~TBlocoIdsLan()
 {
-  for (const TChaveBloco& c : std::as_const(FChaves))
-    BlocosIds.remove(c);
+  for (const auto& [coligada, codigo] : std::as_const(FChaves))
+    BlocosIds.removeIf([&](const TBlocoIds& B) { return B.Coligada == coligada && B.Codigo == codigo; });
 }
 
 int ProximoIdLan(int Coligada, const QString& Codigo)
 {
-  if (!BlocosIds.isEmpty()) {
-    auto it = BlocosIds.find(ChaveBloco(Coligada, Codigo));
-    if (it != BlocosIds.end() && it->Restantes > 0) {
-      --it->Restantes;
-      return it->Proximo++;
-    }
+  if (TBlocoIds* b = BlocosIds.isEmpty() ? nullptr : AchaBloco(Coligada, Codigo); b && b->Restantes > 0) {
+    --b->Restantes;
+    return b->Proximo++;
   }
   return QXSAutoInc()->NextValueColigada(Coligada, Codigo, QStringLiteral("F"));
 }

@@ -328,6 +328,19 @@ private:
     QVariantList Valores;
   };
   TDefaultsGuardados FDefaults;
+  // The fields a new accounting line of a side takes its keys and kind in, found once per
+  // generation of the side's fields, each with its name's text (a renamed field is noticed);
+  // Diretos while none of them is a text, whose values the dataset stores its own way.
+  struct TLinhaContabilNova {
+    const TFields* Lista = nullptr;
+    quint64 Geracao = 0;
+    bool Diretos = false;
+    QList<TField*> Campos;
+    QStringList Nomes;
+    QVariantList Valores;
+  };
+  TLinhaContabilNova FLinhasContabeisNovas[2];
+  TLinhaContabilNova& LinhaContabilNova(int Lado, TDataSet* Linhas);
   // What the field rules read beyond the row: the relations of the entries about the current
   // one, the kinds of document types and parties; read again once the program writes to the
   // database or the entries are opened again.

@@ -9,6 +9,7 @@
 #include "QXSBDE.h"
 #include "QXSRound.h"
 #include "core/Exception.h"
+#include "db/DbValues.h"
 #include "db/TDataSet.h"
 #include "db/TField.h"
 #include <cmath>
@@ -45,20 +46,66 @@ TDataSet* TLancamento::LadoContabil(int Lado) const
   return Lado == 1 ? DataSets->LanContDeb : DataSets->LanContCred;
 }
 
+namespace {
+
+// The columns a new accounting line is given first: the entry's three, then its own four.
+constexpr const char* kColunasLinhaNova[] = {"CODCOLIGADA", "IDLAN", "CODFILIAL", "IDLANCONT",
+                                             "ATIVO",       "TIPO",  "INCOUBX"};
+constexpr int kColunasDoLancamento = 3;
+
+}  // namespace
+
+TLancamento::TLinhaContabilNova& TLancamento::LinhaContabilNova(int Lado, TDataSet* Linhas)
+{
+  TLinhaContabilNova& n = FLinhasContabeisNovas[Lado - 1];
+  const TFields* lista = Linhas->Fields();
+  bool vale = n.Lista == lista && n.Geracao != 0 && n.Geracao == lista->Generation();
+  for (qsizetype i = 0; vale && i < n.Campos.size(); ++i)
+    vale = n.Campos.at(i)->FieldName.constData() == n.Nomes.at(i).constData();
+  if (vale)
+    return n;
+  n = TLinhaContabilNova();
+  n.Diretos = true;
+  for (const char* c : kColunasLinhaNova) {
+    TField* f = ContCampo(Linhas, c);
+    const TFieldType t = f->DataType;
+    if (t == ftString || t == ftFixedChar || t == ftWideString || t == ftMemo)
+      n.Diretos = false;
+    n.Campos << f;
+    n.Nomes << f->FieldName;
+  }
+  n.Valores.resize(n.Campos.size());
+  n.Lista = lista;
+  n.Geracao = lista->Generation();
+  return n;
+}
+
 void TLancamento::NovoLancamentoContabil(int Lado, int Tipo)
 {
   TDataSet* d = LadoContabil(Lado);
-  // stored straight into the new line when nothing watches its fields
-  TDataSet::TUnwatchedValues valores(d);
-  for (const char* c : {"CODCOLIGADA", "IDLAN", "CODFILIAL"}) {
-    TField* f = ContCampo(d, c);
-    valores.Set(f, CampoLan(c)->Value());
+  TLinhaContabilNova& n = LinhaContabilNova(Lado, d);
+  QVariantList& v = n.Valores;
+  // each value as the line's field keeps it
+  const auto poe = [&n, &v](qsizetype I, const QVariant& Valor) {
+    v[I] = qxdb::IsNullV(Valor) ? QVariant() : n.Campos.at(I)->ConvertValue(Valor);
+  };
+  for (int i = 0; i < kColunasDoLancamento; ++i) {
+    // a whole number the entry holds needs only the line's own conversion
+    TField* f = CampoLan(kColunasLinhaNova[i]);
+    const QVariant& guardado = FLan->FieldValueRef(f);
+    poe(i, guardado.typeId() == QMetaType::Int ? guardado : f->Value());
   }
-  TField* id = ContCampo(d, "IDLANCONT");
-  valores.Set(id, ProximoIdLan(0, QStringLiteral("IDLANCONT")));
-  valores.Set(ContCampo(d, "ATIVO"), 1);
-  valores.Set(ContCampo(d, "TIPO"), Lado);
-  valores.Set(ContCampo(d, "INCOUBX"), Tipo);
+  poe(3, ProximoIdLan(0, QStringLiteral("IDLANCONT")));
+  poe(4, 1);
+  poe(5, Lado);
+  poe(6, Tipo);
+  // stored straight into the new line when nothing watches its fields
+  if (n.Diretos && d->StoreUnwatchedValues(n.Campos, v))
+    return;
+  // a field with handlers of its own, or a watched line: each value goes the full way, in order
+  TDataSet::TUnwatchedValues valores(d);
+  for (qsizetype i = 0; i < v.size(); ++i)
+    valores.Set(n.Campos.at(i), v.at(i));
 }
 
 void TLancamento::NovoRateioContabil(int Lado)

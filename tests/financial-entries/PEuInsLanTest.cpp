@@ -292,6 +292,88 @@ TEST_P(InsLanDb, InclusionPostingsAndTheirManagerialSplit)
   EXPECT_EQ(rateio(id), (QStringList{"1.1>G1 60 1", "1.1>G2 40 1"}));
 }
 
+// A run's accounting lines take their entry's company, identifier and branch, an identifier
+// of their own, their side and the inclusion's kind, also when a field among those is given a
+// handler once the run's first lines were made: the handler then runs for each later line.
+TEST_P(InsLanDb, ARunsAccountingLinesTakeTheirEntrysKeysAndRunTheirFieldsHandlers)
+{
+  struct Caso {
+    const char* nome;
+    const char* campo;  // the line's field given a handler (none: nullptr)
+    bool validacao;  // OnValidate, else OnChange
+  };
+  const Caso casos[] = {
+      {"sem tratador", nullptr, false},
+      {"TIPO com OnChange", "TIPO", false},
+      {"IDLAN com OnValidate", "IDLAN", true},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    TInsLan ins;
+    ins.PreencheDefaults = false;
+    int chamadas = 0;
+    QVariantList vistos;
+    // the handlers are set as the second entry is copied, before its lines
+    int gravados = 0;
+    ins.OnAposGravarLancamento = [&](void*, TDataSet*) {
+      if (++gravados != 2 || !c.campo)
+        return;
+      for (TDataSet* d :
+           {static_cast<TDataSet*>(ins.Modulo()->qLanContDeb), static_cast<TDataSet*>(ins.Modulo()->qLanContCred)}) {
+        TField* f = d->FieldByName(QString::fromLatin1(c.campo));
+        const auto tratador = [&chamadas, &vistos, d](TField* F) {
+          ++chamadas;
+          vistos << F->Value();
+          d->FieldByName(QStringLiteral("COMPLHISTORICO"))->SetAsString(QStringLiteral("visto"));
+        };
+        if (c.validacao)
+          f->OnValidate = tratador;
+        else
+          f->OnChange = tratador;
+      }
+    };
+    for (const char* n : {"P1", "P2", "P3"}) {
+      Registra(ins, n, 100);
+      ins.Insere();
+      for (const int tipo : {1, 2}) {
+        Detalhe(ins, {"TIPO", "CODCOLCONTA", "CODCONTA", "VALOR"}, {tipo, 1, "2.1", 100});
+        ins.InsereContabil();
+      }
+    }
+    ins.GravaCache();
+    QStringList linhas;
+    QSet<int> ids;
+    ForEachSQLRecordDB(Db,
+                       QStringLiteral("SELECT L.NUMERODOCUMENTO, L.CODFILIAL AS FILIALLAN, C.* FROM ZLANCONT C JOIN "
+                                      "FLAN L ON L.CODCOLIGADA = C.CODCOLIGADA AND L.IDLAN = C.IDLAN ORDER BY "
+                                      "C.IDLANCONT"),
+                       {}, [&](TDataSet* D) {
+                         const auto v = [D](const char* N) { return D->FieldByName(QString::fromLatin1(N)); };
+                         ids << v("IDLANCONT")->AsInteger();
+                         EXPECT_EQ(v("CODFILIAL")->AsInteger(), v("FILIALLAN")->AsInteger());
+                         linhas << QStringLiteral("%1 %2 %3 %4 %5 %6")
+                                       .arg(v("NUMERODOCUMENTO")->AsString(), v("CODCOLIGADA")->AsString(),
+                                            v("TIPO")->AsString(), v("INCOUBX")->AsString(), v("ATIVO")->AsString(),
+                                            v("COMPLHISTORICO")->AsString());
+                       });
+    const QString visto = c.campo ? QStringLiteral("visto") : QString();
+    EXPECT_EQ(linhas, (QStringList{"P1 1 1 4 1 ", "P1 1 2 4 1 ", "P2 1 1 4 1 " + visto, "P2 1 2 4 1 " + visto,
+                                   "P3 1 1 4 1 " + visto, "P3 1 2 4 1 " + visto}));
+    EXPECT_EQ(ids.size(), 6);
+    if (c.campo) {
+      EXPECT_EQ(chamadas, 4);
+      // the handler saw the value given: the side, or the entry's identifier
+      if (QLatin1String(c.campo) == u"TIPO")
+        EXPECT_EQ(vistos, (QVariantList{1, 2, 1, 2}));
+      else
+        for (const QVariant& v : std::as_const(vistos))
+          EXPECT_GT(v.toInt(), 0);
+    }
+    for (const char* t : {"FLANRAT", "ZLANCONT", "FLAN"})
+      ExecSQLCommandDB(Db, QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)), {});
+  }
+}
+
 // A changed entry's lines on an account that asks for a split get it from the entry's cost
 // centres, unless its export status keeps them: inclusion lines at 1 and 2, settlement lines
 // at 2.
