@@ -294,6 +294,8 @@ TfPEmLanBase::TfPEmLanBase(QObject* Owner) : TDataModule(Owner)
     FLanAbertoEm = DbWriteCount();
     TLancamento::ConfiguraCamposOpcionais(D);
     TLancamento::ConfiguraCamposParametros(D);
+    if (FLancamento)
+      FLancamento->EsqueceCamposConfigurados();
     FormataCamposValor(D, ParametrosPecuno()->NumCasasDecimais);
   };
   LigaEventosDetalhes();
@@ -670,8 +672,7 @@ void TfPEmLanBase::qLanNewRecord(TDataSet* D)
     FLancamento->InicioDefaults();
     FLancamento->NovoLancamento();
   }
-  TLancamento::ConfiguraCamposOpcionais(D, FLancamento.get());
-  TLancamento::ConfiguraCamposParametros(D, FLancamento.get());
+  FLancamento->ConfiguraCamposNovoLancamento();
   if (TTotaisInclusao->State() == dsEdit)
     TTotaisInclusao->Cancel();
   if (guardados)

@@ -18,6 +18,7 @@ class TDataSet;
 class TDataSetsLanMembros;
 class TField;
 class TFields;
+class TPECXParametros;
 class TQXSQuery;
 class TRegrasCamposCache;
 
@@ -170,9 +171,18 @@ public:
   // the rules are read again after a write).
   void MantemRelacoes(bool Mantem);
   void HabilitaCamposTributo(TDataSet* Lancamento, TDataSet* Tributo);
-  // Lancamento, when given, finds the fields of its own entry dataset.
-  static void ConfiguraCamposOpcionais(TDataSet* DataSet, const TLancamento* Lancamento = nullptr);
-  static void ConfiguraCamposParametros(TDataSet* DataSet, const TLancamento* Lancamento = nullptr);
+  // Lancamento, when given, finds the fields of its own entry dataset; Configurados, when
+  // given, gets each field configured.
+  static void ConfiguraCamposOpcionais(TDataSet* DataSet, const TLancamento* Lancamento = nullptr,
+                                       QList<TField*>* Configurados = nullptr);
+  static void ConfiguraCamposParametros(TDataSet* DataSet, const TLancamento* Lancamento = nullptr,
+                                        QList<TField*>* Configurados = nullptr);
+  // Both of the above for the new entry: in full when a parameter they read or the entry's
+  // fields changed since they last ran here; else the fields keep their labels, visibility and
+  // widths, and only their read-only flags (which a new entry clears first) are given again.
+  void ConfiguraCamposNovoLancamento();
+  // The next new entry configures its fields in full (they were configured otherwise).
+  void EsqueceCamposConfigurados() { FCamposConfigurados.Lista = nullptr; }
   static void ConfiguraCampo(TDataSet* DataSet, const QString& Campo, const QString& Rotulo, bool EmUso);
   static void ConfiguraCampoFormula(TDataSet* DataSet, const QString& Campo, const QString& Rotulo, bool EmUso);
   // Every field of DataSet writable, and the list a copy does not take over.
@@ -340,6 +350,18 @@ private:
     QVariantList Valores;
   };
   TLinhaContabilNova FLinhasContabeisNovas[2];
+  // The fields ConfiguraCamposNovoLancamento configured in full last, with the parameters and
+  // the generation of the entry's fields it did so under, each field's name text and its
+  // read-only flag.
+  struct TCamposConfigurados {
+    const TFields* Lista = nullptr;
+    quint64 Geracao = 0;
+    std::shared_ptr<const TPECXParametros> Parametros;
+    QList<TField*> Campos;
+    QStringList Nomes;
+    QList<bool> SomenteLeitura;
+  };
+  TCamposConfigurados FCamposConfigurados;
   TLinhaContabilNova& LinhaContabilNova(int Lado, TDataSet* Linhas);
   // What the field rules read beyond the row: the relations of the entries about the current
   // one, the kinds of document types and parties; read again once the program writes to the

@@ -18,6 +18,7 @@
 #include <QtCore/QSet>
 #include <cstdint>
 #include <memory>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -698,9 +699,15 @@ TField* AchaConfigurado(TDataSet* DataSet, const TLancamento* Lancamento, const 
 
 }  // namespace
 
-void TLancamento::ConfiguraCamposOpcionais(TDataSet* DataSet, const TLancamento* Lancamento)
+void TLancamento::ConfiguraCamposOpcionais(TDataSet* DataSet, const TLancamento* Lancamento,
+                                           QList<TField*>* Configurados)
 {
-  const auto acha = [DataSet, Lancamento](const char* Campo) { return AchaConfigurado(DataSet, Lancamento, Campo); };
+  const auto acha = [DataSet, Lancamento, Configurados](const char* Campo) {
+    TField* f = AchaConfigurado(DataSet, Lancamento, Campo);
+    if (f && Configurados)
+      *Configurados << f;
+    return f;
+  };
   static const TNomesOpcionais nomes;
   const TPECXParametros* p = ParametrosPecuno();
   const auto configura = [&acha](const QByteArray& Campo, const QString& Rotulo, bool EmUso) {
@@ -737,9 +744,16 @@ void TLancamento::ConfiguraCamposOpcionais(TDataSet* DataSet, const TLancamento*
     formula(nomes.FormulaValor[i].constData(), *nomeValor[i], usaValor[i]);
 }
 
-void TLancamento::ConfiguraCamposParametros(TDataSet* DataSet, const TLancamento* Lancamento)
+void TLancamento::ConfiguraCamposParametros(TDataSet* DataSet, const TLancamento* Lancamento,
+                                            QList<TField*>* Configurados)
 {
   const auto acha = [DataSet, Lancamento](const char* Campo) { return AchaConfigurado(DataSet, Lancamento, Campo); };
+  const auto achaConfigurado = [&acha, Configurados](const char* Campo) {
+    TField* f = acha(Campo);
+    if (f && Configurados)
+      *Configurados << f;
+    return f;
+  };
   const TPECXParametros* p = ParametrosPecuno();
   const std::pair<const char*, bool> campos[]{{"SEGUNDONUMERO", p->UsarSegundoNum},
                                               {"DATAPREVBAIXA", p->UsarDataPrevBx},
@@ -760,7 +774,7 @@ void TLancamento::ConfiguraCamposParametros(TDataSet* DataSet, const TLancamento
                                               {"CODDEPARTAMENTO", p->UsarDepartamento},
                                               {"REUTILIZACAO", p->UsarReutilizacao}};
   for (const auto& [campo, emUso] : campos)
-    if (TField* f = acha(campo))
+    if (TField* f = achaConfigurado(campo))
       Configura(f, QString(), emUso);
   const auto largura = [&acha](const char* Campo, int Largura) {
     if (TField* f = acha(Campo))
@@ -778,6 +792,65 @@ void TLancamento::ConfiguraCamposParametros(TDataSet* DataSet, const TLancamento
   else
     baixa = p->DefNumContCheque == 4 && p->TamSegundoNumero > 0 ? p->TamSegundoNumero : p->TamNumeroDoc;
   largura("NUMCONTABILBX", baixa);
+}
+
+namespace {
+
+// The parameters the new entry's fields are configured by.
+constexpr auto kParametrosCampos = std::make_tuple(
+    &TPECXParametros::UsarTabOp1, &TPECXParametros::UsarTabOp2, &TPECXParametros::UsarTabOp3,
+    &TPECXParametros::UsarTabOp4, &TPECXParametros::UsarTabOp5, &TPECXParametros::NomeTabOp1,
+    &TPECXParametros::NomeTabOp2, &TPECXParametros::NomeTabOp3, &TPECXParametros::NomeTabOp4,
+    &TPECXParametros::NomeTabOp5, &TPECXParametros::UsarValorOp1, &TPECXParametros::UsarValorOp2,
+    &TPECXParametros::UsarValorOp3, &TPECXParametros::UsarValorOp4, &TPECXParametros::UsarValorOp5,
+    &TPECXParametros::UsarValorOp6, &TPECXParametros::UsarValorOp7, &TPECXParametros::UsarValorOp8,
+    &TPECXParametros::NomeValorOp1, &TPECXParametros::NomeValorOp2, &TPECXParametros::NomeValorOp3,
+    &TPECXParametros::NomeValorOp4, &TPECXParametros::NomeValorOp5, &TPECXParametros::NomeValorOp6,
+    &TPECXParametros::NomeValorOp7, &TPECXParametros::NomeValorOp8, &TPECXParametros::UsarDataOp1,
+    &TPECXParametros::UsarDataOp2, &TPECXParametros::UsarDataOp3, &TPECXParametros::UsarDataOp4,
+    &TPECXParametros::UsarDataOp5, &TPECXParametros::NomeDataOp1, &TPECXParametros::NomeDataOp2,
+    &TPECXParametros::NomeDataOp3, &TPECXParametros::NomeDataOp4, &TPECXParametros::NomeDataOp5,
+    &TPECXParametros::UsarCampoAlfaOp1, &TPECXParametros::UsarCampoAlfaOp2, &TPECXParametros::UsarCampoAlfaOp3,
+    &TPECXParametros::NomeCampoAlfaOp1, &TPECXParametros::NomeCampoAlfaOp2, &TPECXParametros::NomeCampoAlfaOp3,
+    &TPECXParametros::UsarCapMensal, &TPECXParametros::UsarFormulasParaValores, &TPECXParametros::UsarSegundoNum,
+    &TPECXParametros::UsarDataPrevBx, &TPECXParametros::UsarHistorico, &TPECXParametros::UsarContabilOuNao,
+    &TPECXParametros::UsarSerieDocumento, &TPECXParametros::UsarMoeda, &TPECXParametros::UsarIndexador,
+    &TPECXParametros::UsarMesCompetencia, &TPECXParametros::UsarEventoContab, &TPECXParametros::UsarAdiantamento,
+    &TPECXParametros::UsarDevolucao, &TPECXParametros::UsarNotaCredito, &TPECXParametros::UsarNumeroCheque,
+    &TPECXParametros::UsarCCusto, &TPECXParametros::UsarDepartamento, &TPECXParametros::UsarReutilizacao,
+    &TPECXParametros::DefNumContabInclusao, &TPECXParametros::TamSegundoNumero, &TPECXParametros::TamNumeroDoc,
+    &TPECXParametros::DefNumContCheque, &TPECXParametros::TamNumeroCheque);
+
+bool MesmosParametrosCampos(const TPECXParametros& A, const TPECXParametros& B)
+{
+  return std::apply([&A, &B](auto... Membros) { return ((A.*Membros == B.*Membros) && ...); }, kParametrosCampos);
+}
+
+}  // namespace
+
+void TLancamento::ConfiguraCamposNovoLancamento()
+{
+  TCamposConfigurados& c = FCamposConfigurados;
+  const TPECXParametros* p = ParametrosPecuno();
+  bool vale = c.Lista == FListaLan && c.Geracao != 0 && c.Geracao == FListaLan->Generation() && c.Parametros &&
+              MesmosParametrosCampos(*c.Parametros, *p);
+  for (qsizetype i = 0; vale && i < c.Campos.size(); ++i)
+    vale = c.Campos.at(i)->FieldName.constData() == c.Nomes.at(i).constData();
+  if (vale) {
+    for (qsizetype i = 0; i < c.Campos.size(); ++i)
+      c.Campos.at(i)->ReadOnly = c.SomenteLeitura.at(i);
+    return;
+  }
+  c = TCamposConfigurados();
+  ConfiguraCamposOpcionais(FLan, this, &c.Campos);
+  ConfiguraCamposParametros(FLan, this, &c.Campos);
+  for (const TField* f : std::as_const(c.Campos)) {
+    c.Nomes << f->FieldName;
+    c.SomenteLeitura << f->ReadOnly;
+  }
+  c.Parametros = std::make_shared<const TPECXParametros>(*p);
+  c.Geracao = FListaLan->Generation();
+  c.Lista = FListaLan;
 }
 
 void TLancamento::DefineCamposNaoCopiados(TDataSet* DataSet, const QStringList& Nomes)

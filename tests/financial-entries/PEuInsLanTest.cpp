@@ -1128,6 +1128,47 @@ TEST_P(InsLanDb, BufferedEntriesAreWrittenAsDirectOnes)
   }
 }
 
+// Each entry of a run has its optional and parameter fields labelled, shown and writable as
+// the parameters of its moment say: a parameter changed after the first entry is seen by the
+// second, and changed back by the third.
+TEST_P(InsLanDb, ARunsEntriesAreConfiguredByTheParametersOfTheirMoment)
+{
+  const ParametrosFinanceirosGuard antes;
+  const auto inicial = [this] {
+    Param()->UsarValorOp1 = true;
+    Param()->NomeValorOp1 = QStringLiteral("Seguro");
+    Param()->UsarValorOp2 = false;
+    Param()->UsarSegundoNum = true;
+  };
+  inicial();
+  TInsLan ins;
+  ins.PreencheDefaults = false;
+  QStringList vistos;
+  int gravados = 0;
+  ins.OnAposGravarLancamento = [&](void*, TDataSet* D) {
+    QStringList e;
+    for (const char* n : {"VALOROP1", "VALOROP2", "SEGUNDONUMERO"}) {
+      const TField* f = D->FieldByName(QString::fromLatin1(n));
+      e << QStringLiteral("%1:%2:%3").arg(f->DisplayLabel).arg(f->Visible).arg(f->ReadOnly);
+    }
+    vistos << e.join(u' ');
+    if (++gravados == 1) {
+      Param()->NomeValorOp1 = QStringLiteral("Frete");
+      Param()->UsarValorOp2 = true;
+      Param()->UsarSegundoNum = false;
+    } else
+      inicial();
+  };
+  for (const char* n : {"C1", "C2", "C3"}) {
+    Registra(ins, n, 100);
+    ins.Insere();
+  }
+  ins.GravaCache();
+  EXPECT_EQ(Linhas("FLAN"), 3);
+  const QString primeiro = QStringLiteral("Seguro:1:0 :0:1 :1:0");
+  EXPECT_EQ(vistos, (QStringList{primeiro, QStringLiteral("Frete:1:0 :1:0 :0:1"), primeiro}));
+}
+
 // A run's third entry that fails a check before the post (what it names is read for the run
 // and the first two named otherwise) fails the run with the check's message, leaving nothing
 // written; the same run with the third entry right is written whole.
