@@ -242,6 +242,7 @@ int InsereItemMovimento(const QString& CodTmv, int IdMov, int IdPrd, Currency Qu
                         const QVariantList& Valores, bool GeraTributos)
 {
   TfdmPrepare* m = dmPrepareExigido();
+  const TRotinaPrepare rotina(m);
   m->SetTipoMovimento(CodTmv);
   m->ConsisteProduto(IdPrd, IdMov);
   TTMV* tipo = m->TipoMovimento();

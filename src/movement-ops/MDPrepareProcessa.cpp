@@ -578,6 +578,9 @@ void TfdmPrepare::ProcessaMovimento(int IdMov, bool ContadorConexao, bool Numera
 {
   // the document types, units and formulas the steps ask again are read once per processing
   TLeiturasOperacao leituras;
+  const TRotinaPrepare rotina(this);
+  // the party's row its entries' generation reads, when read with its header
+  GuardaCliForDaGeracao(IdMov);
   const QScopedValueRollback emCurso(FProcessando, true);
   if (FTipo)
     AplicaLocalBase(FTipo, IdMov, nullptr, nullptr);

@@ -309,6 +309,102 @@ TEST_P(Processamento, SalesInARowKeepNothingOfEachOther)
   EXPECT_EQ(Conta(QStringLiteral("SELECT COUNT(*) FROM FLAN"), {}), 8);
 }
 
+// The party's row the entries' generation reads is read with the header's party when the
+// processing follows the module's own routines in the transaction: the entries are those of a
+// sale whose generation read the party itself. A write of anyone else between the routines (a
+// fixed due day given to the customer before an item or after the items) makes the generation
+// read the party again, and the instalments fall due on that day; so do they when the day is
+// given between two sales, and a customer made inactive then is refused.
+TEST_P(Processamento, PartyReadWithTheHeaderServesTheEntries)
+{
+  static const QRegularExpression leitura(QStringLiteral("^select c\\.optantepelosimples\\b.*\\bqx_diasfixos\\b"),
+                                          QRegularExpression::CaseInsensitiveOption);
+  const char* const alheia = "UPDATE FCFO SET NOMEFANTASIA = NOMEFANTASIA WHERE CODCFO = 'C01'";
+  const char* const diaFixo =
+      "INSERT INTO TDIASFIXOSVENCFO (CODCOLIGADA, CODCOLCFO, CODCFO, DIA) VALUES (1, 1, 'C01', 15)";
+  const char* const inativo = "UPDATE FCFO SET ATIVO = 0 WHERE CODCOLIGADA = 1 AND CODCFO = 'C01'";
+  const QString semDia = QStringLiteral("03/07/2024 / 02/08/2024 / 01/09/2024");
+  const QString noDia = QStringLiteral("15/07/2024 / 15/08/2024 / 15/09/2024");
+  enum TQuando { kNunca, kAntesDoItem, kDepoisDosItens, kAntesDaVenda };
+  const struct {
+    const char* Nome;
+    TQuando Quando;
+    const char* Escrita;
+    int Leituras;  // SQLite: the generation's own reads of the party
+    QString Vencimentos;  // empty: the sale refused as the customer's
+  } casos[] = {
+      {"só as rotinas do módulo", kNunca, nullptr, 0, semDia},
+      {"outra escrita depois dos itens", kDepoisDosItens, alheia, 1, semDia},
+      {"dia fixo antes de um item", kAntesDoItem, diaFixo, 1, noDia},
+      {"dia fixo depois dos itens", kDepoisDosItens, diaFixo, 1, noDia},
+      {"dia fixo entre duas vendas", kAntesDaVenda, diaFixo, 0, noDia},
+      {"inativo entre duas vendas", kAntesDaVenda, inativo, 0, QString()},
+  };
+  // every column of the entries but their identifiers and creation
+  const auto semIdentificadores = [&](int Id) {
+    static const QStringList fora{QStringLiteral("IDLAN"),           QStringLiteral("IDMOV"),
+                                  QStringLiteral("NUMERODOCUMENTO"), QStringLiteral("DATACRIACAO"),
+                                  QStringLiteral("HORACRIACAO"),     QStringLiteral("DATAALTERACAO"),
+                                  QStringLiteral("RECMODIFIEDON")};
+    QStringList linhas;
+    std::unique_ptr<TQXSQuery> q =
+        OpenSQLQueryDB(Db, QStringLiteral("SELECT * FROM FLAN WHERE IDMOV = :1 ORDER BY DATAVENCIMENTO"), {Id});
+    for (; !q->Eof(); q->Next()) {
+      QStringList l;
+      for (int i = 0; i < q->FieldCount(); ++i)
+        if (!fora.contains(q->Fields(i)->FieldName, Qt::CaseInsensitive))
+          l << q->Fields(i)->FieldName + u'=' + q->Fields(i)->AsString();
+      linhas << l.join(u',');
+    }
+    return linhas;
+  };
+  QHash<QString, QStringList> esperadas;
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.Nome);
+    Exec("UPDATE FCFO SET ATIVO = 1 WHERE CODCFO = 'C01'");
+    Exec("DELETE FROM TDIASFIXOSVENCFO");
+    if (c.Quando == kAntesDaVenda)
+      Exec(c.Escrita);
+    Main->StartTransaction();
+    const int id = Cabecalho();
+    if (c.Quando == kAntesDoItem)
+      ExecSQLCommand(QLatin1String(c.Escrita), {});
+    Item(id, 10, 1, 30);
+    Item(id, 11, 2, 20);
+    if (c.Quando == kDepoisDosItens)
+      ExecSQLCommand(QLatin1String(c.Escrita), {});
+    int leituras = 0;
+    bool rastreado = false;
+    QString erro;
+    {
+      qxtest::TRastroSqlite rastro(DefaultConnection());
+      erro = Erro([&] { Modulo->ProcessaMovimento(id, false, true, 0); });
+      leituras = rastro.Conta(leitura);
+      rastreado = rastro.Ativo();
+    }
+    if (rastreado) {
+      EXPECT_EQ(leituras, c.Leituras);
+    }
+    if (c.Vencimentos.isEmpty()) {
+      EXPECT_EQ(erro, QStringLiteral("O Cli/For C01  está inativo."));
+      Main->Rollback();
+      EXPECT_EQ(Conta(QStringLiteral("SELECT COUNT(*) FROM TMOV WHERE IDMOV = :1"), {id}), 0);
+      continue;
+    }
+    ASSERT_EQ(erro, QString());
+    Main->Commit();
+    EXPECT_EQ(Linhas(QStringLiteral("SELECT DATAVENCIMENTO FROM FLAN WHERE IDMOV = :1 ORDER BY DATAVENCIMENTO"), {id}),
+              c.Vencimentos);
+    const QStringList escritas = semIdentificadores(id);
+    EXPECT_EQ(escritas.size(), 3);
+    if (!esperadas.contains(c.Vencimentos))
+      esperadas.insert(c.Vencimentos, escritas);
+    else
+      EXPECT_EQ(escritas, esperadas.value(c.Vencimentos));
+  }
+  Exec("DELETE FROM TDIASFIXOSVENCFO");
+}
+
 // A sale numbered by its processing with a second number: both from their counters, the
 // entries' documents of the number, and the header and its type not read again for it.
 TEST_P(Processamento, NumbersFromTheHeaderItHolds)
@@ -1297,9 +1393,9 @@ TEST_P(Processamento, DefaultShareNumberedByItsCounter)
     int Numero;
     int Passos, Comandos;  // SQLite: counter steps and statements of the processing
   } casos[] = {
-      {"counter at 70", "70", 71, 12, 48},
-      {"counter at NULL", "NULL", 1, 6, 34},
-      {"no counter yet", nullptr, 1, 6, 36},
+      {"counter at 70", "70", 71, 12, 47},
+      {"counter at NULL", "NULL", 1, 6, 33},
+      {"no counter yet", nullptr, 1, 6, 35},
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.Caso);
