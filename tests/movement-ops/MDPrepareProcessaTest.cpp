@@ -521,41 +521,52 @@ TEST_P(Processamento, HeaderWrittenOnceAndEntriesRenumberedTogether)
 // The items' service value the processing sets to zero: the items read without one are written
 // by one statement, an item holding another value makes each item written alone as before, and
 // items already at zero are not written; every item holds zero afterwards, processed again too.
+// For a movement the module inserted in the transaction, the value written together goes in the
+// stock pass's write of those items' values; a type that moves no stock writes it alone.
 TEST_P(Processamento, ItemsServiceValueWrittenTogether)
 {
-  static const QRegularExpression escrita(QStringLiteral("^update\\s+titmmov\\s+set\\s+valserviconfe\\b"),
+  static const QRegularExpression escrita(QStringLiteral("^update\\s+titmmov\\s+set\\s.*\\bvalserviconfe\\s*="),
                                           QRegularExpression::CaseInsensitiveOption);
+  static const QRegularExpression itens(QStringLiteral("^update\\s+titmmov\\b"),
+                                        QRegularExpression::CaseInsensitiveOption);
+  Venda(QStringLiteral("2.2.09"), {{"EFEITOSALDOA2", QVariant()}, {"EFEITOSALDOB2", QVariant()}});
   const QVariant nulo;
   const struct {
     const char* Nome;
     QVariantList Antes;
-    int Escritas;
+    const char* Tipo;
+    int Escritas;  // SQLite: statements setting the value
+    int Itens;  // and writing the items at all
   } casos[] = {
-      {"todos nulos", {nulo, nulo, nulo}, 1},
-      {"um já zero", {0, nulo, nulo}, 1},
-      {"um com outro valor", {nulo, 5, nulo}, 3},
-      {"todos zero", {0, 0, 0}, 0},
+      {"todos nulos", {nulo, nulo, nulo}, "2.2.01", 1, 1},
+      {"um já zero", {0, nulo, nulo}, "2.2.01", 1, 2},
+      {"um com outro valor", {nulo, 5, nulo}, "2.2.01", 3, 4},
+      {"todos zero", {0, 0, 0}, "2.2.01", 0, 1},
+      {"todos nulos, sem estoque", {nulo, nulo, nulo}, "2.2.09", 1, 1},
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.Nome);
+    const QString tipo = QLatin1String(c.Tipo);
     Main->StartTransaction();
-    const int id = Cabecalho();
+    const int id = Cabecalho(tipo);
     for (int p = 0; p < 3; ++p) {
-      Item(id, 10 + p, p + 1, 10);
+      Item(id, 10 + p, p + 1, 10, tipo);
       ExecSQLCommand(QStringLiteral("UPDATE TITMMOV SET VALSERVICONFE = :1 WHERE IDMOV = :2 AND NSEQITMMOV = :3"),
                      {c.Antes.at(p), id, p + 1});
     }
-    int escritas = 0;
+    int escritas = 0, itensEscritos = 0;
     bool rastreado = false;
     {
       qxtest::TRastroSqlite rastro(DefaultConnection());
       Modulo->ProcessaMovimento(id, false, true, 0);
       escritas = rastro.Conta(escrita);
+      itensEscritos = rastro.Conta(itens);
       rastreado = rastro.Ativo();
     }
     Main->Commit();
     if (rastreado) {
       EXPECT_EQ(escritas, c.Escritas);
+      EXPECT_EQ(itensEscritos, c.Itens);
     }
     const QString valores = QStringLiteral(
         "SELECT NSEQITMMOV, VALSERVICONFE FROM TITMMOV WHERE IDMOV = :1 AND VALSERVICONFE IS NOT NULL ORDER BY "
@@ -1393,9 +1404,9 @@ TEST_P(Processamento, DefaultShareNumberedByItsCounter)
     int Numero;
     int Passos, Comandos;  // SQLite: counter steps and statements of the processing
   } casos[] = {
-      {"counter at 70", "70", 71, 12, 47},
-      {"counter at NULL", "NULL", 1, 6, 33},
-      {"no counter yet", nullptr, 1, 6, 35},
+      {"counter at 70", "70", 71, 12, 46},
+      {"counter at NULL", "NULL", 1, 6, 32},
+      {"no counter yet", nullptr, 1, 6, 34},
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.Caso);
