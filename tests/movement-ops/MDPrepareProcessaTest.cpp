@@ -581,6 +581,34 @@ TEST_P(Processamento, ItemsServiceValueWrittenTogether)
   }
 }
 
+// An item inserted in the transaction open has its complement's row, its key, written with it:
+// every item has one; a complement row the database refuses fails that item's own insertion, and
+// the rollback leaves nothing of the sale.
+TEST_P(Processamento, ItemAndItsComplementRowWrittenTogether)
+{
+  const QString chaves = QStringLiteral(
+      "SELECT I.NSEQITMMOV AS ITEM, C.NSEQITMMOV AS COMPL FROM TITMMOV I LEFT JOIN TITMMOVCOMPL C ON C.CODCOLIGADA = "
+      "I.CODCOLIGADA AND "
+      "C.IDMOV = I.IDMOV AND C.NSEQITMMOV = I.NSEQITMMOV WHERE I.IDMOV = :1 ORDER BY I.NSEQITMMOV");
+  Main->StartTransaction();
+  const int id = Cabecalho();
+  for (int p = 0; p < 3; ++p)
+    EXPECT_EQ(Item(id, 10 + p, 1, 10), p + 1);
+  EXPECT_EQ(LinhasConsulta(Main.get(), chaves, {id}).join(QStringLiteral(" / ")),
+            QStringLiteral("1 | 1 / 2 | 2 / 3 | 3"));
+  Main->Commit();
+  EXPECT_EQ(Linhas(chaves, {id}), QStringLiteral("1 | 1 / 2 | 2 / 3 | 3"));
+
+  Gatilho("RECUSA_COMPL", "INSERT ON TITMMOVCOMPL", "NEW.NSEQITMMOV = 2", "complemento recusado");
+  Main->StartTransaction();
+  const int recusada = Cabecalho();
+  EXPECT_EQ(Item(recusada, 10, 1, 10), 1);
+  EXPECT_NE(Erro([&] { Item(recusada, 11, 1, 10); }).indexOf(QLatin1String("complemento recusado")), -1);
+  Main->Rollback();
+  EXPECT_EQ(Conta(QStringLiteral("SELECT COUNT(*) FROM TMOV WHERE IDMOV = :1"), {recusada}), 0);
+  EXPECT_EQ(Conta(QStringLiteral("SELECT COUNT(*) FROM TITMMOVCOMPL WHERE IDMOV = :1"), {recusada}), 0);
+}
+
 // The items' service values written together where a row is left unwritten (as one another user
 // changed): the processing fails as the row changed by another user, with nothing left waiting to
 // be sent and nothing of the sale after the rollback; the sales whose rows are all written are
