@@ -1,4 +1,5 @@
 #pragma once
+#include <QtCore/QList>
 #include <QtCore/QString>
 #include <QtCore/QVariant>
 
@@ -54,4 +55,32 @@ private:
   int FColigada, FIdMov;
   QVariant FValor;
   TSequenciaEstoqueAdiada* FAnterior;
+};
+
+// While it lives, a value a step of the processing of movement IdMov gives to one column of
+// some of its items, whose rows it read with that column null, waits for the stock pass inside
+// the open transaction: the pass's write of those items' values carries it (then Gravada). The
+// holder writes itself what still waits.
+class TColunaItensAdiada {
+public:
+  TColunaItensAdiada(int CodColigada, int IdMov);
+  ~TColunaItensAdiada();
+  TColunaItensAdiada(const TColunaItensAdiada&) = delete;
+  TColunaItensAdiada& operator=(const TColunaItensAdiada&) = delete;
+  // The holder of the movement, when one lives.
+  static TColunaItensAdiada* Do(int CodColigada, int IdMov);
+  // The column's value for the items (NSEQITMMOV) left to wait; false when one waits already.
+  bool Adia(const QString& Coluna, const QVariant& Valor, const QList<int>& Itens);
+  bool Pendente() const { return !FColuna.isEmpty(); }
+  const QString& Coluna() const { return FColuna; }
+  const QVariant& Valor() const { return FValorColuna; }
+  const QList<int>& Itens() const { return FItens; }
+  void Gravada();
+
+private:
+  int FColigada, FIdMov;
+  QString FColuna;
+  QVariant FValorColuna;
+  QList<int> FItens;
+  TColunaItensAdiada* FAnterior;
 };

@@ -67,6 +67,43 @@ TSequenciaEstoqueAdiada* TSequenciaEstoqueAdiada::Do(int CodColigada, int IdMov)
       return s;
   return nullptr;
 }
+
+namespace {
+thread_local TColunaItensAdiada* gColunaItensAdiada = nullptr;
+}
+
+TColunaItensAdiada::TColunaItensAdiada(int CodColigada, int IdMov)
+    : FColigada(CodColigada), FIdMov(IdMov), FAnterior(gColunaItensAdiada)
+{
+  gColunaItensAdiada = this;
+}
+
+TColunaItensAdiada::~TColunaItensAdiada() { gColunaItensAdiada = FAnterior; }
+
+TColunaItensAdiada* TColunaItensAdiada::Do(int CodColigada, int IdMov)
+{
+  for (TColunaItensAdiada* c = gColunaItensAdiada; c; c = c->FAnterior)
+    if (c->FColigada == CodColigada && c->FIdMov == IdMov)
+      return c;
+  return nullptr;
+}
+
+bool TColunaItensAdiada::Adia(const QString& Coluna, const QVariant& Valor, const QList<int>& Itens)
+{
+  if (Pendente() || Coluna.isEmpty() || Itens.isEmpty())
+    return false;
+  FColuna = Coluna;
+  FValorColuna = Valor;
+  FItens = Itens;
+  return true;
+}
+
+void TColunaItensAdiada::Gravada()
+{
+  FColuna.clear();
+  FValorColuna = QVariant();
+  FItens.clear();
+}
 void SetEstoqueMov(IMDEstoqueMov* Servico) { gProcEstoqueMov = Servico; }
 
 void AtualizaEstoqueMov(TDataSet* Movimento, TTMV* Tmv, bool Estorna, TObject* Lotes, bool Ultimo)

@@ -3,6 +3,8 @@
 #include "MDDadosApp.h"
 #include "MDConsisteMov.h"
 #include "MDDefaultsMov.h"
+#include "MDFORMUL.h"
+#include "MDGeraFinanceiro.h"
 #include "MDNumeraMovimento.h"
 #include "MDNumeroMov.h"
 #include "MDParametros.h"
@@ -36,6 +38,52 @@ TfdmPrepare*& PrepareAtual()
 {
   static TfdmPrepare* atual = nullptr;
   return atual;
+}
+
+// The statement the processing's entries' generation reads the header's party with, as it asks
+// it, and its values: for a type whose processing generates entries and a party of the current
+// company; no text otherwise.
+struct TLeituraCliForGeracao {
+  QString Texto;
+  QVariantList Valores;
+};
+
+TLeituraCliForGeracao LeituraCliForGeracao(TTMV* Tipo, TParams* Cab)
+{
+  TLeituraCliForGeracao l;
+  const int coligada = QXSApplication()->GetCodColigada();
+  if (!LigadoTipo(Tipo, QStringLiteral("FATURA")) || !LigadoTipo(Tipo, QStringLiteral("FATURAMANUTENCAO")) ||
+      Nulo(Cab, QStringLiteral("CODCOLCFO")) || Nulo(Cab, QStringLiteral("CODCFO")) ||
+      Valor(Cab, QStringLiteral("CODCOLCFO")).toInt() != coligada)
+    return l;
+  const int colCfo = coligada;
+  const QString cfo = Valor(Cab, QStringLiteral("CODCFO")).toString();
+  const QString formula = TextoTipo(Tipo, QStringLiteral("CODFRMRATEIOLAN"));
+  const tTFormula* motor = formula.trimmed().isEmpty() ? nullptr : FormulaMovimento();
+  const QString& colunas = financeiromov::TFinanceiro::ColunasCliForDaOperacao();
+  if (motor) {
+    static const QString texto =
+        QStringLiteral(
+            "SELECT %1, (SELECT COUNT(*) FROM TDIASFIXOSVENCFO F WHERE F.CODCOLIGADA = :1 AND F.CODCOLCFO = :2 AND "
+            "F.CODCFO = C.CODCFO) AS QX_DIASFIXOS, G.CODIGO AS QX_FRMCODIGO, G.TEXTO AS QX_FRMTEXTO, D.* FROM FCFO C "
+            "LEFT JOIN GFORMULA G ON G.CODCOLIGADA = :3 AND G.APLICACAO = :4 AND G.CODIGO = :5 LEFT JOIN FCFODEF D ON "
+            "D.CODCOLIGADA = :6 AND D.CODCOLCFO = :7 AND D.CODCFO = C.CODCFO WHERE C.CODCOLIGADA = :8 AND C.CODCFO = "
+            ":9")
+            .arg(colunas);
+    const QVariantList chave = motor->ChaveTextoFormula(formula);
+    l.Texto = texto;
+    l.Valores = {coligada, colCfo, chave.at(0), chave.at(1), chave.at(2), coligada, colCfo, coligada, cfo};
+  } else {
+    static const QString texto =
+        QStringLiteral(
+            "SELECT %1, (SELECT COUNT(*) FROM TDIASFIXOSVENCFO F WHERE F.CODCOLIGADA = :1 AND F.CODCOLCFO = :2 AND "
+            "F.CODCFO = C.CODCFO) AS QX_DIASFIXOS, D.* FROM FCFO C LEFT JOIN FCFODEF D ON D.CODCOLIGADA = :3 AND "
+            "D.CODCOLCFO = :4 AND D.CODCFO = C.CODCFO WHERE C.CODCOLIGADA = :5 AND C.CODCFO = :6")
+            .arg(colunas);
+    l.Texto = texto;
+    l.Valores = {coligada, colCfo, coligada, colCfo, coligada, cfo};
+  }
+  return l;
 }
 
 // Header columns, in statement order.
@@ -443,6 +491,36 @@ bool TfdmPrepare::InseridoNaTransacao(int IdMov)
   return transacao != 0 && transacao == FTransacaoInseridos && FInseridos.contains(IdMov);
 }
 
+void TfdmPrepare::InicioRotina()
+{
+  if (FRotinas++ == 0 && DbWriteCount() != FEscritasRotinas)
+    FCliForGeracao = TCliForGeracao();
+}
+
+void TfdmPrepare::FimRotina()
+{
+  if (--FRotinas == 0)
+    FEscritasRotinas = DbWriteCount();
+}
+
+void TfdmPrepare::MarcaCliForDaGeracao(int IdMov, const QString& Texto, const QVariantList& Valores,
+                                       const QStringList& Nomes, const QVariantList& Linha)
+{
+  FCliForGeracao = TCliForGeracao{IdMov, TransactionNumber(qInsertMov->Database()), Texto, Valores, Nomes, Linha};
+}
+
+void TfdmPrepare::GuardaCliForDaGeracao(int IdMov)
+{
+  const TCliForGeracao c = std::exchange(FCliForGeracao, TCliForGeracao());
+  if (c.IdMov == 0 || c.IdMov != IdMov || c.Transacao != TransactionNumber(qInsertMov->Database()) ||
+      !InseridoNaTransacao(IdMov))
+    return;
+  TRegistroOperacao r;
+  r.Nomes = c.Nomes;
+  r.Valores = c.Linha;
+  GuardaRegistroDaOperacao(c.Texto, c.Valores, r);
+}
+
 const QStringList& TfdmPrepare::DefaultsComplItem(int IdMov)
 {
   const quint64 transacao = TransactionNumber(qInsertMov->Database());
@@ -650,6 +728,7 @@ int InsereMovimento(const QString& CodTmv, const QString& Campos, const QVariant
   if (!m)
     throw Exception(
         QStringLiteral("Erro: Data Module dmPrepare não está criado. Favor inicializá-lo numa rotina mais externa."));
+  const TRotinaPrepare rotina(m);
   m->SetTipoMovimento(CodTmv);
   TTMV* tipo = m->TipoMovimento();
   TQXSQuery* q = m->qInsertMov;
@@ -696,22 +775,37 @@ int InsereMovimento(const QString& CodTmv, const QString& Campos, const QVariant
   if (!dados.isEmpty())
     SetParamsByName(q, dados.join(u';'), dadosValores);
 
-  // service municipality of the party, read with the party's default row
+  // service municipality of the party, read with the party's default row; for a type whose
+  // processing generates entries, with what the generation reads of a party of the company,
+  // its read after the first columns
+  const QString agora = horarioNaLeitura ? QStringLiteral(", GETDATE() AS AGORA") : QString();
+  const TLeituraCliForGeracao geracao = LeituraCliForGeracao(tipo, cab);
+  const qsizetype inicioGeracao = agora.isEmpty() ? 2 : 3;
   const QString sqlCfo =
-      QStringLiteral(
-          "SELECT F.CODMUNICIPIO, F.CODETD, D.CODTB1PCN, D.CODTB2PCN, D.CODTB3PCN, D.CODTB4PCN, D.CODTB5PCN, "
-          "D.CODDEPARTAMENTO, D.CODCCUSTO, D.CODFILIAL, D.CODVEN, D.CODRPR, D.CODCPG, D.CODCPGVENDA, D.CODTDO, "
-          "D.PERCENTUALDESC%1 FROM FCFO F LEFT OUTER JOIN FCFODEF D ON D.CODCOLIGADA = :1 AND D.CODCOLCFO = "
-          "F.CODCOLIGADA AND D.CODCFO = F.CODCFO WHERE F.CODCOLIGADA = :2 AND F.CODCFO = :3")
-          .arg(horarioNaLeitura ? QStringLiteral(", GETDATE() AS AGORA") : QString());
-  const QVariantList valoresCfo{CurrentCodColigada(), Valor(cab, QStringLiteral("CODCOLCFO")),
-                                Valor(cab, QStringLiteral("CODCFO"))};
+      !geracao.Texto.isEmpty()
+          ? QStringLiteral("SELECT C.CODMUNICIPIO, C.CODETD%1, ").arg(agora) + geracao.Texto.mid(7)
+          : QStringLiteral(
+                "SELECT F.CODMUNICIPIO, F.CODETD, D.CODTB1PCN, D.CODTB2PCN, D.CODTB3PCN, D.CODTB4PCN, D.CODTB5PCN, "
+                "D.CODDEPARTAMENTO, D.CODCCUSTO, D.CODFILIAL, D.CODVEN, D.CODRPR, D.CODCPG, D.CODCPGVENDA, D.CODTDO, "
+                "D.PERCENTUALDESC%1 FROM FCFO F LEFT OUTER JOIN FCFODEF D ON D.CODCOLIGADA = :1 AND D.CODCOLCFO = "
+                "F.CODCOLIGADA AND D.CODCFO = F.CODCFO WHERE F.CODCOLIGADA = :2 AND F.CODCFO = :3")
+                .arg(agora);
+  const QVariantList valoresCfo = !geracao.Texto.isEmpty()
+                                      ? geracao.Valores
+                                      : QVariantList{CurrentCodColigada(), Valor(cab, QStringLiteral("CODCOLCFO")),
+                                                     Valor(cab, QStringLiteral("CODCFO"))};
+  QStringList nomesGeracao;
+  QVariantList linhaGeracao;
   // the default row's columns are NULL when the party has none, as if no row had been read;
   // without the party's row its default row is looked for alone
   if (TLeiturasOperacao::Ativa()) {
     // an operation writes none of these columns: the party's row is read once for its headers
     const TRegistroOperacao r = RegistroDaOperacao(sqlCfo, valoresCfo);
     const bool temCfo = !r.Vazio();
+    if (temCfo && !geracao.Texto.isEmpty()) {
+      nomesGeracao = r.Nomes.mid(inicioGeracao);
+      linhaGeracao = r.Valores.mid(inicioGeracao);
+    }
     Atribui(cab, QStringLiteral("CODETDMUNSERV"), temCfo ? r.Valor(QStringLiteral("CODETD")).toString() : QString());
     Atribui(cab, QStringLiteral("CODMUNSERVICO"),
             temCfo ? r.Valor(QStringLiteral("CODMUNICIPIO")).toString() : QString());
@@ -724,6 +818,12 @@ int InsereMovimento(const QString& CodTmv, const QString& Campos, const QVariant
     PrepareSQLDataSet(cfo, sqlCfo, valoresCfo);
     cfo->Open();
     const bool temCfo = !cfo->IsEmpty();
+    if (temCfo && !geracao.Texto.isEmpty())
+      for (int i = int(inicioGeracao); i < cfo->FieldCount(); ++i) {
+        const TField* f = cfo->Fields(i);
+        nomesGeracao << f->FieldName;
+        linhaGeracao << f->Value();
+      }
     Atribui(cab, QStringLiteral("CODETDMUNSERV"),
             temCfo ? cfo->FieldByName(QStringLiteral("CODETD"))->AsString() : QString());
     Atribui(cab, QStringLiteral("CODMUNSERVICO"),
@@ -741,6 +841,9 @@ int InsereMovimento(const QString& CodTmv, const QString& Campos, const QVariant
     }
     cfo->Close();
   }
+  if (!geracao.Texto.isEmpty())
+    m->MarcaCliForDaGeracao(Valor(cab, QStringLiteral("IDMOV")).toInt(), geracao.Texto, geracao.Valores, nomesGeracao,
+                            linhaGeracao);
   ComplementaDefaultsMovimento(tipo, cab);
   if (TextoTipo(tipo, QStringLiteral("EDICAOLOCALESTOQUE")) == QLatin1String("B")) {
     Atribui(cab, QStringLiteral("CODFILIAL"), QVariant());

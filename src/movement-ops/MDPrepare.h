@@ -154,6 +154,19 @@ public:
   // A processing is under way: it sends what its steps keep to go with the next statement of
   // the module's connection before it returns, and on a failure before the caller goes back.
   bool Processando() const { return FProcessando; }
+  // A routine of the module that writes starts, or ends (TRotinaPrepare): the outermost one
+  // that finds a write of this process made since the last one ended forgets the party's row
+  // kept for the entries' generation, which someone else may have changed.
+  void InicioRotina();
+  void FimRotina();
+  // The party's row the entries' generation of IdMov reads, as InsereMovimento read it with
+  // the header's party in the transaction still open, the module's routines alone having
+  // written since: kept as read for the operation under way, once.
+  void GuardaCliForDaGeracao(int IdMov);
+  // What InsereMovimento read of the party for that generation: its text and values, and the
+  // row's column names and values (empty: no party).
+  void MarcaCliForDaGeracao(int IdMov, const QString& Texto, const QVariantList& Valores, const QStringList& Nomes,
+                            const QVariantList& Linha);
 
 private:
   void CriaDataSetsMovimento();
@@ -203,6 +216,19 @@ private:
   QStringList FCargaColunas;
   std::vector<TParam*> FCargaParams, FCargaDestinos;
   std::unique_ptr<TFinanceiro> FGerador;
+  // the generation's read of the party's row for that movement in that transaction, and that
+  // row (IdMov 0: none); the routines under way and the write count as the last one ended
+  struct TCliForGeracao {
+    int IdMov = 0;
+    quint64 Transacao = 0;
+    QString Texto;
+    QVariantList Valores;
+    QStringList Nomes;
+    QVariantList Linha;
+  };
+  TCliForGeracao FCliForGeracao;
+  int FRotinas = 0;
+  quint64 FEscritasRotinas = 0;
   // a processing is under way; the item shares' datasets it opened and that hold them as read
   bool FProcessando = false;
   QSet<const TDataSet*> FRateiosLidos;
@@ -210,6 +236,18 @@ private:
   // reads were sent ahead with its header (their opening then sends none)
   QList<TQuery*> FDetalhesLidos;
   bool FDetalhesAdiante = false;
+};
+
+// A routine of the module under way, from its start to its end on every way out.
+class TRotinaPrepare {
+public:
+  explicit TRotinaPrepare(TfdmPrepare* M) : FM(M) { FM->InicioRotina(); }
+  ~TRotinaPrepare() { FM->FimRotina(); }
+  TRotinaPrepare(const TRotinaPrepare&) = delete;
+  TRotinaPrepare& operator=(const TRotinaPrepare&) = delete;
+
+private:
+  TfdmPrepare* FM;
 };
 
 // The module of the current company; nullptr between companies.

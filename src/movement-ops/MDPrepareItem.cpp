@@ -238,10 +238,43 @@ void TfdmPrepare::ReiniciaContadores(int IdMov)
   FNumeroSequencial = q->Fields(1)->AsInteger() + 1;
 }
 
+namespace {
+
+// On a server whose statement may write two tables, in the transaction open: the item's insert
+// and its complement's row, which is its key when no default fills it, in one statement, whose
+// refusal fails the item's insertion (false: nothing sent, the complement's defaults asking more).
+bool ItemComComplemento(TfdmPrepare* M, TQXSQuery* Q, int IdMov, int NSeqItmMov)
+{
+  TDatabase* db = Q->Database();
+  if (!db || !db->Connected() || !db->InTransaction() || GetDatabaseKind(db) != dkPostgreSQL)
+    return false;
+  for (const QString& linha : M->DefaultsComplItem(IdMov)) {
+    const qsizetype p = linha.indexOf(u'=');
+    if (p >= 0 && p + 1 < linha.size())
+      return false;
+  }
+  QString sql;
+  const qsizetype n = Q->StatementForValues(sql);
+  TParams* p = Q->Params();
+  QList<TSqlValue> valores;
+  valores.reserve(n + 3);
+  for (qsizetype i = 0; i < n; ++i)
+    valores << p->Items(int(i))->SqlValue();
+  for (const int v : {CurrentCodColigada(), IdMov, NSeqItmMov})
+    valores << TParam::SqlValueOf(ftInteger, v);
+  db->Execute(QStringLiteral("WITH QX_ITEM AS (") + sql +
+                  QStringLiteral(") INSERT INTO TITMMOVCOMPL (CODCOLIGADA, IDMOV, NSEQITMMOV) VALUES (?, ?, ?)"),
+              valores);
+  return true;
+}
+
+}  // namespace
+
 int InsereItemMovimento(const QString& CodTmv, int IdMov, int IdPrd, Currency Quantidade, const QString& Campos,
                         const QVariantList& Valores, bool GeraTributos)
 {
   TfdmPrepare* m = dmPrepareExigido();
+  const TRotinaPrepare rotina(m);
   m->SetTipoMovimento(CodTmv);
   m->ConsisteProduto(IdPrd, IdMov);
   TTMV* tipo = m->TipoMovimento();
@@ -296,6 +329,9 @@ int InsereItemMovimento(const QString& CodTmv, int IdMov, int IdPrd, Currency Qu
     if (!Nulo(item, L(c)))
       Atribui(item, L(c), QDateTime(Valor(item, L(c)).toDateTime().date(), QTime(0, 0)));
   const int nseq = Valor(item, L("NSEQITMMOV")).toInt();
+  // nothing but the complement's row follows: it goes in the item's statement where it can
+  if (!temHistorico && !GeraTributos && ItemComComplemento(m, q, IdMov, nseq))
+    return nseq;
   // a statement of the item's follows before anything else can fail
   ExecutaComOProximo(q);
   if (temHistorico)

@@ -154,6 +154,38 @@ private:
   QList<QPair<TQXSQuery*, bool>> FAntes;
 };
 
+// The items' column given the value where it is null, on the items named: the count of rows
+// changed, or with ComOProximo the count meant, the write going with the next statement, which
+// raises another count.
+int GravaColunaItens(const QVariantList& Movimento, const QString& Coluna, const QVariant& Valor,
+                     const QList<int>& NSeqItens, bool ComOProximo)
+{
+  QStringList marcas;
+  QVariantList valores = QVariantList{Valor} + Movimento;
+  for (int n : NSeqItens) {
+    marcas << QStringLiteral(":%1").arg(valores.size() + 1);
+    valores << n;
+  }
+  const QString sql = QStringLiteral(
+                          "UPDATE TITMMOV SET %1 = :1 WHERE CODCOLIGADA = :2 AND IDMOV = :3 AND "
+                          "NSEQITMMOV IN (%2) AND %1 IS NULL")
+                          .arg(Coluna, marcas.join(QStringLiteral(", ")));
+  if (!ComOProximo)
+    return ExecSQLCommand(sql, valores);
+  ExecSQLCommandWithNextDB(nullptr, sql, valores, int(NSeqItens.size()));
+  return int(NSeqItens.size());
+}
+
+// What waits of the items' column for the stock pass of movement IdMov, written now by itself.
+void EnviaColunaItens(int IdMov)
+{
+  TColunaItensAdiada* adiada = TColunaItensAdiada::Do(CurrentCodColigada(), IdMov);
+  if (!adiada || !adiada->Pendente())
+    return;
+  GravaColunaItens({CurrentCodColigada(), IdMov}, adiada->Coluna(), adiada->Valor(), adiada->Itens(), true);
+  adiada->Gravada();
+}
+
 // The stock service on a header held as stored (its id and type are what the pass reads).
 void AtualizaEstoqueCabecalho(TDataSet* Cabecalho, TTMV* Tipo, bool Aplica)
 {
@@ -578,6 +610,9 @@ void TfdmPrepare::ProcessaMovimento(int IdMov, bool ContadorConexao, bool Numera
 {
   // the document types, units and formulas the steps ask again are read once per processing
   TLeiturasOperacao leituras;
+  const TRotinaPrepare rotina(this);
+  // the party's row its entries' generation reads, when read with its header
+  GuardaCliForDaGeracao(IdMov);
   const QScopedValueRollback emCurso(FProcessando, true);
   if (FTipo)
     AplicaLocalBase(FTipo, IdMov, nullptr, nullptr);
@@ -639,6 +674,12 @@ void TfdmPrepare::ProcessaMovimento(int IdMov, bool ContadorConexao, bool Numera
     AbreMovimentoCalculo(IdMov);
   } else
     AbreMovimentoCalculoSoComLinhas(IdMov, false, temLinhas);
+  // the items' value the calculation sets in rows it read null waits for the stock pass's write
+  // of the items: no step between reads those rows but from the module's datasets
+  std::optional<TColunaItensAdiada> colunaItens;
+  if (inserido && !processado && tipo->AfetaSaldo() && ParametrosGeraisAtuais()->EstoqueAtivo() &&
+      rateios.EnviaDe(DefaultConnection()) && DefaultConnection()->InTransaction())
+    colunaItens.emplace(CurrentCodColigada(), IdMov);
   {
     const TFormulaNoModulo formula(this);
     ValidaCentroCustoMov(tipo, qMov);
@@ -666,6 +707,7 @@ void TfdmPrepare::ProcessaMovimento(int IdMov, bool ContadorConexao, bool Numera
   }
   if (tipo->AfetaSaldo())
     AtualizaEstoqueCabecalho(qMov, tipo, true);
+  EnviaColunaItens(IdMov);
   OrcamentoProcessamento(tipo, IdMov);
   // processed, and a movement left "R" by an unprocessing open again: marked with its number when it takes one
   const QString aberto =
@@ -778,17 +820,13 @@ void GeraFinanceiroContabil(int IdMov, bool GeraFinanceiro, bool Contabiliza, bo
       ExecSQLCommandWithNextDB(nullptr, Sql, Valores, Linhas);
       return Linhas;
     };
-    calculo.GravaItensJuntos = [movimento, grava](const char* Coluna, Currency Valor, const QList<int>& NSeqItens) {
-      QStringList marcas;
-      QVariantList valores = QVariantList{Valor.ToDouble()} + movimento;
-      for (int n : NSeqItens) {
-        marcas << QStringLiteral(":%1").arg(valores.size() + 1);
-        valores << n;
-      }
-      return grava(QStringLiteral("UPDATE TITMMOV SET %1 = :1 WHERE CODCOLIGADA = :2 AND IDMOV = :3 AND "
-                                  "NSEQITMMOV IN (%2) AND %1 IS NULL")
-                       .arg(QLatin1String(Coluna), marcas.join(QStringLiteral(", "))),
-                   valores, int(NSeqItens.size()));
+    calculo.GravaItensJuntos = [movimento, comOProximo](const char* Coluna, Currency Valor,
+                                                        const QList<int>& NSeqItens) {
+      // left to the stock pass's write of the items when the processing holds it for them
+      if (TColunaItensAdiada* adiada = TColunaItensAdiada::Do(movimento.at(0).toInt(), movimento.at(1).toInt());
+          adiada && adiada->Adia(QLatin1String(Coluna), Valor.ToDouble(), NSeqItens))
+        return int(NSeqItens.size());
+      return GravaColunaItens(movimento, QLatin1String(Coluna), Valor.ToDouble(), NSeqItens, comOProximo);
     };
     // and its movement taxes the rows of TTRBMOV of the movement of item 0
     calculo.GravaTributosJuntos = [movimento, grava](const QList<TCalculoMovimento::TTributoCalculado>& Tributos) {
@@ -863,6 +901,8 @@ void GeraFinanceiroContabil(int IdMov, bool GeraFinanceiro, bool Contabiliza, bo
     }
   }
   if (contabiliza) {
+    // the accounting may read the items' rows stored
+    EnviaColunaItens(IdMov);
     TDataSetsRecontabilizacao d;
     d.Cabecalho = cab;
     d.Itens = m->qItmMov;

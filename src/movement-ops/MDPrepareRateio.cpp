@@ -399,6 +399,7 @@ void ConsisteRateio100(TDataSet* Rateios)
 void InsereRateioCCustoItem(int IdMov, int NSeqItmMov, const QString& CodCCusto, Currency Valor, bool ExcluiAnteriores,
                             const QString& CodTmv)
 {
+  const TRotinaPrepare rotina(ModuloRat());
   TTMV* tipo = TipoRat(CodTmv);
   ModuloRat()->RateiosAlterados();
   const int coligada = CurrentCodColigada();

@@ -1049,11 +1049,35 @@ void TEstoque::Grava()
   if (propria)
     db->StartTransaction();
   try {
-    // item values: items whose statements differ only in the item are written by one
-    std::vector<std::pair<TItmMovAtualizacao*, QVariantList>> alteracoesItens;
     for (const auto& i : FItensVal) {
       i->GravaTipo = FGravaTipo;
       i->MontaComando(i->Chave);
+    }
+    // a column the processing of the movement left to the items' write goes in it when each
+    // item it names is written here by its values, and no statement of the type's mark alone
+    // goes to every item; those statements then count their rows
+    TColunaItensAdiada* adiada = propria ? nullptr : TColunaItensAdiada::Do(FCodColigada, FIdMov);
+    if (adiada && adiada->Pendente() && std::none_of(FItensVal.begin(), FItensVal.end(), [this](const auto& I) {
+          return FGravaTipo && !I->TemValores;
+        })) {
+      const auto escrito = [this](int NSeq) {
+        return std::any_of(FItensVal.begin(), FItensVal.end(), [&](const auto& I) {
+          return I->TemValores && I->Chave.value(1).toInt() == FIdMov && I->Chave.value(2).toInt() == NSeq;
+        });
+      };
+      if (std::all_of(adiada->Itens().begin(), adiada->Itens().end(), escrito)) {
+        for (const auto& i : FItensVal)
+          if (adiada->Itens().contains(i->Chave.value(2).toInt())) {
+            i->ColunaAdiada = adiada->Coluna();
+            i->ValorAdiado = adiada->Valor();
+            i->MontaComando(i->Chave);
+          }
+        adiada->Gravada();
+      }
+    }
+    // item values: items whose statements differ only in the item are written by one
+    std::vector<std::pair<TItmMovAtualizacao*, QVariantList>> alteracoesItens;
+    for (const auto& i : FItensVal) {
       if (!i->TemValores && !FGravaTipo)
         continue;
       // the type's mark alone goes to every item of the movement
@@ -1075,10 +1099,11 @@ void TEstoque::Grava()
                                [](const auto& L) { return L->SaldoAlterado || L->ValoresAlterados; });
     for (size_t n = 0; n < alteracoesItens.size(); ++n) {
       const auto& [i, itens] = alteracoesItens[n];
+      const int linhas = i->ColunaAdiada.isEmpty() ? -1 : int(std::max<qsizetype>(itens.size(), 1));
       if (localSegue || n + 1 < alteracoesItens.size())
-        i->ExecutaItensComOProximo(itens);
+        i->ExecutaItensComOProximo(itens, linhas);
       else
-        i->ExecutaItens(itens);
+        i->ExecutaItens(itens, linhas);
     }
     // location balances
     // a row missing when read exists once an earlier row of the pass wrote it (the pass has

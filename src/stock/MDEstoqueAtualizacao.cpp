@@ -1,5 +1,6 @@
 #include "MDEstoqueAtualizacao.h"
 #include "QXSBDE.h"
+#include "db/TSqlBackend.h"
 #include "core/Currency.h"
 #include <QtCore/QHash>
 #include <QtCore/QRegularExpression>
@@ -396,6 +397,8 @@ void TItmMovAtualizacao::MontaAlteracao(const QVariantList& K)
   }
   if (!FlagEfeitoSaldo.isNull())
     Linha(QStringLiteral(" FLAGEFEITOSALDO = :FLAGEFEITOSALDO,"), FlagEfeitoSaldo.toInt());
+  if (!ColunaAdiada.isEmpty())
+    Linha(QStringLiteral(" %1 = :%1,").arg(ColunaAdiada), ValorAdiado);
   CortaVirgula();
   Linha(QStringLiteral(" WHERE CODCOLIGADA = :CODCOLIGADA AND IDMOV = :IDMOV "), QVariantList{K[0], K[1]});
   if (!(GravaTipo && !TemValores))
@@ -442,27 +445,33 @@ void ComandoItens(const QString& SQL, const QVariantList& Valores, const QVarian
 
 }  // namespace
 
-int TItmMovAtualizacao::ExecutaItens(const QVariantList& Itens)
+int TItmMovAtualizacao::ExecutaItens(const QVariantList& Itens, int Linhas)
 {
+  int escritas = 0;
   if (Itens.size() <= 1 || !SQL.endsWith(kPorItem))
-    return Executa();
-  QString sql;
-  QVariantList valores;
-  ComandoItens(SQL, Valores, Itens, sql, valores);
-  return ExecSQLCommand(sql, valores);
+    escritas = Executa();
+  else {
+    QString sql;
+    QVariantList valores;
+    ComandoItens(SQL, Valores, Itens, sql, valores);
+    escritas = ExecSQLCommand(sql, valores);
+  }
+  CheckRowsChanged(escritas, Linhas);
+  return escritas;
 }
 
-void TItmMovAtualizacao::ExecutaItensComOProximo(const QVariantList& Itens)
+void TItmMovAtualizacao::ExecutaItensComOProximo(const QVariantList& Itens, int Linhas)
 {
   QString sql;
   QVariantList valores;
   ComandoItens(SQL, Valores, Itens, sql, valores);
-  ExecSQLCommandWithNextDB(nullptr, sql, valores);
+  ExecSQLCommandWithNextDB(nullptr, sql, valores, Linhas);
 }
 
 void TItmMovAtualizacao::Limpa()
 {
-  ValorFinanceiro = ValorUnitario = FlagEfeitoSaldo = QVariant();
+  ValorFinanceiro = ValorUnitario = FlagEfeitoSaldo = ValorAdiado = QVariant();
+  ColunaAdiada.clear();
   TemValores = false;
   Existe = false;
 }

@@ -91,12 +91,16 @@ public:
   void Limpa() override;
   // Whether the other item's statement, as made, sets the same columns to the same values.
   bool MesmaAlteracao(const TItmMovAtualizacao& Outro) const;
-  // The statement as made, for the items Itens of its movement (none: the one it names).
-  int ExecutaItens(const QVariantList& Itens);
+  // The statement as made, for the items Itens of its movement (none: the one it names); with
+  // Linhas of 0 or more, changing another count of rows fails as a row changed by another user.
+  int ExecutaItens(const QVariantList& Itens, int Linhas = -1);
   // The same when a statement of the pass follows before anything else can fail: in an open
   // transaction it goes with that statement, which raises its failure.
-  void ExecutaItensComOProximo(const QVariantList& Itens);
+  void ExecutaItensComOProximo(const QVariantList& Itens, int Linhas = -1);
   bool TemValores = false, Aplicando = false, GravaTipo = false;
   QVariant ValorFinanceiro, ValorUnitario, FlagEfeitoSaldo;
+  // a column another step of the processing left to this write, with its value (empty: none)
+  QString ColunaAdiada;
+  QVariant ValorAdiado;
   QVariantList Chave;  // company, movement, item
 };

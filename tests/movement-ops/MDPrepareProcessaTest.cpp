@@ -309,6 +309,102 @@ TEST_P(Processamento, SalesInARowKeepNothingOfEachOther)
   EXPECT_EQ(Conta(QStringLiteral("SELECT COUNT(*) FROM FLAN"), {}), 8);
 }
 
+// The party's row the entries' generation reads is read with the header's party when the
+// processing follows the module's own routines in the transaction: the entries are those of a
+// sale whose generation read the party itself. A write of anyone else between the routines (a
+// fixed due day given to the customer before an item or after the items) makes the generation
+// read the party again, and the instalments fall due on that day; so do they when the day is
+// given between two sales, and a customer made inactive then is refused.
+TEST_P(Processamento, PartyReadWithTheHeaderServesTheEntries)
+{
+  static const QRegularExpression leitura(QStringLiteral("^select c\\.optantepelosimples\\b.*\\bqx_diasfixos\\b"),
+                                          QRegularExpression::CaseInsensitiveOption);
+  const char* const alheia = "UPDATE FCFO SET NOMEFANTASIA = NOMEFANTASIA WHERE CODCFO = 'C01'";
+  const char* const diaFixo =
+      "INSERT INTO TDIASFIXOSVENCFO (CODCOLIGADA, CODCOLCFO, CODCFO, DIA) VALUES (1, 1, 'C01', 15)";
+  const char* const inativo = "UPDATE FCFO SET ATIVO = 0 WHERE CODCOLIGADA = 1 AND CODCFO = 'C01'";
+  const QString semDia = QStringLiteral("03/07/2024 / 02/08/2024 / 01/09/2024");
+  const QString noDia = QStringLiteral("15/07/2024 / 15/08/2024 / 15/09/2024");
+  enum TQuando { kNunca, kAntesDoItem, kDepoisDosItens, kAntesDaVenda };
+  const struct {
+    const char* Nome;
+    TQuando Quando;
+    const char* Escrita;
+    int Leituras;  // SQLite: the generation's own reads of the party
+    QString Vencimentos;  // empty: the sale refused as the customer's
+  } casos[] = {
+      {"só as rotinas do módulo", kNunca, nullptr, 0, semDia},
+      {"outra escrita depois dos itens", kDepoisDosItens, alheia, 1, semDia},
+      {"dia fixo antes de um item", kAntesDoItem, diaFixo, 1, noDia},
+      {"dia fixo depois dos itens", kDepoisDosItens, diaFixo, 1, noDia},
+      {"dia fixo entre duas vendas", kAntesDaVenda, diaFixo, 0, noDia},
+      {"inativo entre duas vendas", kAntesDaVenda, inativo, 0, QString()},
+  };
+  // every column of the entries but their identifiers and creation
+  const auto semIdentificadores = [&](int Id) {
+    static const QStringList fora{QStringLiteral("IDLAN"),           QStringLiteral("IDMOV"),
+                                  QStringLiteral("NUMERODOCUMENTO"), QStringLiteral("DATACRIACAO"),
+                                  QStringLiteral("HORACRIACAO"),     QStringLiteral("DATAALTERACAO"),
+                                  QStringLiteral("RECMODIFIEDON")};
+    QStringList linhas;
+    std::unique_ptr<TQXSQuery> q =
+        OpenSQLQueryDB(Db, QStringLiteral("SELECT * FROM FLAN WHERE IDMOV = :1 ORDER BY DATAVENCIMENTO"), {Id});
+    for (; !q->Eof(); q->Next()) {
+      QStringList l;
+      for (int i = 0; i < q->FieldCount(); ++i)
+        if (!fora.contains(q->Fields(i)->FieldName, Qt::CaseInsensitive))
+          l << q->Fields(i)->FieldName + u'=' + q->Fields(i)->AsString();
+      linhas << l.join(u',');
+    }
+    return linhas;
+  };
+  QHash<QString, QStringList> esperadas;
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.Nome);
+    Exec("UPDATE FCFO SET ATIVO = 1 WHERE CODCFO = 'C01'");
+    Exec("DELETE FROM TDIASFIXOSVENCFO");
+    if (c.Quando == kAntesDaVenda)
+      Exec(c.Escrita);
+    Main->StartTransaction();
+    const int id = Cabecalho();
+    if (c.Quando == kAntesDoItem)
+      ExecSQLCommand(QLatin1String(c.Escrita), {});
+    Item(id, 10, 1, 30);
+    Item(id, 11, 2, 20);
+    if (c.Quando == kDepoisDosItens)
+      ExecSQLCommand(QLatin1String(c.Escrita), {});
+    int leituras = 0;
+    bool rastreado = false;
+    QString erro;
+    {
+      qxtest::TRastroSqlite rastro(DefaultConnection());
+      erro = Erro([&] { Modulo->ProcessaMovimento(id, false, true, 0); });
+      leituras = rastro.Conta(leitura);
+      rastreado = rastro.Ativo();
+    }
+    if (rastreado) {
+      EXPECT_EQ(leituras, c.Leituras);
+    }
+    if (c.Vencimentos.isEmpty()) {
+      EXPECT_EQ(erro, QStringLiteral("O Cli/For C01  está inativo."));
+      Main->Rollback();
+      EXPECT_EQ(Conta(QStringLiteral("SELECT COUNT(*) FROM TMOV WHERE IDMOV = :1"), {id}), 0);
+      continue;
+    }
+    ASSERT_EQ(erro, QString());
+    Main->Commit();
+    EXPECT_EQ(Linhas(QStringLiteral("SELECT DATAVENCIMENTO FROM FLAN WHERE IDMOV = :1 ORDER BY DATAVENCIMENTO"), {id}),
+              c.Vencimentos);
+    const QStringList escritas = semIdentificadores(id);
+    EXPECT_EQ(escritas.size(), 3);
+    if (!esperadas.contains(c.Vencimentos))
+      esperadas.insert(c.Vencimentos, escritas);
+    else
+      EXPECT_EQ(escritas, esperadas.value(c.Vencimentos));
+  }
+  Exec("DELETE FROM TDIASFIXOSVENCFO");
+}
+
 // A sale numbered by its processing with a second number: both from their counters, the
 // entries' documents of the number, and the header and its type not read again for it.
 TEST_P(Processamento, NumbersFromTheHeaderItHolds)
@@ -425,41 +521,52 @@ TEST_P(Processamento, HeaderWrittenOnceAndEntriesRenumberedTogether)
 // The items' service value the processing sets to zero: the items read without one are written
 // by one statement, an item holding another value makes each item written alone as before, and
 // items already at zero are not written; every item holds zero afterwards, processed again too.
+// For a movement the module inserted in the transaction, the value written together goes in the
+// stock pass's write of those items' values; a type that moves no stock writes it alone.
 TEST_P(Processamento, ItemsServiceValueWrittenTogether)
 {
-  static const QRegularExpression escrita(QStringLiteral("^update\\s+titmmov\\s+set\\s+valserviconfe\\b"),
+  static const QRegularExpression escrita(QStringLiteral("^update\\s+titmmov\\s+set\\s.*\\bvalserviconfe\\s*="),
                                           QRegularExpression::CaseInsensitiveOption);
+  static const QRegularExpression itens(QStringLiteral("^update\\s+titmmov\\b"),
+                                        QRegularExpression::CaseInsensitiveOption);
+  Venda(QStringLiteral("2.2.09"), {{"EFEITOSALDOA2", QVariant()}, {"EFEITOSALDOB2", QVariant()}});
   const QVariant nulo;
   const struct {
     const char* Nome;
     QVariantList Antes;
-    int Escritas;
+    const char* Tipo;
+    int Escritas;  // SQLite: statements setting the value
+    int Itens;  // and writing the items at all
   } casos[] = {
-      {"todos nulos", {nulo, nulo, nulo}, 1},
-      {"um já zero", {0, nulo, nulo}, 1},
-      {"um com outro valor", {nulo, 5, nulo}, 3},
-      {"todos zero", {0, 0, 0}, 0},
+      {"todos nulos", {nulo, nulo, nulo}, "2.2.01", 1, 1},
+      {"um já zero", {0, nulo, nulo}, "2.2.01", 1, 2},
+      {"um com outro valor", {nulo, 5, nulo}, "2.2.01", 3, 4},
+      {"todos zero", {0, 0, 0}, "2.2.01", 0, 1},
+      {"todos nulos, sem estoque", {nulo, nulo, nulo}, "2.2.09", 1, 1},
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.Nome);
+    const QString tipo = QLatin1String(c.Tipo);
     Main->StartTransaction();
-    const int id = Cabecalho();
+    const int id = Cabecalho(tipo);
     for (int p = 0; p < 3; ++p) {
-      Item(id, 10 + p, p + 1, 10);
+      Item(id, 10 + p, p + 1, 10, tipo);
       ExecSQLCommand(QStringLiteral("UPDATE TITMMOV SET VALSERVICONFE = :1 WHERE IDMOV = :2 AND NSEQITMMOV = :3"),
                      {c.Antes.at(p), id, p + 1});
     }
-    int escritas = 0;
+    int escritas = 0, itensEscritos = 0;
     bool rastreado = false;
     {
       qxtest::TRastroSqlite rastro(DefaultConnection());
       Modulo->ProcessaMovimento(id, false, true, 0);
       escritas = rastro.Conta(escrita);
+      itensEscritos = rastro.Conta(itens);
       rastreado = rastro.Ativo();
     }
     Main->Commit();
     if (rastreado) {
       EXPECT_EQ(escritas, c.Escritas);
+      EXPECT_EQ(itensEscritos, c.Itens);
     }
     const QString valores = QStringLiteral(
         "SELECT NSEQITMMOV, VALSERVICONFE FROM TITMMOV WHERE IDMOV = :1 AND VALSERVICONFE IS NOT NULL ORDER BY "
@@ -472,6 +579,34 @@ TEST_P(Processamento, ItemsServiceValueWrittenTogether)
     Main->Commit();
     EXPECT_EQ(Linhas(valores, {id}), QStringLiteral("1 | 0 / 2 | 0 / 3 | 0"));
   }
+}
+
+// An item inserted in the transaction open has its complement's row, its key, written with it:
+// every item has one; a complement row the database refuses fails that item's own insertion, and
+// the rollback leaves nothing of the sale.
+TEST_P(Processamento, ItemAndItsComplementRowWrittenTogether)
+{
+  const QString chaves = QStringLiteral(
+      "SELECT I.NSEQITMMOV AS ITEM, C.NSEQITMMOV AS COMPL FROM TITMMOV I LEFT JOIN TITMMOVCOMPL C ON C.CODCOLIGADA = "
+      "I.CODCOLIGADA AND "
+      "C.IDMOV = I.IDMOV AND C.NSEQITMMOV = I.NSEQITMMOV WHERE I.IDMOV = :1 ORDER BY I.NSEQITMMOV");
+  Main->StartTransaction();
+  const int id = Cabecalho();
+  for (int p = 0; p < 3; ++p)
+    EXPECT_EQ(Item(id, 10 + p, 1, 10), p + 1);
+  EXPECT_EQ(LinhasConsulta(Main.get(), chaves, {id}).join(QStringLiteral(" / ")),
+            QStringLiteral("1 | 1 / 2 | 2 / 3 | 3"));
+  Main->Commit();
+  EXPECT_EQ(Linhas(chaves, {id}), QStringLiteral("1 | 1 / 2 | 2 / 3 | 3"));
+
+  Gatilho("RECUSA_COMPL", "INSERT ON TITMMOVCOMPL", "NEW.NSEQITMMOV = 2", "complemento recusado");
+  Main->StartTransaction();
+  const int recusada = Cabecalho();
+  EXPECT_EQ(Item(recusada, 10, 1, 10), 1);
+  EXPECT_NE(Erro([&] { Item(recusada, 11, 1, 10); }).indexOf(QLatin1String("complemento recusado")), -1);
+  Main->Rollback();
+  EXPECT_EQ(Conta(QStringLiteral("SELECT COUNT(*) FROM TMOV WHERE IDMOV = :1"), {recusada}), 0);
+  EXPECT_EQ(Conta(QStringLiteral("SELECT COUNT(*) FROM TITMMOVCOMPL WHERE IDMOV = :1"), {recusada}), 0);
 }
 
 // The items' service values written together where a row is left unwritten (as one another user
@@ -1297,9 +1432,9 @@ TEST_P(Processamento, DefaultShareNumberedByItsCounter)
     int Numero;
     int Passos, Comandos;  // SQLite: counter steps and statements of the processing
   } casos[] = {
-      {"counter at 70", "70", 71, 12, 48},
-      {"counter at NULL", "NULL", 1, 6, 34},
-      {"no counter yet", nullptr, 1, 6, 36},
+      {"counter at 70", "70", 71, 12, 46},
+      {"counter at NULL", "NULL", 1, 6, 32},
+      {"no counter yet", nullptr, 1, 6, 34},
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.Caso);
