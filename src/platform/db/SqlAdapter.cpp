@@ -3,7 +3,9 @@
 #include "core/Exception.h"
 #include <QtCore/QRegularExpression>
 #include <QtCore/QSet>
+#include <QtCore/QVarLengthArray>
 #include <algorithm>
+#include <cstring>
 #include <array>
 #include <unordered_set>
 
@@ -1493,7 +1495,246 @@ std::vector<TSeq> SplitArgs(const TSeq& Items)
   return args;
 }
 
-QString AdaptStatement(const QString& Sql, const TDialectRules& Rules, int* MarkerCount, const TColumnSource* Columns)
+namespace {
+
+bool SameAscii(QStringView Word, const char* Upper)
+{
+  return Word.compare(QLatin1StringView(Upper), Qt::CaseInsensitive) == 0;
+}
+
+bool AnyOf(QStringView Word, std::initializer_list<const char*> Upper)
+{
+  for (const char* u : Upper)
+    if (qsizetype(std::strlen(u)) == Word.size() && SameAscii(Word, u))
+      return true;
+  return false;
+}
+
+}  // namespace
+
+bool AdaptPlainStatement(const QString& Sql, const TDialectRules& Rules, QString& Out, int* MarkerCount)
+{
+  const QStringView s(Sql);
+  const qsizetype n = s.size();
+  QVarLengthArray<qsizetype, 32> markers;
+  // what the root rewrites look at: the first words at the top level
+  enum class THead { Other, Select, Update, Delete, Insert } head = THead::Other;
+  int top = 0;  // significant nodes at the top level so far
+  bool inSet = false, setStart = false, setDone = false;
+  int depth = 0;
+  bool call = false;  // the last token but blanks is a word a call of which may be rewritten
+  // a significant node at the top level (a group counts once); false where a root rewrite applies
+  const auto topNode = [&](TTok Kind, QStringView Text) {
+    const int k = top++;
+    const bool word = Kind == TTok::Word;
+    if (k == 0) {
+      if (word && SameAscii(Text, "SELECT"))
+        head = THead::Select;
+      else if (word && SameAscii(Text, "UPDATE"))
+        head = THead::Update;
+      else if (word && SameAscii(Text, "DELETE"))
+        head = THead::Delete;
+      else if (word && SameAscii(Text, "INSERT"))
+        head = THead::Insert;
+      else if (word && SameAscii(Text, "CREATE"))
+        return false;
+      return true;
+    }
+    switch (head) {
+    case THead::Select: return !(word && SameAscii(Text, "INTO"));
+    case THead::Insert: return k != 1 || (word && SameAscii(Text, "INTO"));
+    case THead::Delete: return k == 1 ? word && SameAscii(Text, "FROM") : !(k == 3 && word && SameAscii(Text, "FROM"));
+    case THead::Update:
+      if (word && SameAscii(Text, "FROM"))
+        return false;
+      if (setDone)
+        return true;
+      if (word && SameAscii(Text, "SET")) {
+        inSet = setStart = true;
+      } else if (inSet) {
+        if (word && SameAscii(Text, "WHERE"))
+          setDone = true;
+        else if (Kind == TTok::Comma)
+          setStart = true;
+        else {
+          if (setStart && word && Text.contains(u'.'))
+            return false;
+          setStart = false;
+        }
+      }
+      return true;
+    case THead::Other: return true;
+    }
+    return true;
+  };
+  qsizetype i = 0;
+  while (i < n) {
+    const QChar c = s[i];
+    const qsizetype start = i;
+    if (c.isSpace()) {
+      while (i < n && s[i].isSpace())
+        ++i;
+      continue;
+    }
+    TTok kind;
+    if (const qsizetype e = QxCommentEnd(s, i); e > i) {
+      i = e;
+      // a line comment ended by a carriage return alone is given a line feed
+      if (c == u'-' && i < n && s[i] == u'\r' && (i + 1 >= n || s[i + 1] != u'\n'))
+        return false;
+      call = false;
+      continue;
+    } else if (c == u'\'' || c == u'"' ||
+               (c == u'[' && !(i > 0 && (IsWordChar(s[i - 1]) || s[i - 1] == u')' || s[i - 1] == u']')))) {
+      if (c == u'[')
+        return false;  // a bracketed name loses its brackets
+      ++i;
+      while (i < n) {
+        if (s[i] == c) {
+          if (i + 1 < n && s[i + 1] == c) {
+            i += 2;
+            continue;
+          }
+          ++i;
+          break;
+        }
+        ++i;
+      }
+      kind = c == u'\'' ? TTok::Literal : TTok::Name;
+      const qsizetype len = i - start;
+      // a literal that reads as a date takes the backend's form
+      if (kind == TTok::Literal && Rules.DateLiteral && len >= 10 && len <= 27 && s[start + 1].isDigit()) {
+        QDateTime dt;
+        if (TAdapter::DateLiteralValue(s.mid(start, len).toString(), dt))
+          return false;
+      }
+    } else if (c == u'$' && (i + 1 < n) && (s[i + 1] == u'$' || s[i + 1].isLetter() || s[i + 1] == u'_')) {
+      qsizetype j = i + 1;
+      while (j < n && (s[j].isLetterOrNumber() || s[j] == u'_'))
+        ++j;
+      if (j < n && s[j] == u'$') {
+        const QStringView tag = s.mid(i, j - i + 1);
+        const qsizetype e = s.indexOf(tag, j + 1);
+        i = e < 0 ? n : e + tag.size();
+        kind = TTok::Literal;
+      } else {
+        ++i;
+        kind = TTok::Op;
+      }
+    } else if (IsWordStart(c)) {
+      while (i < n) {
+        while (i < n && IsWordChar(s[i]))
+          ++i;
+        if (i + 1 < n && s[i] == u'.' && (IsWordStart(s[i + 1]) || s[i + 1] == u'*')) {
+          ++i;
+          if (s[i] == u'*') {
+            ++i;
+            break;
+          }
+          continue;
+        }
+        break;
+      }
+      kind = TTok::Word;
+      const QStringView w = s.mid(start, i - start);
+      for (QChar x : w)
+        if (x.unicode() >= 128)
+          return false;  // case rules beyond ASCII: left to the tree
+      if ((w.size() > 1 && w[0] == u'#') ||
+          (w.size() > 4 && w[3] == u'.' && SameAscii(w.left(3), "DBO") && IsWordStart(w[4])) ||
+          (w.size() == 1 && (w[0] == u'N' || w[0] == u'n') && i < n && s[i] == u'\'') ||
+          (!Rules.Identity.isEmpty() && SameAscii(w, "@@IDENTITY")) || SameAscii(w, "TOP") ||
+          (!Rules.LikeFold.isEmpty() && SameAscii(w, "LIKE")) ||
+          AnyOf(w, {"NOLOCK", "ROWLOCK", "UPDLOCK", "HOLDLOCK", "READPAST", "READUNCOMMITTED", "PAGLOCK", "TABLOCK",
+                    "TABLOCKX", "XLOCK", "NOWAIT"}))
+        return false;
+      call = !w.contains(u'.') && (SameAscii(w, "CAST") || SameAscii(w, "CONVERT") ||
+                                   (Rules.Call && (!Rules.Rewrites || Rules.Rewrites(w))));
+      if (depth == 0 && !topNode(kind, w))
+        return false;
+      continue;
+    } else if (c.isDigit() || (c == u'.' && i + 1 < n && s[i + 1].isDigit())) {
+      while (i < n && s[i].isDigit())
+        ++i;
+      if (i < n && s[i] == u'.') {
+        ++i;
+        while (i < n && s[i].isDigit())
+          ++i;
+      }
+      if (i + 1 < n && (s[i] == u'E' || s[i] == u'e') &&
+          (s[i + 1].isDigit() || ((s[i + 1] == u'+' || s[i + 1] == u'-') && i + 2 < n && s[i + 2].isDigit()))) {
+        i += 2;
+        while (i < n && s[i].isDigit())
+          ++i;
+      }
+      kind = TTok::Number;
+    } else if (c == u'?') {
+      ++i;
+      markers.append(start);
+      kind = TTok::Marker;
+    } else if (c == u'(') {
+      ++i;
+      if (call)
+        return false;
+      call = false;
+      if (depth++ == 0 && !topNode(TTok::Group, {}))
+        return false;
+      continue;
+    } else if (c == u')') {
+      ++i;
+      call = false;
+      if (depth > 0) {
+        --depth;
+        continue;
+      }
+      kind = TTok::Close;
+    } else if (c == u',') {
+      ++i;
+      kind = TTok::Comma;
+    } else if (c == u';') {
+      ++i;
+      kind = TTok::Semicolon;
+    } else {
+      if (c == u'+')
+        return false;  // "+" may join texts
+      static const char* two[] = {"<=", ">=", "<>", "!=", "||", "::"};
+      i += 1;
+      for (const char* t : two)
+        if (c == QLatin1Char(t[0]) && start + 1 < n && s[start + 1] == QLatin1Char(t[1])) {
+          i = start + 2;
+          break;
+        }
+      kind = TTok::Op;
+    }
+    call = false;
+    if (depth == 0 && !topNode(kind, s.mid(start, i - start)))
+      return false;
+  }
+  if ((head == THead::Delete || head == THead::Insert) && top < 2)
+    return false;
+  if (MarkerCount)
+    *MarkerCount = int(markers.size());
+  if (markers.isEmpty()) {
+    Out = Sql;
+    return true;
+  }
+  QString r;
+  r.reserve(n + markers.size() * 3);
+  qsizetype from = 0;
+  int k = 0;
+  for (const qsizetype p : markers) {
+    r.append(s.mid(from, p - from));
+    r.append(Rules.MarkerPrefix);
+    r.append(QString::number(++k));
+    from = p + 1;
+  }
+  r.append(s.mid(from));
+  Out = std::move(r);
+  return true;
+}
+
+QString AdaptStatementTree(const QString& Sql, const TDialectRules& Rules, int* MarkerCount,
+                           const TColumnSource* Columns)
 {
   TSeq seq = Parse(Sql);
   TAdapter a{Rules};
@@ -1515,6 +1756,23 @@ QString AdaptStatement(const QString& Sql, const TDialectRules& Rules, int* Mark
   if (MarkerCount)
     *MarkerCount = a.Markers;
   return Render(seq);
+}
+
+QString AdaptStatement(const QString& Sql, const TDialectRules& Rules, int* MarkerCount, const TColumnSource* Columns)
+{
+  QString out;
+  if (AdaptPlainStatement(Sql, Rules, out, MarkerCount))
+    return out;
+  return AdaptStatementTree(Sql, Rules, MarkerCount, Columns);
+}
+
+bool IsCreateOrAlter(QStringView Sql)
+{
+  qsizetype i = 0;
+  while (i < Sql.size() && Sql[i].isSpace())
+    ++i;
+  const QStringView head = Sql.mid(i);
+  return head.startsWith(u"CREATE ", Qt::CaseInsensitive) || head.startsWith(u"ALTER ", Qt::CaseInsensitive);
 }
 
 QString MapDdlTypes(const QString& Ddl, const std::function<QString(const QString&)>& Map,
