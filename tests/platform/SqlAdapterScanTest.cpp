@@ -77,7 +77,11 @@ TEST(SqlAdapterScan, EachRewrittenFormGoesToTheTree)
       {"SELECT A FROM T WHERE B = ? AND C = ?", true, true},
       {"select a from t where b like ?", true, false},
       {"SELECT TOP 1 A FROM T", false, false},
-      {"SELECT a FROM T (nolock)", false, false},
+      {"SELECT a FROM T (nolock) WHERE B = ?", true, true},
+      {"SELECT A FROM T X WITH (NOLOCK, ROWLOCK) JOIN U (NOLOCK) ON U.A = X.A", true, true},
+      {"SELECT A FROM T WHERE B IN (NOLOCK)", true, true},
+      {"UPDATE T WITH (ROWLOCK) SET B = ? WHERE C = ?", false, false},
+      {"SELECT A FROM T (NOLOCK", false, false},
       {"SELECT isnull(A, 0) FROM T", false, false},
       {"SELECT IsNull (A, 0) FROM T", false, false},
       {"SELECT GETDATE()", true, false},
@@ -119,8 +123,8 @@ TEST(SqlAdapterScan, EachRewrittenFormGoesToTheTree)
   ASSERT_TRUE(qxsql::AdaptPlainStatement(sql, TPgDialect::Rules(), out));
   EXPECT_EQ(out.constData(), sql.constData());
   int markers = -1;
-  ASSERT_TRUE(qxsql::AdaptPlainStatement(QStringLiteral("SELECT ? , (?) FROM T WHERE A IN (?, ?)"),
-                                         TPgDialect::Rules(), out, &markers));
+  ASSERT_TRUE(qxsql::AdaptPlainStatement(QStringLiteral("SELECT ? , (?) FROM T WHERE A IN (?, ?)"), TPgDialect::Rules(),
+                                         out, &markers));
   EXPECT_EQ(out, QStringLiteral("SELECT $1 , ($2) FROM T WHERE A IN ($3, $4)"));
   EXPECT_EQ(markers, 4);
 }
@@ -128,15 +132,61 @@ TEST(SqlAdapterScan, EachRewrittenFormGoesToTheTree)
 // Every call a backend rewrites is named by its list of rewritten calls, which the scan trusts.
 TEST(SqlAdapterScan, RewrittenCallsAreNamed)
 {
-  const char* const names[] = {"ISNULL",  "GETDATE",   "LEN",       "CHARINDEX", "REPLACE",        "REPLICATE",
-                               "DATEADD", "DATEDIFF",  "DATEPART",  "YEAR",      "MONTH",          "DAY",
-                               "SQUARE",  "SUBSTRING", "LEFT",      "RIGHT",     "SCOPE_IDENTITY", "COALESCE",
-                               "COUNT",   "SUM",       "MAX",       "MIN",       "AVG",            "ROUND",
-                               "ABS",     "UPPER",     "LOWER",     "LTRIM",     "RTRIM",          "TRIM",
-                               "SUBSTR",  "CONCAT",    "NULLIF",    "IIF",       "STR",            "SPACE",
-                               "CHAR",    "ASCII",     "NEWID",     "FLOOR",     "CEILING",        "POWER",
-                               "SIGN",    "DATENAME",  "EOMONTH",   "FORMAT",    "STUFF",          "REVERSE",
-                               "PATINDEX", "QX_UNACCENT", "EXISTS", "LENGTH", "INSTR", "STRFTIME", "TO_CHAR"};
+  const char* const names[] = {"ISNULL",
+                               "GETDATE",
+                               "LEN",
+                               "CHARINDEX",
+                               "REPLACE",
+                               "REPLICATE",
+                               "DATEADD",
+                               "DATEDIFF",
+                               "DATEPART",
+                               "YEAR",
+                               "MONTH",
+                               "DAY",
+                               "SQUARE",
+                               "SUBSTRING",
+                               "LEFT",
+                               "RIGHT",
+                               "SCOPE_IDENTITY",
+                               "COALESCE",
+                               "COUNT",
+                               "SUM",
+                               "MAX",
+                               "MIN",
+                               "AVG",
+                               "ROUND",
+                               "ABS",
+                               "UPPER",
+                               "LOWER",
+                               "LTRIM",
+                               "RTRIM",
+                               "TRIM",
+                               "SUBSTR",
+                               "CONCAT",
+                               "NULLIF",
+                               "IIF",
+                               "STR",
+                               "SPACE",
+                               "CHAR",
+                               "ASCII",
+                               "NEWID",
+                               "FLOOR",
+                               "CEILING",
+                               "POWER",
+                               "SIGN",
+                               "DATENAME",
+                               "EOMONTH",
+                               "FORMAT",
+                               "STUFF",
+                               "REVERSE",
+                               "PATINDEX",
+                               "QX_UNACCENT",
+                               "EXISTS",
+                               "LENGTH",
+                               "INSTR",
+                               "STRFTIME",
+                               "TO_CHAR"};
   const QStringList args[] = {{}, {"DAY"}, {"DAY", "X"}, {"DAY", "X", "Y"}};
   using TRewrite = bool (*)(const QString&, const QStringList&, QString&);
   using TNamed = bool (*)(QStringView);

@@ -1502,12 +1502,63 @@ bool SameAscii(QStringView Word, const char* Upper)
   return Word.compare(QLatin1StringView(Upper), Qt::CaseInsensitive) == 0;
 }
 
-bool AnyOf(QStringView Word, std::initializer_list<const char*> Upper)
+// The end of the word at From, as Tokenize reads it (names joined by dots).
+qsizetype WordEnd(QStringView s, qsizetype i)
 {
-  for (const char* u : Upper)
-    if (qsizetype(std::strlen(u)) == Word.size() && SameAscii(Word, u))
+  const qsizetype n = s.size();
+  while (i < n) {
+    while (i < n && IsWordChar(s[i]))
+      ++i;
+    if (i + 1 < n && s[i] == u'.' && (IsWordStart(s[i + 1]) || s[i + 1] == u'*')) {
+      ++i;
+      if (s[i] == u'*')
+        return i + 1;
+      continue;
+    }
+    break;
+  }
+  return i;
+}
+
+bool IsHint(QStringView Word)
+{
+  for (const char* h : {"NOLOCK", "ROWLOCK", "UPDLOCK", "HOLDLOCK", "READPAST", "READUNCOMMITTED", "PAGLOCK", "TABLOCK",
+                        "TABLOCKX", "XLOCK", "NOWAIT"})
+    if (qsizetype(std::strlen(h)) == Word.size() && SameAscii(Word, h))
       return true;
   return false;
+}
+
+// The end (past ")") of a group of table hints opening at Open, "(NOLOCK)", "(NOLOCK, ROWLOCK)";
+// -1 for any other group; -2 where the text ends inside it.
+qsizetype HintGroupEnd(QStringView s, qsizetype Open)
+{
+  const qsizetype n = s.size();
+  qsizetype i = Open + 1;
+  bool word = true;  // a hint is expected next
+  while (i < n) {
+    if (s[i].isSpace()) {
+      ++i;
+    } else if (const qsizetype e = QxCommentEnd(s, i); e > i) {
+      i = e;
+    } else if (s[i] == u')') {
+      return word ? -1 : i + 1;
+    } else if (word) {
+      if (!IsWordStart(s[i]))
+        return -1;
+      const qsizetype e = WordEnd(s, i);
+      if (!IsHint(s.mid(i, e - i)))
+        return -1;
+      i = e;
+      word = false;
+    } else if (s[i] == u',') {
+      ++i;
+      word = true;
+    } else {
+      return -1;
+    }
+  }
+  return -2;
 }
 
 }  // namespace
@@ -1516,13 +1567,29 @@ bool AdaptPlainStatement(const QString& Sql, const TDialectRules& Rules, QString
 {
   const QStringView s(Sql);
   const qsizetype n = s.size();
-  QVarLengthArray<qsizetype, 32> markers;
+  // the pieces of the text given another form: a marker, or a table hint with the blank before it
+  struct TEdit {
+    qsizetype From, To;
+    bool Marker, Blank;  // a hint removed: Blank leaves a blank in its place
+  };
+  QVarLengthArray<TEdit, 32> edits;
+  int markers = 0;
   // what the root rewrites look at: the first words at the top level
   enum class THead { Other, Select, Update, Delete, Insert } head = THead::Other;
   int top = 0;  // significant nodes at the top level so far
   bool inSet = false, setStart = false, setDone = false;
-  int depth = 0;
   bool call = false;  // the last token but blanks is a word a call of which may be rewritten
+  // the last two significant tokens of each open level, for the hints after a table
+  struct TPrev {
+    TTok Kind = TTok::Raw;
+    qsizetype From = 0, To = 0;
+    qsizetype Blank = -1;  // where the blank right before it starts
+  };
+  struct TLevel {
+    TPrev Last, Before;
+  };
+  QVarLengthArray<TLevel, 8> levels(1);
+  qsizetype blankFrom = -1, blankTo = -1;  // the last blank
   // a significant node at the top level (a group counts once); false where a root rewrite applies
   const auto topNode = [&](TTok Kind, QStringView Text) {
     const int k = top++;
@@ -1567,6 +1634,13 @@ bool AdaptPlainStatement(const QString& Sql, const TDialectRules& Rules, QString
     }
     return true;
   };
+  // a significant token of the open level
+  const auto significant = [&](TTok Kind, qsizetype From, qsizetype To) {
+    TLevel& l = levels.back();
+    l.Before = l.Last;
+    l.Last = TPrev{Kind, From, To, blankTo == From ? blankFrom : -1};
+    return levels.size() > 1 || topNode(Kind, s.mid(From, To - From));
+  };
   qsizetype i = 0;
   while (i < n) {
     const QChar c = s[i];
@@ -1574,6 +1648,8 @@ bool AdaptPlainStatement(const QString& Sql, const TDialectRules& Rules, QString
     if (c.isSpace()) {
       while (i < n && s[i].isSpace())
         ++i;
+      blankFrom = start;
+      blankTo = i;
       continue;
     }
     TTok kind;
@@ -1622,20 +1698,7 @@ bool AdaptPlainStatement(const QString& Sql, const TDialectRules& Rules, QString
         kind = TTok::Op;
       }
     } else if (IsWordStart(c)) {
-      while (i < n) {
-        while (i < n && IsWordChar(s[i]))
-          ++i;
-        if (i + 1 < n && s[i] == u'.' && (IsWordStart(s[i + 1]) || s[i + 1] == u'*')) {
-          ++i;
-          if (s[i] == u'*') {
-            ++i;
-            break;
-          }
-          continue;
-        }
-        break;
-      }
-      kind = TTok::Word;
+      i = WordEnd(s, i);
       const QStringView w = s.mid(start, i - start);
       for (QChar x : w)
         if (x.unicode() >= 128)
@@ -1644,13 +1707,11 @@ bool AdaptPlainStatement(const QString& Sql, const TDialectRules& Rules, QString
           (w.size() > 4 && w[3] == u'.' && SameAscii(w.left(3), "DBO") && IsWordStart(w[4])) ||
           (w.size() == 1 && (w[0] == u'N' || w[0] == u'n') && i < n && s[i] == u'\'') ||
           (!Rules.Identity.isEmpty() && SameAscii(w, "@@IDENTITY")) || SameAscii(w, "TOP") ||
-          (!Rules.LikeFold.isEmpty() && SameAscii(w, "LIKE")) ||
-          AnyOf(w, {"NOLOCK", "ROWLOCK", "UPDLOCK", "HOLDLOCK", "READPAST", "READUNCOMMITTED", "PAGLOCK", "TABLOCK",
-                    "TABLOCKX", "XLOCK", "NOWAIT"}))
+          (!Rules.LikeFold.isEmpty() && SameAscii(w, "LIKE")))
         return false;
       call = !w.contains(u'.') && (SameAscii(w, "CAST") || SameAscii(w, "CONVERT") ||
                                    (Rules.Call && (!Rules.Rewrites || Rules.Rewrites(w))));
-      if (depth == 0 && !topNode(kind, w))
+      if (!significant(TTok::Word, start, i))
         return false;
       continue;
     } else if (c.isDigit() || (c == u'.' && i + 1 < n && s[i + 1].isDigit())) {
@@ -1670,21 +1731,55 @@ bool AdaptPlainStatement(const QString& Sql, const TDialectRules& Rules, QString
       kind = TTok::Number;
     } else if (c == u'?') {
       ++i;
-      markers.append(start);
+      edits.append(TEdit{start, i, true, false});
+      ++markers;
       kind = TTok::Marker;
     } else if (c == u'(') {
-      ++i;
       if (call)
         return false;
-      call = false;
-      if (depth++ == 0 && !topNode(TTok::Group, {}))
+      const qsizetype e = HintGroupEnd(s, i);
+      if (e == -2)
         return false;
+      const TLevel& l = levels.back();
+      const TPrev& p = l.Last;
+      const bool afterWord = p.Kind == TTok::Word || p.Kind == TTok::Name;
+      if (e > 0 && afterWord) {
+        // hints after a table or its alias go, with WITH before them; none after a keyword
+        const QStringView word = s.mid(p.From, p.To - p.From);
+        const bool with = p.Kind == TTok::Word && SameAscii(word, "WITH");
+        if (with || p.Kind == TTok::Name || !Keywords().contains(word.toString().toUpper())) {
+          if (levels.size() == 1 && head == THead::Update)
+            return false;
+          qsizetype from = with ? p.From : start;
+          const qsizetype blank = with ? p.Blank : (blankTo == start ? blankFrom : -1);
+          if (blank >= 0)
+            from = blank;
+          const bool joined = e < n && (IsWordStart(s[e]) || s[e] == u'"');
+          if (!edits.isEmpty() && edits.back().To > from)
+            return false;  // pieces that would overlap: left to the tree
+          edits.append(TEdit{from, e, false, joined});
+          if (with) {
+            TLevel& m = levels.back();
+            m.Last = m.Before;
+            m.Before = TPrev{};
+            if (levels.size() == 1)
+              --top;
+          }
+          i = e;
+          blankTo = -1;
+          continue;
+        }
+      }
+      if (!significant(TTok::Group, start, start + 1))
+        return false;
+      ++i;
+      levels.append(TLevel{});
       continue;
     } else if (c == u')') {
       ++i;
       call = false;
-      if (depth > 0) {
-        --depth;
+      if (levels.size() > 1) {
+        levels.removeLast();
         continue;
       }
       kind = TTok::Close;
@@ -1707,26 +1802,30 @@ bool AdaptPlainStatement(const QString& Sql, const TDialectRules& Rules, QString
       kind = TTok::Op;
     }
     call = false;
-    if (depth == 0 && !topNode(kind, s.mid(start, i - start)))
+    if (!significant(kind, start, i))
       return false;
   }
   if ((head == THead::Delete || head == THead::Insert) && top < 2)
     return false;
   if (MarkerCount)
-    *MarkerCount = int(markers.size());
-  if (markers.isEmpty()) {
+    *MarkerCount = markers;
+  if (edits.isEmpty()) {
     Out = Sql;
     return true;
   }
   QString r;
-  r.reserve(n + markers.size() * 3);
+  r.reserve(n + markers * 3);
   qsizetype from = 0;
   int k = 0;
-  for (const qsizetype p : markers) {
-    r.append(s.mid(from, p - from));
-    r.append(Rules.MarkerPrefix);
-    r.append(QString::number(++k));
-    from = p + 1;
+  for (const TEdit& e : edits) {
+    r.append(s.mid(from, e.From - from));
+    if (e.Marker) {
+      r.append(Rules.MarkerPrefix);
+      r.append(QString::number(++k));
+    } else if (e.Blank) {
+      r.append(u' ');
+    }
+    from = e.To;
   }
   r.append(s.mid(from));
   Out = std::move(r);
