@@ -5,7 +5,6 @@
 #include <QtCore/QSet>
 #include <QtCore/QVarLengthArray>
 #include <algorithm>
-#include <cstring>
 #include <array>
 #include <unordered_set>
 
@@ -1497,9 +1496,24 @@ std::vector<TSeq> SplitArgs(const TSeq& Items)
 
 namespace {
 
-bool SameAscii(QStringView Word, const char* Upper)
+// Word, in any case, is Upper (ASCII capitals); a letter beyond ASCII matches none.
+bool SameAscii(QStringView Word, QLatin1StringView Upper)
 {
-  return Word.compare(QLatin1StringView(Upper), Qt::CaseInsensitive) == 0;
+  if (Word.size() != Upper.size())
+    return false;
+  for (qsizetype i = 0; i < Word.size(); ++i) {
+    char16_t c = Word[i].unicode();
+    if (c >= u'a' && c <= u'z')
+      c = char16_t(c - 32);
+    if (c != char16_t(uchar(Upper.data()[i])))
+      return false;
+  }
+  return true;
+}
+
+template <size_t N> bool SameAscii(QStringView Word, const char (&Upper)[N])
+{
+  return SameAscii(Word, QLatin1StringView(Upper, qsizetype(N - 1)));
 }
 
 // The end of the word at From, as Tokenize reads it (names joined by dots).
@@ -1524,7 +1538,7 @@ bool IsHint(QStringView Word)
 {
   for (const char* h : {"NOLOCK", "ROWLOCK", "UPDLOCK", "HOLDLOCK", "READPAST", "READUNCOMMITTED", "PAGLOCK", "TABLOCK",
                         "TABLOCKX", "XLOCK", "NOWAIT"})
-    if (qsizetype(std::strlen(h)) == Word.size() && SameAscii(Word, h))
+    if (SameAscii(Word, QLatin1StringView(h)))
       return true;
   return false;
 }
@@ -1709,8 +1723,13 @@ bool AdaptPlainStatement(const QString& Sql, const TDialectRules& Rules, QString
           (!Rules.Identity.isEmpty() && SameAscii(w, "@@IDENTITY")) || SameAscii(w, "TOP") ||
           (!Rules.LikeFold.isEmpty() && SameAscii(w, "LIKE")))
         return false;
-      call = !w.contains(u'.') && (SameAscii(w, "CAST") || SameAscii(w, "CONVERT") ||
-                                   (Rules.Call && (!Rules.Rewrites || Rules.Rewrites(w))));
+      // a call: the word, blanks, then "("
+      qsizetype g = i;
+      while (g < n && s[g].isSpace())
+        ++g;
+      call =
+          g < n && s[g] == u'(' && !w.contains(u'.') &&
+          (SameAscii(w, "CAST") || SameAscii(w, "CONVERT") || (Rules.Call && (!Rules.Rewrites || Rules.Rewrites(w))));
       if (!significant(TTok::Word, start, i))
         return false;
       continue;
