@@ -3,6 +3,7 @@
 #include "core/Exception.h"
 #include <QtCore/QRegularExpression>
 #include <QtCore/QSet>
+#include <QtCore/QVarLengthArray>
 #include <algorithm>
 #include <array>
 #include <unordered_set>
@@ -1493,7 +1494,365 @@ std::vector<TSeq> SplitArgs(const TSeq& Items)
   return args;
 }
 
-QString AdaptStatement(const QString& Sql, const TDialectRules& Rules, int* MarkerCount, const TColumnSource* Columns)
+namespace {
+
+// Word, in any case, is Upper (ASCII capitals); a letter beyond ASCII matches none.
+bool SameAscii(QStringView Word, QLatin1StringView Upper)
+{
+  if (Word.size() != Upper.size())
+    return false;
+  for (qsizetype i = 0; i < Word.size(); ++i) {
+    char16_t c = Word[i].unicode();
+    if (c >= u'a' && c <= u'z')
+      c = char16_t(c - 32);
+    if (c != char16_t(uchar(Upper.data()[i])))
+      return false;
+  }
+  return true;
+}
+
+template <size_t N> bool SameAscii(QStringView Word, const char (&Upper)[N])
+{
+  return SameAscii(Word, QLatin1StringView(Upper, qsizetype(N - 1)));
+}
+
+// The end of the word at From, as Tokenize reads it (names joined by dots).
+qsizetype WordEnd(QStringView s, qsizetype i)
+{
+  const qsizetype n = s.size();
+  while (i < n) {
+    while (i < n && IsWordChar(s[i]))
+      ++i;
+    if (i + 1 < n && s[i] == u'.' && (IsWordStart(s[i + 1]) || s[i + 1] == u'*')) {
+      ++i;
+      if (s[i] == u'*')
+        return i + 1;
+      continue;
+    }
+    break;
+  }
+  return i;
+}
+
+bool IsHint(QStringView Word)
+{
+  for (const char* h : {"NOLOCK", "ROWLOCK", "UPDLOCK", "HOLDLOCK", "READPAST", "READUNCOMMITTED", "PAGLOCK", "TABLOCK",
+                        "TABLOCKX", "XLOCK", "NOWAIT"})
+    if (SameAscii(Word, QLatin1StringView(h)))
+      return true;
+  return false;
+}
+
+// The end (past ")") of a group of table hints opening at Open, "(NOLOCK)", "(NOLOCK, ROWLOCK)";
+// -1 for any other group; -2 where the text ends inside it.
+qsizetype HintGroupEnd(QStringView s, qsizetype Open)
+{
+  const qsizetype n = s.size();
+  qsizetype i = Open + 1;
+  bool word = true;  // a hint is expected next
+  while (i < n) {
+    if (s[i].isSpace()) {
+      ++i;
+    } else if (const qsizetype e = QxCommentEnd(s, i); e > i) {
+      i = e;
+    } else if (s[i] == u')') {
+      return word ? -1 : i + 1;
+    } else if (word) {
+      if (!IsWordStart(s[i]))
+        return -1;
+      const qsizetype e = WordEnd(s, i);
+      if (!IsHint(s.mid(i, e - i)))
+        return -1;
+      i = e;
+      word = false;
+    } else if (s[i] == u',') {
+      ++i;
+      word = true;
+    } else {
+      return -1;
+    }
+  }
+  return -2;
+}
+
+}  // namespace
+
+bool AdaptPlainStatement(const QString& Sql, const TDialectRules& Rules, QString& Out, int* MarkerCount)
+{
+  const QStringView s(Sql);
+  const qsizetype n = s.size();
+  // the pieces of the text given another form: a marker, or a table hint with the blank before it
+  struct TEdit {
+    qsizetype From, To;
+    bool Marker, Blank;  // a hint removed: Blank leaves a blank in its place
+  };
+  QVarLengthArray<TEdit, 32> edits;
+  int markers = 0;
+  // what the root rewrites look at: the first words at the top level
+  enum class THead { Other, Select, Update, Delete, Insert } head = THead::Other;
+  int top = 0;  // significant nodes at the top level so far
+  bool inSet = false, setStart = false, setDone = false;
+  bool call = false;  // the last token but blanks is a word a call of which may be rewritten
+  // the last two significant tokens of each open level, for the hints after a table
+  struct TPrev {
+    TTok Kind = TTok::Raw;
+    qsizetype From = 0, To = 0;
+    qsizetype Blank = -1;  // where the blank right before it starts
+  };
+  struct TLevel {
+    TPrev Last, Before;
+  };
+  QVarLengthArray<TLevel, 8> levels(1);
+  qsizetype blankFrom = -1, blankTo = -1;  // the last blank
+  // a significant node at the top level (a group counts once); false where a root rewrite applies
+  const auto topNode = [&](TTok Kind, QStringView Text) {
+    const int k = top++;
+    const bool word = Kind == TTok::Word;
+    if (k == 0) {
+      if (word && SameAscii(Text, "SELECT"))
+        head = THead::Select;
+      else if (word && SameAscii(Text, "UPDATE"))
+        head = THead::Update;
+      else if (word && SameAscii(Text, "DELETE"))
+        head = THead::Delete;
+      else if (word && SameAscii(Text, "INSERT"))
+        head = THead::Insert;
+      else if (word && SameAscii(Text, "CREATE"))
+        return false;
+      return true;
+    }
+    switch (head) {
+    case THead::Select: return !(word && SameAscii(Text, "INTO"));
+    case THead::Insert: return k != 1 || (word && SameAscii(Text, "INTO"));
+    case THead::Delete: return k == 1 ? word && SameAscii(Text, "FROM") : !(k == 3 && word && SameAscii(Text, "FROM"));
+    case THead::Update:
+      if (word && SameAscii(Text, "FROM"))
+        return false;
+      if (setDone)
+        return true;
+      if (word && SameAscii(Text, "SET")) {
+        inSet = setStart = true;
+      } else if (inSet) {
+        if (word && SameAscii(Text, "WHERE"))
+          setDone = true;
+        else if (Kind == TTok::Comma)
+          setStart = true;
+        else {
+          if (setStart && word && Text.contains(u'.'))
+            return false;
+          setStart = false;
+        }
+      }
+      return true;
+    case THead::Other: return true;
+    }
+    return true;
+  };
+  // a significant token of the open level
+  const auto significant = [&](TTok Kind, qsizetype From, qsizetype To) {
+    TLevel& l = levels.back();
+    l.Before = l.Last;
+    l.Last = TPrev{Kind, From, To, blankTo == From ? blankFrom : -1};
+    return levels.size() > 1 || topNode(Kind, s.mid(From, To - From));
+  };
+  qsizetype i = 0;
+  while (i < n) {
+    const QChar c = s[i];
+    const qsizetype start = i;
+    if (c.isSpace()) {
+      while (i < n && s[i].isSpace())
+        ++i;
+      blankFrom = start;
+      blankTo = i;
+      continue;
+    }
+    TTok kind;
+    if (const qsizetype e = QxCommentEnd(s, i); e > i) {
+      i = e;
+      // a line comment ended by a carriage return alone is given a line feed
+      if (c == u'-' && i < n && s[i] == u'\r' && (i + 1 >= n || s[i + 1] != u'\n'))
+        return false;
+      call = false;
+      continue;
+    } else if (c == u'\'' || c == u'"' ||
+               (c == u'[' && !(i > 0 && (IsWordChar(s[i - 1]) || s[i - 1] == u')' || s[i - 1] == u']')))) {
+      if (c == u'[')
+        return false;  // a bracketed name loses its brackets
+      ++i;
+      while (i < n) {
+        if (s[i] == c) {
+          if (i + 1 < n && s[i + 1] == c) {
+            i += 2;
+            continue;
+          }
+          ++i;
+          break;
+        }
+        ++i;
+      }
+      kind = c == u'\'' ? TTok::Literal : TTok::Name;
+      const qsizetype len = i - start;
+      // a literal that reads as a date takes the backend's form
+      if (kind == TTok::Literal && Rules.DateLiteral && len >= 10 && len <= 27 && s[start + 1].isDigit()) {
+        QDateTime dt;
+        if (TAdapter::DateLiteralValue(s.mid(start, len).toString(), dt))
+          return false;
+      }
+    } else if (c == u'$' && (i + 1 < n) && (s[i + 1] == u'$' || s[i + 1].isLetter() || s[i + 1] == u'_')) {
+      qsizetype j = i + 1;
+      while (j < n && (s[j].isLetterOrNumber() || s[j] == u'_'))
+        ++j;
+      if (j < n && s[j] == u'$') {
+        const QStringView tag = s.mid(i, j - i + 1);
+        const qsizetype e = s.indexOf(tag, j + 1);
+        i = e < 0 ? n : e + tag.size();
+        kind = TTok::Literal;
+      } else {
+        ++i;
+        kind = TTok::Op;
+      }
+    } else if (IsWordStart(c)) {
+      i = WordEnd(s, i);
+      const QStringView w = s.mid(start, i - start);
+      for (QChar x : w)
+        if (x.unicode() >= 128)
+          return false;  // case rules beyond ASCII: left to the tree
+      if ((w.size() > 1 && w[0] == u'#') ||
+          (w.size() > 4 && w[3] == u'.' && SameAscii(w.left(3), "DBO") && IsWordStart(w[4])) ||
+          (w.size() == 1 && (w[0] == u'N' || w[0] == u'n') && i < n && s[i] == u'\'') ||
+          (!Rules.Identity.isEmpty() && SameAscii(w, "@@IDENTITY")) || SameAscii(w, "TOP") ||
+          (!Rules.LikeFold.isEmpty() && SameAscii(w, "LIKE")))
+        return false;
+      // a call: the word, blanks, then "("
+      qsizetype g = i;
+      while (g < n && s[g].isSpace())
+        ++g;
+      call =
+          g < n && s[g] == u'(' && !w.contains(u'.') &&
+          (SameAscii(w, "CAST") || SameAscii(w, "CONVERT") || (Rules.Call && (!Rules.Rewrites || Rules.Rewrites(w))));
+      if (!significant(TTok::Word, start, i))
+        return false;
+      continue;
+    } else if (c.isDigit() || (c == u'.' && i + 1 < n && s[i + 1].isDigit())) {
+      while (i < n && s[i].isDigit())
+        ++i;
+      if (i < n && s[i] == u'.') {
+        ++i;
+        while (i < n && s[i].isDigit())
+          ++i;
+      }
+      if (i + 1 < n && (s[i] == u'E' || s[i] == u'e') &&
+          (s[i + 1].isDigit() || ((s[i + 1] == u'+' || s[i + 1] == u'-') && i + 2 < n && s[i + 2].isDigit()))) {
+        i += 2;
+        while (i < n && s[i].isDigit())
+          ++i;
+      }
+      kind = TTok::Number;
+    } else if (c == u'?') {
+      ++i;
+      edits.append(TEdit{start, i, true, false});
+      ++markers;
+      kind = TTok::Marker;
+    } else if (c == u'(') {
+      if (call)
+        return false;
+      const qsizetype e = HintGroupEnd(s, i);
+      if (e == -2)
+        return false;
+      const TLevel& l = levels.back();
+      const TPrev& p = l.Last;
+      const bool afterWord = p.Kind == TTok::Word || p.Kind == TTok::Name;
+      if (e > 0 && afterWord) {
+        // hints after a table or its alias go, with WITH before them; none after a keyword
+        const QStringView word = s.mid(p.From, p.To - p.From);
+        const bool with = p.Kind == TTok::Word && SameAscii(word, "WITH");
+        if (with || p.Kind == TTok::Name || !Keywords().contains(word.toString().toUpper())) {
+          if (levels.size() == 1 && head == THead::Update)
+            return false;
+          qsizetype from = with ? p.From : start;
+          const qsizetype blank = with ? p.Blank : (blankTo == start ? blankFrom : -1);
+          if (blank >= 0)
+            from = blank;
+          const bool joined = e < n && (IsWordStart(s[e]) || s[e] == u'"');
+          if (!edits.isEmpty() && edits.back().To > from)
+            return false;  // pieces that would overlap: left to the tree
+          edits.append(TEdit{from, e, false, joined});
+          if (with) {
+            TLevel& m = levels.back();
+            m.Last = m.Before;
+            m.Before = TPrev{};
+            if (levels.size() == 1)
+              --top;
+          }
+          i = e;
+          blankTo = -1;
+          continue;
+        }
+      }
+      if (!significant(TTok::Group, start, start + 1))
+        return false;
+      ++i;
+      levels.append(TLevel{});
+      continue;
+    } else if (c == u')') {
+      ++i;
+      call = false;
+      if (levels.size() > 1) {
+        levels.removeLast();
+        continue;
+      }
+      kind = TTok::Close;
+    } else if (c == u',') {
+      ++i;
+      kind = TTok::Comma;
+    } else if (c == u';') {
+      ++i;
+      kind = TTok::Semicolon;
+    } else {
+      if (c == u'+')
+        return false;  // "+" may join texts
+      static const char* two[] = {"<=", ">=", "<>", "!=", "||", "::"};
+      i += 1;
+      for (const char* t : two)
+        if (c == QLatin1Char(t[0]) && start + 1 < n && s[start + 1] == QLatin1Char(t[1])) {
+          i = start + 2;
+          break;
+        }
+      kind = TTok::Op;
+    }
+    call = false;
+    if (!significant(kind, start, i))
+      return false;
+  }
+  if ((head == THead::Delete || head == THead::Insert) && top < 2)
+    return false;
+  if (MarkerCount)
+    *MarkerCount = markers;
+  if (edits.isEmpty()) {
+    Out = Sql;
+    return true;
+  }
+  QString r;
+  r.reserve(n + markers * 3);
+  qsizetype from = 0;
+  int k = 0;
+  for (const TEdit& e : edits) {
+    r.append(s.mid(from, e.From - from));
+    if (e.Marker) {
+      r.append(Rules.MarkerPrefix);
+      r.append(QString::number(++k));
+    } else if (e.Blank) {
+      r.append(u' ');
+    }
+    from = e.To;
+  }
+  r.append(s.mid(from));
+  Out = std::move(r);
+  return true;
+}
+
+QString AdaptStatementTree(const QString& Sql, const TDialectRules& Rules, int* MarkerCount,
+                           const TColumnSource* Columns)
 {
   TSeq seq = Parse(Sql);
   TAdapter a{Rules};
@@ -1515,6 +1874,23 @@ QString AdaptStatement(const QString& Sql, const TDialectRules& Rules, int* Mark
   if (MarkerCount)
     *MarkerCount = a.Markers;
   return Render(seq);
+}
+
+QString AdaptStatement(const QString& Sql, const TDialectRules& Rules, int* MarkerCount, const TColumnSource* Columns)
+{
+  QString out;
+  if (AdaptPlainStatement(Sql, Rules, out, MarkerCount))
+    return out;
+  return AdaptStatementTree(Sql, Rules, MarkerCount, Columns);
+}
+
+bool IsCreateOrAlter(QStringView Sql)
+{
+  qsizetype i = 0;
+  while (i < Sql.size() && Sql[i].isSpace())
+    ++i;
+  const QStringView head = Sql.mid(i);
+  return head.startsWith(u"CREATE ", Qt::CaseInsensitive) || head.startsWith(u"ALTER ", Qt::CaseInsensitive);
 }
 
 QString MapDdlTypes(const QString& Ddl, const std::function<QString(const QString&)>& Map,

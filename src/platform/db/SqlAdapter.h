@@ -37,6 +37,8 @@ struct TDialectRules {
   // Rewrites the call Name(Args) (Name upper case, Args already adapted and trimmed);
   // false keeps the call as written.
   std::function<bool(const QString& Name, const QStringList& Args, QString& Out)> Call;
+  // Whether Call may rewrite a call of this name (ASCII, in any case); not given: any call may be.
+  std::function<bool(QStringView Name)> Rewrites;
   // The expression for CAST(Expr AS Type) and CONVERT(Type, Expr).
   std::function<QString(const QString& Expr, const QString& Type)> Cast;
   // CONVERT(Type, Expr, Style) for a date style (raises RefuseForm for a style it cannot give).
@@ -81,6 +83,19 @@ public:
 // (a comparison, BETWEEN, IN, SET or an INSERT's value): there it stays as written.
 QString AdaptStatement(const QString& Sql, const TDialectRules& Rules, int* MarkerCount = nullptr,
                        const TColumnSource* Columns = nullptr);
+
+// The adaptation of a statement in which the adapter rewrites nothing but its "?" markers,
+// found by one scan of the text; false (Out and MarkerCount untouched) where it holds anything
+// else to rewrite. Out is Sql itself where there is no marker either.
+bool AdaptPlainStatement(const QString& Sql, const TDialectRules& Rules, QString& Out, int* MarkerCount = nullptr);
+
+// The adaptation through the statement's tree, whatever it holds (AdaptStatement takes it
+// where AdaptPlainStatement declines).
+QString AdaptStatementTree(const QString& Sql, const TDialectRules& Rules, int* MarkerCount = nullptr,
+                           const TColumnSource* Columns = nullptr);
+
+// Whether a statement begins (after blanks) with "CREATE " or "ALTER ", in any case.
+bool IsCreateOrAlter(QStringView Sql);
 
 // Replaces type names that follow a column name (or AS in a cast) in DDL. Collate, when given,
 // gives the collation clause of a text column by its upper-case name ("" for none); it is

@@ -5,14 +5,13 @@
 #include <QtCore/QDateTime>
 #include <QtCore/QHash>
 
-namespace {
-
-const qxsql::TDialectRules& PgRules()
+const qxsql::TDialectRules& TPgDialect::Rules()
 {
   static const qxsql::TDialectRules r = [] {
     qxsql::TDialectRules d;
     d.MarkerPrefix = QLatin1Char('$');
     d.Call = &TPgFunctions::Rewrite;
+    d.Rewrites = &TPgFunctions::Rewrites;
     d.Cast = &TPgDialect::CastExpression;
     d.ConvertStyle = &TPgDialect::ConvertExpression;
     d.DateLiteral = [](const QDateTime& V) { return u'\'' + QxSqlDateTime(V) + u'\''; };
@@ -27,16 +26,13 @@ const qxsql::TDialectRules& PgRules()
   return r;
 }
 
-}  // namespace
-
 QString TPgDialect::AdaptStatement(const QString& Sql, int* MarkerCount, const qxsql::TColumnSource* Columns)
 {
   // DDL of the system (user-defined tables and fields) names SQL Server's types
-  const QString head = Sql.trimmed().left(7).toUpper();
-  if (head.startsWith(QLatin1String("CREATE ")) || head.startsWith(QLatin1String("ALTER ")))
-    return qxsql::AdaptStatement(qxsql::MapDdlTypes(Sql, &TPgDialect::TypeName, &TPgDialect::Collation), PgRules(),
+  if (qxsql::IsCreateOrAlter(Sql))
+    return qxsql::AdaptStatement(qxsql::MapDdlTypes(Sql, &TPgDialect::TypeName, &TPgDialect::Collation), Rules(),
                                  MarkerCount, Columns);
-  return qxsql::AdaptStatement(Sql, PgRules(), MarkerCount, Columns);
+  return qxsql::AdaptStatement(Sql, Rules(), MarkerCount, Columns);
 }
 
 QString TPgDialect::TypeName(const QString& UpperType)
@@ -61,7 +57,7 @@ QString TPgDialect::TypeName(const QString& UpperType)
 
 QString TPgDialect::AdaptSchemaStatement(const QString& Ddl)
 {
-  return qxsql::AdaptStatement(qxsql::MapDdlTypes(Ddl, &TPgDialect::TypeName, &TPgDialect::Collation), PgRules());
+  return qxsql::AdaptStatement(qxsql::MapDdlTypes(Ddl, &TPgDialect::TypeName, &TPgDialect::Collation), Rules());
 }
 
 QString TPgDialect::Collation(const QString& UpperColumn)

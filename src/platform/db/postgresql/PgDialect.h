@@ -3,7 +3,8 @@
 
 namespace qxsql {
 class TColumnSource;
-}
+struct TDialectRules;
+}  // namespace qxsql
 
 // PostgreSQL's form of the system's statements and of the portable schema dialect.
 class TPgDialect {
@@ -15,6 +16,8 @@ public:
                                 const qxsql::TColumnSource* Columns = nullptr);
   // BLOB → BYTEA (and SQL Server type names to PostgreSQL's), then the statement adaptation.
   static QString AdaptSchemaStatement(const QString& Ddl);
+  // What the statement adaptation rewrites on this backend.
+  static const qxsql::TDialectRules& Rules();
   // CAST(Expr AS Type) / CONVERT(Type, Expr) with SQL Server's type names mapped.
   static QString CastExpression(const QString& Expr, const QString& Type);
   // CONVERT(Type, Expr, Style) with a date style of SQL Server.

@@ -74,6 +74,15 @@ QString DateDiff(const QString& P, const QString& A0, const QString& B0)
 
 }  // namespace
 
+bool TPgFunctions::Rewrites(QStringView Name)
+{
+  for (const char* f : {"ISNULL", "GETDATE", "LEN", "CHARINDEX", "REPLACE", "REPLICATE", "SCOPE_IDENTITY", "DATEADD",
+                        "DATEDIFF", "SQUARE", "YEAR", "MONTH", "DAY", "DATEPART"})
+    if (Name.compare(QLatin1StringView(f), Qt::CaseInsensitive) == 0)
+      return true;
+  return false;
+}
+
 bool TPgFunctions::Rewrite(const QString& Name, const QStringList& Args, QString& Out)
 {
   const auto n = Args.size();

@@ -8,4 +8,6 @@ class TPgFunctions {
 public:
   // Name upper case, Args adapted; false keeps the call as written.
   static bool Rewrite(const QString& Name, const QStringList& Args, QString& Out);
+  // Whether Rewrite may change a call of this name (any case).
+  static bool Rewrites(QStringView Name);
 };

@@ -4,14 +4,13 @@
 #include "db/SqlSupport.h"
 #include <QtCore/QDateTime>
 
-namespace {
-
-const qxsql::TDialectRules& SqliteRules()
+const qxsql::TDialectRules& TSqliteDialect::Rules()
 {
   static const qxsql::TDialectRules r = [] {
     qxsql::TDialectRules d;
     d.MarkerPrefix = QLatin1Char('?');
     d.Call = &TSqliteFunctions::Rewrite;
+    d.Rewrites = &TSqliteFunctions::Rewrites;
     d.Cast = &TSqliteDialect::CastExpression;
     d.ConvertStyle = &TSqliteDialect::ConvertExpression;
     // dates and date-times are stored in one text form, which compares as it sorts
@@ -24,20 +23,17 @@ const qxsql::TDialectRules& SqliteRules()
   return r;
 }
 
-}  // namespace
-
 QString TSqliteDialect::AdaptStatement(const QString& Sql, int* MarkerCount, const qxsql::TColumnSource* Columns)
 {
-  const QString head = Sql.trimmed().left(7).toUpper();
-  if (head.startsWith(QLatin1String("CREATE ")) || head.startsWith(QLatin1String("ALTER ")))
-    return qxsql::AdaptStatement(CollateTextColumns(Sql), SqliteRules(), MarkerCount, Columns);
-  return qxsql::AdaptStatement(Sql, SqliteRules(), MarkerCount, Columns);
+  if (qxsql::IsCreateOrAlter(Sql))
+    return qxsql::AdaptStatement(CollateTextColumns(Sql), Rules(), MarkerCount, Columns);
+  return qxsql::AdaptStatement(Sql, Rules(), MarkerCount, Columns);
 }
 
 QString TSqliteDialect::AdaptSchemaStatement(const QString& Ddl)
 {
   // SQLite takes the portable type names as written (they give the column affinities).
-  return qxsql::AdaptStatement(CollateTextColumns(Ddl), SqliteRules());
+  return qxsql::AdaptStatement(CollateTextColumns(Ddl), Rules());
 }
 
 QString TSqliteDialect::CollateTextColumns(const QString& Ddl)

@@ -3,7 +3,8 @@
 
 namespace qxsql {
 class TColumnSource;
-}
+struct TDialectRules;
+}  // namespace qxsql
 
 // SQLite's form of the system's statements and of the portable schema dialect.
 class TSqliteDialect {
@@ -13,6 +14,8 @@ public:
   static QString AdaptStatement(const QString& Sql, int* MarkerCount = nullptr,
                                 const qxsql::TColumnSource* Columns = nullptr);
   static QString AdaptSchemaStatement(const QString& Ddl);
+  // What the statement adaptation rewrites on this backend.
+  static const qxsql::TDialectRules& Rules();
   // DDL with "COLLATE QXCI" on the text columns that do not compare byte-wise.
   static QString CollateTextColumns(const QString& Ddl);
   // CAST(Expr AS Type) / CONVERT(Type, Expr) with SQL Server's meaning of Type.

@@ -5,6 +5,15 @@
 #include <QtCore/QHash>
 #include <sqlite3.h>
 
+bool TSqliteFunctions::Rewrites(QStringView Name)
+{
+  for (const char* f : {"ISNULL", "SUBSTRING", "CHARINDEX", "LEFT", "RIGHT", "DATEADD", "DATEDIFF", "SCOPE_IDENTITY",
+                        "SQUARE", "YEAR", "MONTH", "DAY", "DATEPART"})
+    if (Name.compare(QLatin1StringView(f), Qt::CaseInsensitive) == 0)
+      return true;
+  return false;
+}
+
 bool TSqliteFunctions::Rewrite(const QString& Name, const QStringList& Args, QString& Out)
 {
   const auto n = Args.size();

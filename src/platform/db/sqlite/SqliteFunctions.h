@@ -10,6 +10,8 @@ class TSqliteFunctions {
 public:
   // Name upper case, Args adapted; false keeps the call as written.
   static bool Rewrite(const QString& Name, const QStringList& Args, QString& Out);
+  // Whether Rewrite may change a call of this name (any case).
+  static bool Rewrites(QStringView Name);
   // Registers the functions and the collation on a connection; false when SQLite refused one.
   static bool Register(sqlite3* Db);
 };
