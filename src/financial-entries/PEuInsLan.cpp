@@ -114,7 +114,8 @@ TInsLan::~TInsLan()
   }
 }
 
-// The data columns of Modelo; the entry buffer carries the caller's marker besides.
+// The data columns of Modelo; the entry buffer carries the caller's marker besides, unless
+// Modelo holds a column of that name already.
 TClientDataSet* TInsLan::CriaBuffer(TDataSet* Modelo, bool ComMarcador) const
 {
   auto* b = new TClientDataSet();
@@ -128,7 +129,7 @@ TClientDataSet* TInsLan::CriaBuffer(TDataSet* Modelo, bool ComMarcador) const
   }
   if (!aberto)
     Modelo->Close();
-  if (ComMarcador)
+  if (ComMarcador && b->FieldDefs()->IndexOf(QStringLiteral("IDMOVALTERADO")) < 0)
     b->FieldDefs()->Add(QStringLiteral("IDMOVALTERADO"), ftInteger);
   b->CreateDataSet();
   return b;

@@ -85,6 +85,50 @@ TEST(QXSClientDataSetMemory, EmptyStringsAreStoredAsNullAndAnApostropheIsFoundAs
   c.Post();
 }
 
+// A text set where no one watches is stored as SetValue stores it, in a plain client dataset and
+// in one that keeps an empty text as null: plain, too long for its field, with trailing spaces,
+// empty, null, accented, and a number given to a text field; in a text field and in a memo.
+TEST(QXSClientDataSetMemory, TextsSetUnwatchedAreStoredAsSetValueStoresThem)
+{
+  const QVariant casos[] = {QStringLiteral("Ana"),
+                            QStringLiteral("abcdefgh"),
+                            QStringLiteral("ab  "),
+                            QString(""),
+                            QString(),
+                            QVariant(),
+                            QStringLiteral("Ávila"),
+                            QVariant(42)};
+  for (const bool doSistema : {false, true}) {
+    std::unique_ptr<TClientDataSet> c(doSistema ? new TQXSClientDataSet() : new TClientDataSet());
+    c->FieldDefs()->Add(QStringLiteral("NOME"), ftString, 5);
+    c->FieldDefs()->Add(QStringLiteral("OBS"), ftMemo);
+    c->CreateDataSet();
+    for (const char* campo : {"NOME", "OBS"}) {
+      TField* f = c->FieldByName(QString::fromLatin1(campo));
+      for (const QVariant& valor : casos) {
+        SCOPED_TRACE(testing::Message() << doSistema << ' ' << campo << " '" << valor.toString().toStdString() << "'");
+        c->Append();
+        f->SetValue(valor);
+        const QVariant esperado = f->Value();
+        c->Post();
+        c->Append();
+        TDataSet::TUnwatchedValues(c.get()).Set(f, valor);
+        EXPECT_EQ(f->IsNull(), esperado.isNull());
+        EXPECT_EQ(f->Value(), esperado);
+        EXPECT_EQ(f->Value().typeId(), esperado.typeId());
+        EXPECT_TRUE(c->Modified());
+        c->Post();
+        const QList<TPacketRow> linhas = c->Data().Rows;
+        ASSERT_GE(linhas.size(), 2);
+        const int coluna = c->FieldDefs()->IndexOf(f->FieldName);
+        EXPECT_EQ(linhas.at(linhas.size() - 1).Values.at(coluna), linhas.at(linhas.size() - 2).Values.at(coluna));
+        EXPECT_EQ(linhas.at(linhas.size() - 1).Values.at(coluna).typeId(),
+                  linhas.at(linhas.size() - 2).Values.at(coluna).typeId());
+      }
+    }
+  }
+}
+
 TEST(QXSClientDataSetMemory, MasterGivenAsADataSetIsLinkedThroughItsOwnSource)
 {
   TQXSClientDataSet master, detail;

@@ -1457,6 +1457,25 @@ TEST_P(GravacaoFinanceiro, ARefusedEntryValueFailsTheGenerationAndTheNextSaleIsW
             QStringList(3, QStringLiteral("85 000085 - Um")));
 }
 
+// The movement an entry is generated for is buffered in the entry table's own column, the one
+// column of the name.
+TEST_P(GravacaoFinanceiro, TheGeneratedEntriesBufferTheirMovementInOneColumn)
+{
+  TipoFinanceiro(QStringLiteral("2.2.89"), {{"HISTORICOLAN", "[NUM] - [NOM]"}, {"CODCOLCXA", 1}, {"CODCXALAN", "CX1"}});
+  financeiromov::TFinanceiro f;
+  Movimento(86, QStringLiteral("2.2.89"));
+  ASSERT_EQ(f.GeraFinanceiroMovimento(86), 3);
+  TDataSet* b = f.LancamentosGerados();
+  int colunas = 0;
+  for (int i = 0; i < b->FieldDefs()->Count(); ++i)
+    colunas += b->FieldDefs()->Items(i).Name.compare(QStringLiteral("IDMOVALTERADO"), Qt::CaseInsensitive) == 0;
+  EXPECT_EQ(colunas, 1);
+  for (const TPacketRow& r : static_cast<TClientDataSet*>(b)->Data().Rows)
+    EXPECT_EQ(r.Values.value(b->FieldDefs()->IndexOf(QStringLiteral("IDMOVALTERADO"))).toInt(), 86);
+  f.GravaLancamentos(true);
+  EXPECT_EQ(Linhas(QStringLiteral("SELECT IDMOV FROM FLAN WHERE IDMOV = 86")), QStringList(3, QStringLiteral("86")));
+}
+
 // A sale with its invoice, two cost-centre shares per entry and a withheld tax writes the same
 // rows, in every column but the identifiers, from a generator that has generated and saved sales
 // before as from a new one.

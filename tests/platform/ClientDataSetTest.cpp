@@ -265,6 +265,49 @@ TEST_F(ClientDataSetTest, PostedRowsHoldEachValueAsItsFieldReadsIt)
   }
 }
 
+// A row posted holds each value as its field converts it, though the record held it otherwise (a
+// null of a type, a number of another width), and keeps what was posted while the record is
+// changed again and the change is cancelled.
+TEST_F(ClientDataSetTest, APostedRowHoldsNullsAndNumbersAsTheFieldsKeepThem)
+{
+  TDataPacket p;
+  for (const char* nome : {"ID", "QTD", "NOTA"}) {
+    TFieldDef d;
+    d.Name = QString::fromLatin1(nome);
+    d.DataType = ftInteger;
+    p.FieldDefs << d;
+  }
+  const QVariant nuloDeTipo{QMetaType::fromType<int>()};
+  p.Rows = {{{QVariant(qint64(7)), nuloDeTipo, 3}, {}, usUnmodified}};
+  TClientDataSet mem;
+  mem.SetData(p);
+  mem.First();
+  mem.Edit();
+  mem.FieldByName(QStringLiteral("NOTA"))->SetAsInteger(4);
+  mem.Post();
+  const auto confere = [&mem](int Nota) {
+    const QVariantList v = mem.Data().Rows.value(0).Values;
+    ASSERT_EQ(v.size(), 3);
+    EXPECT_EQ(v.at(0).typeId(), QMetaType::Int);
+    EXPECT_EQ(v.at(0).toInt(), 7);
+    EXPECT_FALSE(v.at(1).isValid());
+    EXPECT_EQ(v.at(2), QVariant(Nota));
+  };
+  confere(4);
+  mem.Edit();
+  mem.FieldByName(QStringLiteral("NOTA"))->SetAsInteger(5);
+  mem.FieldByName(QStringLiteral("QTD"))->SetAsInteger(1);
+  mem.Cancel();
+  confere(4);
+  EXPECT_EQ(mem.FieldByName(QStringLiteral("NOTA"))->AsInteger(), 4);
+  EXPECT_TRUE(mem.FieldByName(QStringLiteral("QTD"))->IsNull());
+  mem.Edit();
+  mem.FieldByName(QStringLiteral("NOTA"))->SetAsInteger(6);
+  mem.Post();
+  confere(6);
+  EXPECT_EQ(mem.Data().Rows.value(0).Orig.value(2), QVariant(3));
+}
+
 // A new row holds each column as its field converts it, and stays as posted when the record
 // is changed afterwards: with the fields in the columns' order, with a calculated field besides,
 // with fields of its own in another order, with a default, with a field that checks what it is
@@ -399,6 +442,105 @@ TEST_F(ClientDataSetTest, IndexesSortAscendingAndDescendingAndKeepPostedRecordsI
   mem.AppendRecord({5, QStringLiteral("a0")});
   EXPECT_EQ(mem.FieldByName(QStringLiteral("ID"))->AsInteger(), 5);
   EXPECT_EQ(Shown(&mem), (QStringList{"2|a", "5|a0", "1|b", "3|b", "4|c"}));
+}
+
+// A dataset emptied keeps its fields, index, filter and events, and is a new empty dataset of the
+// same set-up in all it shows: emptied with rows, with a row being inserted or edited, filtered,
+// with its changes merged, and with a row deleted.
+TEST_F(ClientDataSetTest, AnEmptiedDataSetIsANewEmptyOneOfTheSameSetUp)
+{
+  enum class Antes { Linhas, Inserindo, Editando, Filtrado, Mesclado, Apagado };
+  for (const Antes antes :
+       {Antes::Linhas, Antes::Inserindo, Antes::Editando, Antes::Filtrado, Antes::Mesclado, Antes::Apagado}) {
+    SCOPED_TRACE(int(antes));
+    const bool filtrado = antes == Antes::Filtrado;
+    int novos = 0;
+    const auto monta = [&](TClientDataSet& M) {
+      M.FieldDefs()->Add(QStringLiteral("ID"), ftInteger);
+      M.FieldDefs()->Add(QStringLiteral("NAME"), ftString, 10);
+      M.CreateDataSet();
+      M.SetIndexFieldNames(QStringLiteral("NAME;ID"));
+      M.OnNewRecord = [&novos](TDataSet*) { ++novos; };
+      if (filtrado) {
+        M.SetFilter(QStringLiteral("ID > 1"));
+        M.SetFiltered(true);
+      }
+    };
+    TClientDataSet esvaziado;
+    monta(esvaziado);
+    for (const auto& [id, nome] : QList<QPair<int, const char*>>{{5, "e"}, {6, "d"}, {7, "f"}})
+      esvaziado.AppendRecord({id, QString::fromLatin1(nome)});
+    switch (antes) {
+    case Antes::Inserindo:
+      esvaziado.Append();
+      esvaziado.FieldByName(QStringLiteral("ID"))->SetAsInteger(8);
+      break;
+    case Antes::Editando:
+      esvaziado.First();
+      esvaziado.Edit();
+      esvaziado.FieldByName(QStringLiteral("NAME"))->SetAsString(QStringLiteral("z"));
+      break;
+    case Antes::Mesclado: esvaziado.MergeChangeLog(); break;
+    case Antes::Apagado:
+      esvaziado.MergeChangeLog();
+      esvaziado.Last();
+      esvaziado.Delete();
+      break;
+    default: break;
+    }
+    TDataSource fonte;
+    fonte.SetDataSet(&esvaziado);
+    int mudancas = 0;
+    fonte.OnDataChange = [&mudancas](TDataSource*, TField* F) {
+      if (!F)
+        ++mudancas;
+    };
+    esvaziado.EmptyDataSet();
+    EXPECT_GT(mudancas, 0);
+    TClientDataSet novo;
+    monta(novo);
+    novos = 0;
+    const auto estado = [](TClientDataSet& M) {
+      return QStringList{QString::number(int(M.State())),
+                         QString::number(M.RecordCount()),
+                         QString::number(M.RecNo()),
+                         QString::number(M.Bof()),
+                         QString::number(M.Eof()),
+                         QString::number(M.IsEmpty()),
+                         QString::number(M.ChangeCount()),
+                         QString::number(M.Data().Rows.size()),
+                         QString::number(M.Delta().Rows.size()),
+                         M.IndexFieldNames(),
+                         QString::number(M.FieldCount()),
+                         QString::number(M.Filtered())};
+    };
+    EXPECT_EQ(estado(esvaziado), estado(novo));
+    EXPECT_EQ(Shown(&esvaziado), QStringList());
+    for (TClientDataSet* m : {&esvaziado, &novo}) {
+      SCOPED_TRACE(m == &novo ? "novo" : "esvaziado");
+      for (const auto& [id, nome] : QList<QPair<int, const char*>>{{3, "c"}, {1, "b"}, {2, "a"}, {4, "a"}}) {
+        m->Append();
+        m->FieldByName(QStringLiteral("ID"))->SetAsInteger(id);
+        m->FieldByName(QStringLiteral("NAME"))->SetAsString(QString::fromLatin1(nome));
+        m->Post();
+      }
+      EXPECT_EQ(Shown(m), filtrado ? QStringList({"2|a", "4|a", "3|c"}) : QStringList({"2|a", "4|a", "1|b", "3|c"}));
+      EXPECT_EQ(m->RecordCount(), filtrado ? 3 : 4);
+      EXPECT_EQ(m->ChangeCount(), 4);
+      EXPECT_EQ(m->Delta().Rows.size(), 4);
+      EXPECT_TRUE(m->Locate(QStringLiteral("NAME"), QStringLiteral("c")));
+      EXPECT_EQ(m->FieldByName(QStringLiteral("ID"))->AsInteger(), 3);
+      EXPECT_FALSE(m->Locate(QStringLiteral("ID"), 5));
+      m->SetFilter(QStringLiteral("NAME = 'a'"));
+      m->SetFiltered(true);
+      EXPECT_EQ(Shown(m), (QStringList{"2|a", "4|a"}));
+      m->SetFiltered(false);
+      EXPECT_EQ(m->RecordCount(), 4);
+      m->Last();
+      EXPECT_EQ(m->RecNo(), 4);
+    }
+    EXPECT_EQ(novos, 8);
+  }
 }
 
 TEST_F(ClientDataSetTest, ReadOnlyRefusesChanges)

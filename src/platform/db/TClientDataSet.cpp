@@ -468,7 +468,12 @@ void TClientDataSet::EmptyDataSet()
   CheckActive();
   CheckBrowseMode();
   ClearStore();
-  Reload(-1);
+  // no row is left to read: the records read go at once, browsing no record, as a reload would
+  // leave them (pending cached updates of the records go with them)
+  if (State() == dsBrowse && !UpdatesPending())
+    DropRows();
+  else
+    Reload(-1);
   WriteToParent();
 }
 
@@ -600,29 +605,47 @@ const QList<TField*>& TClientDataSet::FieldsOfColumns() const
   return FColumnFields->Fields;
 }
 
+namespace {
+// Whether a value is the very one it was copied from (the same type and data).
+bool SameVariantData(const QVariant& A, const QVariant& B)
+{
+  return std::memcmp(&A.data_ptr(), &B.data_ptr(), sizeof(QVariant::Private)) == 0;
+}
+}  // namespace
+
 QVariantList TClientDataSet::FieldValuesOfBuffer() const
 {
   const QList<TField*>& fields = FieldsOfColumns();
   const qsizetype n = fields.size();
-  QVariantList v(n);
-  QVariant* out = v.data();
-  // the record's own values, read once (a client dataset defers no column); a null one
-  // stays as the list was made
+  // the record's own values, read once (a client dataset defers no column)
   const QVariantList* rec = ActiveRecordValues();
   const int count = rec ? int(rec->size()) : 0;
+  // a record of one value per column starts as the record's list itself, shared with the row
+  // kept, and is written only where a column's value differs from what the record holds there
+  QVariantList v = count == n ? *rec : QVariantList(n);
   for (qsizetype i = 0; i < n; ++i) {
     const TField* f = fields.at(i);
-    if (!f)
+    const QVariant& held = std::as_const(v).at(i);
+    if (!f) {
+      if (held.data_ptr().typeInterface())
+        v[i] = QVariant();
       continue;
+    }
     const int s = f->ValueSlot();
     // while validating, a field reads the value proposed
     if (s < 0 || s >= count || f->OnValidate) {
-      out[i] = f->Value();
+      v[i] = f->Value();
       continue;
     }
     const QVariant& raw = rec->at(s);
-    if (!IsNullV(raw))
-      out[i] = f->ConvertValue(raw);
+    if (IsNullV(raw)) {
+      if (held.data_ptr().typeInterface())
+        v[i] = QVariant();
+      continue;
+    }
+    QVariant c = f->ConvertValue(raw);
+    if (!SameVariantData(c, held))
+      v[i] = std::move(c);
   }
   return v;
 }

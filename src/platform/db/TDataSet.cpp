@@ -675,12 +675,16 @@ bool TDataSet::StoreUnwatched(TField* Field, const QVariant& Value, bool Watched
 {
   TRecord* r = FState == dsInsert || FState == dsEdit ? ActiveRec() : nullptr;
   const int s = Field->FSlot;
-  const TFieldType t = Field->DataType;
-  const bool texto = t == ftString || t == ftFixedChar || t == ftWideString || t == ftMemo;
-  if (Watched || texto || !r || s < 0 || Field->DataSet() != this || Field->FieldKind != fkData || Field->ReadOnly ||
+  if (Watched || !r || s < 0 || Field->DataSet() != this || Field->FieldKind != fkData || Field->ReadOnly ||
       Field->OnValidate || Field->OnChange)
     return false;
   QVariant v = qxdb::IsNullV(Value) ? QVariant() : Converted ? *Converted : Field->ConvertValue(Value);
+  // descendants may store a text otherwise than given (an empty one as null): a text is stored
+  // straight only when it is null or a text of something
+  const TFieldType t = Field->DataType;
+  if ((t == ftString || t == ftFixedChar || t == ftWideString || t == ftMemo) && !qxdb::IsNullV(v) &&
+      (v.typeId() != QMetaType::QString || static_cast<const QString*>(v.constData())->isEmpty()))
+    return false;
   if (r->Values.size() < D->SlotCount)
     r->Values.resize(D->SlotCount);
   r->Values[s] = std::move(v);

@@ -194,9 +194,10 @@ public:
   virtual void SetFieldData(TField* Field, const QVariant& Value);
   // Sets Field in the record being inserted or edited as its SetValue does, storing the value
   // straight into the record when no one would see the change: a writable data field without
-  // OnValidate or OnChange, not of a text kind (descendants store texts their own way),
-  // and a dataset without calculated or lookup fields whose sources have no OnDataChange and
-  // whose links pass over field changes. For the many plain defaults of a new record.
+  // OnValidate or OnChange, a text field's value null or a text not empty (descendants store an
+  // empty text their own way, any other as given), and a dataset without calculated or lookup
+  // fields whose sources have no OnDataChange and whose links pass over field changes. For the
+  // many plain defaults of a new record.
   void SetUnwatchedValue(TField* Field, const QVariant& Value);
   // SetUnwatchedValue of several values in a row: whether anyone follows the dataset's field
   // changes is found once, and again after a value that went through SetValue (its events
