@@ -614,10 +614,8 @@ const QString& TFinanceiro::ColunasCliForDaOperacao()
   return kColunas;
 }
 
-void TFinanceiro::LeCliForDaOperacao(int ColCfo, const QString& Cfo, bool PagamentoCliFor, const QString& Formula)
+TFinanceiro::TLeituraCliFor TFinanceiro::LeituraCliForDaOperacao(int ColCfo, const QString& Cfo, const QString& Formula)
 {
-  if (!TLeiturasOperacao::Ativa())
-    return;
   const QString& kColunas = ColunasCliForDaOperacao();
   // the party's defaults row after its columns and how many fixed due days it has, for the
   // defaults each entry takes and the instalments' due days
@@ -626,13 +624,6 @@ void TFinanceiro::LeCliForDaOperacao(int ColCfo, const QString& Cfo, bool Pagame
           "SELECT %1, (SELECT COUNT(*) FROM TDIASFIXOSVENCFO F WHERE F.CODCOLIGADA = :1 AND F.CODCOLCFO = :2 AND "
           "F.CODCFO = C.CODCFO) AS QX_DIASFIXOS, D.* FROM FCFO C LEFT JOIN FCFODEF D ON D.CODCOLIGADA = :3 AND "
           "D.CODCOLCFO = :4 AND D.CODCFO = C.CODCFO WHERE C.CODCOLIGADA = :5 AND C.CODCFO = :6")
-          .arg(kColunas);
-  // the party's payment default after a marker column that tells a default row found
-  static const QString kComPagamento =
-      QStringLiteral(
-          "SELECT %1, D.CODCFO AS D_ACHADO, D.IDPGTO AS D_IDPGTO FROM FCFO C LEFT JOIN FCFODEF D ON "
-          "D.CODCOLIGADA = :1 AND D.CODCFO = C.CODCFO AND D.CODCOLCFO = :2 WHERE C.CODCOLIGADA = :3 AND "
-          "C.CODCFO = :4")
           .arg(kColunas);
   // the formula's row after the fixed days, before the defaults row, its code telling it found
   static const QString kComFormula =
@@ -643,18 +634,33 @@ void TFinanceiro::LeCliForDaOperacao(int ColCfo, const QString& Cfo, bool Pagame
           "D.CODCOLIGADA = :6 AND D.CODCOLCFO = :7 AND D.CODCFO = C.CODCFO WHERE C.CODCOLIGADA = :8 AND C.CODCFO = :9")
           .arg(kColunas);
   const int coligada = QXSApplication()->GetCodColigada();
+  const tTFormula* motor = Formula.trimmed().isEmpty() ? nullptr : FormulaMovimento();
+  if (!motor)
+    return {kCliFor, {coligada, ColCfo, coligada, ColCfo, coligada, Cfo}};
+  const QVariantList chave = motor->ChaveTextoFormula(Formula);
+  return {kComFormula, {coligada, ColCfo, chave.at(0), chave.at(1), chave.at(2), coligada, ColCfo, coligada, Cfo}};
+}
+
+void TFinanceiro::LeCliForDaOperacao(int ColCfo, const QString& Cfo, bool PagamentoCliFor, const QString& Formula)
+{
+  if (!TLeiturasOperacao::Ativa())
+    return;
+  const QString& kColunas = ColunasCliForDaOperacao();
+  // the party's payment default after a marker column that tells a default row found
+  static const QString kComPagamento =
+      QStringLiteral(
+          "SELECT %1, D.CODCFO AS D_ACHADO, D.IDPGTO AS D_IDPGTO FROM FCFO C LEFT JOIN FCFODEF D ON "
+          "D.CODCOLIGADA = :1 AND D.CODCFO = C.CODCFO AND D.CODCOLCFO = :2 WHERE C.CODCOLIGADA = :3 AND "
+          "C.CODCFO = :4")
+          .arg(kColunas);
+  const int coligada = QXSApplication()->GetCodColigada();
   QVariantList l;
   if (PagamentoCliFor)
     l = LinhaDaOperacao(kComPagamento, {coligada, ColCfo, ColCfo, Cfo});
   else {
     const tTFormula* motor = Formula.trimmed().isEmpty() ? nullptr : FormulaMovimento();
-    TRegistroOperacao r;
-    if (motor) {
-      const QVariantList chave = motor->ChaveTextoFormula(Formula);
-      r = RegistroDaOperacao(kComFormula, {coligada, ColCfo, chave.at(0), chave.at(1), chave.at(2), coligada, ColCfo,
-                                           coligada, Cfo});
-    } else
-      r = RegistroDaOperacao(kCliFor, {coligada, ColCfo, coligada, ColCfo, coligada, Cfo});
+    const TLeituraCliFor leitura = LeituraCliForDaOperacao(ColCfo, Cfo, Formula);
+    const TRegistroOperacao r = RegistroDaOperacao(leitura.Texto, leitura.Valores);
     l = r.Valores;
     constexpr qsizetype kDiasFixos = 9;
     const qsizetype kDefaults = motor ? 12 : 10;

@@ -139,6 +139,13 @@ public:
   // The party's columns of that read (alias C), and what it keeps of a row of them (empty: no
   // party), with the payment default's marker and value after them for PagamentoCliFor.
   static const QString& ColunasCliForDaOperacao();
+  // The statement and values of that read without PagamentoCliFor: the party with its fixed due
+  // days and defaults row, and the formula's row when Formula names one and the engine exists.
+  struct TLeituraCliFor {
+    QString Texto;
+    QVariantList Valores;
+  };
+  static TLeituraCliFor LeituraCliForDaOperacao(int ColCfo, const QString& Cfo, const QString& Formula);
   static void GuardaCliForLido(int ColCfo, const QString& Cfo, const QVariantList& Linha, bool PagamentoCliFor);
   // For the save: the party's columns and payment default, the document types and the first
   // cash account of the buffered entries and the cost centres of their shares when they are few,

@@ -3,7 +3,6 @@
 #include "MDDadosApp.h"
 #include "MDConsisteMov.h"
 #include "MDDefaultsMov.h"
-#include "MDFORMUL.h"
 #include "MDGeraFinanceiro.h"
 #include "MDNumeraMovimento.h"
 #include "MDNumeroMov.h"
@@ -43,47 +42,15 @@ TfdmPrepare*& PrepareAtual()
 // The statement the processing's entries' generation reads the header's party with, as it asks
 // it, and its values: for a type whose processing generates entries and a party of the current
 // company; no text otherwise.
-struct TLeituraCliForGeracao {
-  QString Texto;
-  QVariantList Valores;
-};
-
-TLeituraCliForGeracao LeituraCliForGeracao(TTMV* Tipo, TParams* Cab)
+financeiromov::TFinanceiro::TLeituraCliFor LeituraCliForGeracao(TTMV* Tipo, TParams* Cab)
 {
-  TLeituraCliForGeracao l;
   const int coligada = QXSApplication()->GetCodColigada();
   if (!LigadoTipo(Tipo, QStringLiteral("FATURA")) || !LigadoTipo(Tipo, QStringLiteral("FATURAMANUTENCAO")) ||
       Nulo(Cab, QStringLiteral("CODCOLCFO")) || Nulo(Cab, QStringLiteral("CODCFO")) ||
       Valor(Cab, QStringLiteral("CODCOLCFO")).toInt() != coligada)
-    return l;
-  const int colCfo = coligada;
-  const QString cfo = Valor(Cab, QStringLiteral("CODCFO")).toString();
-  const QString formula = TextoTipo(Tipo, QStringLiteral("CODFRMRATEIOLAN"));
-  const tTFormula* motor = formula.trimmed().isEmpty() ? nullptr : FormulaMovimento();
-  const QString& colunas = financeiromov::TFinanceiro::ColunasCliForDaOperacao();
-  if (motor) {
-    static const QString texto =
-        QStringLiteral(
-            "SELECT %1, (SELECT COUNT(*) FROM TDIASFIXOSVENCFO F WHERE F.CODCOLIGADA = :1 AND F.CODCOLCFO = :2 AND "
-            "F.CODCFO = C.CODCFO) AS QX_DIASFIXOS, G.CODIGO AS QX_FRMCODIGO, G.TEXTO AS QX_FRMTEXTO, D.* FROM FCFO C "
-            "LEFT JOIN GFORMULA G ON G.CODCOLIGADA = :3 AND G.APLICACAO = :4 AND G.CODIGO = :5 LEFT JOIN FCFODEF D ON "
-            "D.CODCOLIGADA = :6 AND D.CODCOLCFO = :7 AND D.CODCFO = C.CODCFO WHERE C.CODCOLIGADA = :8 AND C.CODCFO = "
-            ":9")
-            .arg(colunas);
-    const QVariantList chave = motor->ChaveTextoFormula(formula);
-    l.Texto = texto;
-    l.Valores = {coligada, colCfo, chave.at(0), chave.at(1), chave.at(2), coligada, colCfo, coligada, cfo};
-  } else {
-    static const QString texto =
-        QStringLiteral(
-            "SELECT %1, (SELECT COUNT(*) FROM TDIASFIXOSVENCFO F WHERE F.CODCOLIGADA = :1 AND F.CODCOLCFO = :2 AND "
-            "F.CODCFO = C.CODCFO) AS QX_DIASFIXOS, D.* FROM FCFO C LEFT JOIN FCFODEF D ON D.CODCOLIGADA = :3 AND "
-            "D.CODCOLCFO = :4 AND D.CODCFO = C.CODCFO WHERE C.CODCOLIGADA = :5 AND C.CODCFO = :6")
-            .arg(colunas);
-    l.Texto = texto;
-    l.Valores = {coligada, colCfo, coligada, colCfo, coligada, cfo};
-  }
-  return l;
+    return {};
+  return financeiromov::TFinanceiro::LeituraCliForDaOperacao(coligada, Valor(Cab, QStringLiteral("CODCFO")).toString(),
+                                                             TextoTipo(Tipo, QStringLiteral("CODFRMRATEIOLAN")));
 }
 
 // Header columns, in statement order.
@@ -779,7 +746,7 @@ int InsereMovimento(const QString& CodTmv, const QString& Campos, const QVariant
   // processing generates entries, with what the generation reads of a party of the company,
   // its read after the first columns
   const QString agora = horarioNaLeitura ? QStringLiteral(", GETDATE() AS AGORA") : QString();
-  const TLeituraCliForGeracao geracao = LeituraCliForGeracao(tipo, cab);
+  const financeiromov::TFinanceiro::TLeituraCliFor geracao = LeituraCliForGeracao(tipo, cab);
   const qsizetype inicioGeracao = agora.isEmpty() ? 2 : 3;
   const QString sqlCfo =
       !geracao.Texto.isEmpty()
