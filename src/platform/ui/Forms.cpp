@@ -1,4 +1,5 @@
 #include "Forms.h"
+#include "Accessibility.h"
 #include <QtWidgets/QLayout>
 #include <QtWidgets/QPushButton>
 #include "core/Exception.h"
@@ -57,7 +58,11 @@ void BringToFront(QWidget* W)
 // ---------------------------------------------------------------------------
 // TForm
 
-TForm::TForm(QWidget* Owner) : QWidget(Owner, Qt::Window) { FormList() << this; }
+TForm::TForm(QWidget* Owner) : QWidget(Owner, Qt::Window)
+{
+  InstallIdleAccessibility();
+  FormList() << this;
+}
 
 TForm::~TForm()
 {
