@@ -15,6 +15,61 @@ namespace {
 bool IsWordStart(QChar c) { return c.isLetter() || c == u'_' || c == u'@' || c == u'#'; }
 bool IsWordChar(QChar c) { return c.isLetterOrNumber() || c == u'_' || c == u'@' || c == u'#' || c == u'$'; }
 
+// Where the quoted text opened at From ends: past its closing character, a doubled one inside
+// (but "]]") taken as one; the text's end when it is not closed.
+qsizetype QuotedEnd(QStringView s, qsizetype From, QChar Close)
+{
+  const qsizetype n = s.size();
+  qsizetype i = From + 1;
+  while (i < n) {
+    if (s[i] == Close) {
+      if (Close != u']' && i + 1 < n && s[i + 1] == Close) {
+        i += 2;
+        continue;
+      }
+      return i + 1;
+    }
+    ++i;
+  }
+  return n;
+}
+
+// Where the $tag$ body opened at From ends (the text's end when it is not closed); -1 when the
+// "$" opens no body.
+qsizetype DollarBodyEnd(QStringView s, qsizetype From)
+{
+  const qsizetype n = s.size();
+  qsizetype j = From + 1;
+  while (j < n && (s[j].isLetterOrNumber() || s[j] == u'_'))
+    ++j;
+  if (j >= n || s[j] != u'$')
+    return -1;
+  const QStringView tag = s.mid(From, j - From + 1);
+  const qsizetype e = s.indexOf(tag, j + 1);
+  return e < 0 ? n : e + tag.size();
+}
+
+// Where the number starting at From ends: digits, a fraction, an exponent.
+qsizetype NumberEnd(QStringView s, qsizetype From)
+{
+  const qsizetype n = s.size();
+  qsizetype i = From;
+  while (i < n && s[i].isDigit())
+    ++i;
+  if (i < n && s[i] == u'.') {
+    ++i;
+    while (i < n && s[i].isDigit())
+      ++i;
+  }
+  if (i + 1 < n && (s[i] == u'E' || s[i] == u'e') &&
+      (s[i + 1].isDigit() || ((s[i + 1] == u'+' || s[i + 1] == u'-') && i + 2 < n && s[i + 2].isDigit()))) {
+    i += 2;
+    while (i < n && s[i].isDigit())
+      ++i;
+  }
+  return i;
+}
+
 // Flat token list; an opening parenthesis is a Group token without items.
 // A token of one ASCII character ("?", ",", a blank) as a text shared by all such tokens.
 const QString& OneChar(char16_t C)
@@ -54,29 +109,12 @@ std::vector<TNode> Tokenize(const QString& s)
     } else if (c == u'\'' || c == u'"' ||
                (c == u'[' && !(i > 0 && (IsWordChar(s[i - 1]) || s[i - 1] == u')' || s[i - 1] == u']')))) {
       // "[" right after a name or ")" is array syntax, not a quoted name
-      const QChar close = c == u'[' ? QChar(u']') : c;
-      ++i;
-      while (i < n) {
-        if (s[i] == close) {
-          if (close != u']' && i + 1 < n && s[i + 1] == close) {
-            i += 2;
-            continue;
-          }
-          ++i;
-          break;
-        }
-        ++i;
-      }
+      i = QuotedEnd(s, i, c == u'[' ? QChar(u']') : c);
       push(c == u'\'' ? TTok::Literal : TTok::Name, start, i);
     } else if (c == u'$' && (i + 1 < n) && (s[i + 1] == u'$' || s[i + 1].isLetter() || s[i + 1] == u'_')) {
       // $tag$ ... $tag$ (PostgreSQL bodies); anything else is an operator character
-      qsizetype j = i + 1;
-      while (j < n && (s[j].isLetterOrNumber() || s[j] == u'_'))
-        ++j;
-      if (j < n && s[j] == u'$') {
-        const QString tag = s.mid(i, j - i + 1);
-        const qsizetype e = s.indexOf(tag, j + 1);
-        i = e < 0 ? n : e + tag.size();
+      if (const qsizetype e = DollarBodyEnd(s, i); e >= 0) {
+        i = e;
         push(TTok::Literal, start, i);
       } else {
         ++i;
@@ -98,19 +136,7 @@ std::vector<TNode> Tokenize(const QString& s)
       }
       push(TTok::Word, start, i);
     } else if (c.isDigit() || (c == u'.' && i + 1 < n && s[i + 1].isDigit())) {
-      while (i < n && s[i].isDigit())
-        ++i;
-      if (i < n && s[i] == u'.') {
-        ++i;
-        while (i < n && s[i].isDigit())
-          ++i;
-      }
-      if (i + 1 < n && (s[i] == u'E' || s[i] == u'e') &&
-          (s[i + 1].isDigit() || ((s[i + 1] == u'+' || s[i + 1] == u'-') && i + 2 < n && s[i + 2].isDigit()))) {
-        i += 2;
-        while (i < n && s[i].isDigit())
-          ++i;
-      }
+      i = NumberEnd(s, i);
       push(TTok::Number, start, i);
     } else if (c == u'?') {
       ++i;
@@ -1678,18 +1704,7 @@ bool AdaptPlainStatement(const QString& Sql, const TDialectRules& Rules, QString
                (c == u'[' && !(i > 0 && (IsWordChar(s[i - 1]) || s[i - 1] == u')' || s[i - 1] == u']')))) {
       if (c == u'[')
         return false;  // a bracketed name loses its brackets
-      ++i;
-      while (i < n) {
-        if (s[i] == c) {
-          if (i + 1 < n && s[i + 1] == c) {
-            i += 2;
-            continue;
-          }
-          ++i;
-          break;
-        }
-        ++i;
-      }
+      i = QuotedEnd(s, i, c);
       kind = c == u'\'' ? TTok::Literal : TTok::Name;
       const qsizetype len = i - start;
       // a literal that reads as a date takes the backend's form
@@ -1699,13 +1714,8 @@ bool AdaptPlainStatement(const QString& Sql, const TDialectRules& Rules, QString
           return false;
       }
     } else if (c == u'$' && (i + 1 < n) && (s[i + 1] == u'$' || s[i + 1].isLetter() || s[i + 1] == u'_')) {
-      qsizetype j = i + 1;
-      while (j < n && (s[j].isLetterOrNumber() || s[j] == u'_'))
-        ++j;
-      if (j < n && s[j] == u'$') {
-        const QStringView tag = s.mid(i, j - i + 1);
-        const qsizetype e = s.indexOf(tag, j + 1);
-        i = e < 0 ? n : e + tag.size();
+      if (const qsizetype e = DollarBodyEnd(s, i); e >= 0) {
+        i = e;
         kind = TTok::Literal;
       } else {
         ++i;
@@ -1734,19 +1744,7 @@ bool AdaptPlainStatement(const QString& Sql, const TDialectRules& Rules, QString
         return false;
       continue;
     } else if (c.isDigit() || (c == u'.' && i + 1 < n && s[i + 1].isDigit())) {
-      while (i < n && s[i].isDigit())
-        ++i;
-      if (i < n && s[i] == u'.') {
-        ++i;
-        while (i < n && s[i].isDigit())
-          ++i;
-      }
-      if (i + 1 < n && (s[i] == u'E' || s[i] == u'e') &&
-          (s[i + 1].isDigit() || ((s[i + 1] == u'+' || s[i + 1] == u'-') && i + 2 < n && s[i + 2].isDigit()))) {
-        i += 2;
-        while (i < n && s[i].isDigit())
-          ++i;
-      }
+      i = NumberEnd(s, i);
       kind = TTok::Number;
     } else if (c == u'?') {
       ++i;
