@@ -31,20 +31,48 @@ void AtualizaEstoqueMov(TDataSet* Movimento, TTMV* Tmv, bool Estorna, TObject* L
 // cancelled. Nothing without an installed service. True when it acted.
 bool EfeitoEstoqueGravado(int CodColigada, int IdMov, bool Estorna);
 
+// A holder tied to movement IdMov of company CodColigada while it lives, on this thread; Do
+// finds the innermost one of the movement.
+template <class T> class TDonoMovimento {
+public:
+  TDonoMovimento(const TDonoMovimento&) = delete;
+  TDonoMovimento& operator=(const TDonoMovimento&) = delete;
+  // The holder of the movement, when one lives.
+  static T* Do(int CodColigada, int IdMov)
+  {
+    for (TDonoMovimento* d = Topo(); d; d = d->FAnterior)
+      if (d->FColigada == CodColigada && d->FIdMov == IdMov)
+        return static_cast<T*>(d);
+    return nullptr;
+  }
+
+protected:
+  TDonoMovimento(int CodColigada, int IdMov) : FColigada(CodColigada), FIdMov(IdMov), FAnterior(Topo())
+  {
+    Topo() = this;
+  }
+  ~TDonoMovimento() { Topo() = FAnterior; }
+
+private:
+  static TDonoMovimento*& Topo()
+  {
+    thread_local TDonoMovimento* topo = nullptr;
+    return topo;
+  }
+  int FColigada, FIdMov;
+  TDonoMovimento* FAnterior;
+};
+
 // While it lives, a stock pass inside the open transaction that draws the stock sequence of
 // movement IdMov leaves its write to the holder, who writes it with its own next write of the
 // header (then Gravada); the pass keeps the value as written.
-class TSequenciaEstoqueAdiada {
+class TSequenciaEstoqueAdiada : public TDonoMovimento<TSequenciaEstoqueAdiada> {
 public:
-  TSequenciaEstoqueAdiada(int CodColigada, int IdMov);
-  ~TSequenciaEstoqueAdiada();
-  TSequenciaEstoqueAdiada(const TSequenciaEstoqueAdiada&) = delete;
-  TSequenciaEstoqueAdiada& operator=(const TSequenciaEstoqueAdiada&) = delete;
+  TSequenciaEstoqueAdiada(int CodColigada, int IdMov) : TDonoMovimento(CodColigada, IdMov) {}
   // The sequence drawn and not written yet (null: none).
   const QVariant& Pendente() const { return FValor; }
   void Gravada() { FValor = QVariant(); }
-  // The holder of the movement, when one lives; the pass hands it the value drawn.
-  static TSequenciaEstoqueAdiada* Do(int CodColigada, int IdMov);
+  // The pass hands the movement's holder the value drawn.
   void Adia(int Valor) { FValor = Valor; }
   // Set by a holder that sends the writes kept for the next statement (SendKeptWrites) before
   // it returns and before it goes back on a failure: the pass's last write of the products then
@@ -52,23 +80,16 @@ public:
   bool EscritasComOProximo = false;
 
 private:
-  int FColigada, FIdMov;
   QVariant FValor;
-  TSequenciaEstoqueAdiada* FAnterior;
 };
 
 // While it lives, a value a step of the processing of movement IdMov gives to one column of
 // some of its items, whose rows it read with that column null, waits for the stock pass inside
 // the open transaction: the pass's write of those items' values carries it (then Gravada). The
 // holder writes itself what still waits.
-class TColunaItensAdiada {
+class TColunaItensAdiada : public TDonoMovimento<TColunaItensAdiada> {
 public:
-  TColunaItensAdiada(int CodColigada, int IdMov);
-  ~TColunaItensAdiada();
-  TColunaItensAdiada(const TColunaItensAdiada&) = delete;
-  TColunaItensAdiada& operator=(const TColunaItensAdiada&) = delete;
-  // The holder of the movement, when one lives.
-  static TColunaItensAdiada* Do(int CodColigada, int IdMov);
+  TColunaItensAdiada(int CodColigada, int IdMov) : TDonoMovimento(CodColigada, IdMov) {}
   // The column's value for the items (NSEQITMMOV) left to wait; false when one waits already.
   bool Adia(const QString& Coluna, const QVariant& Valor, const QList<int>& Itens);
   bool Pendente() const { return !FColuna.isEmpty(); }
@@ -78,9 +99,7 @@ public:
   void Gravada();
 
 private:
-  int FColigada, FIdMov;
   QString FColuna;
   QVariant FValorColuna;
   QList<int> FItens;
-  TColunaItensAdiada* FAnterior;
 };

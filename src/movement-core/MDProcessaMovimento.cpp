@@ -48,46 +48,6 @@ private:
 
 IMDEstoqueMov* EstoqueMov() { return gProcEstoqueMov; }
 
-namespace {
-thread_local TSequenciaEstoqueAdiada* gSequenciaAdiada = nullptr;
-}
-
-TSequenciaEstoqueAdiada::TSequenciaEstoqueAdiada(int CodColigada, int IdMov)
-    : FColigada(CodColigada), FIdMov(IdMov), FAnterior(gSequenciaAdiada)
-{
-  gSequenciaAdiada = this;
-}
-
-TSequenciaEstoqueAdiada::~TSequenciaEstoqueAdiada() { gSequenciaAdiada = FAnterior; }
-
-TSequenciaEstoqueAdiada* TSequenciaEstoqueAdiada::Do(int CodColigada, int IdMov)
-{
-  for (TSequenciaEstoqueAdiada* s = gSequenciaAdiada; s; s = s->FAnterior)
-    if (s->FColigada == CodColigada && s->FIdMov == IdMov)
-      return s;
-  return nullptr;
-}
-
-namespace {
-thread_local TColunaItensAdiada* gColunaItensAdiada = nullptr;
-}
-
-TColunaItensAdiada::TColunaItensAdiada(int CodColigada, int IdMov)
-    : FColigada(CodColigada), FIdMov(IdMov), FAnterior(gColunaItensAdiada)
-{
-  gColunaItensAdiada = this;
-}
-
-TColunaItensAdiada::~TColunaItensAdiada() { gColunaItensAdiada = FAnterior; }
-
-TColunaItensAdiada* TColunaItensAdiada::Do(int CodColigada, int IdMov)
-{
-  for (TColunaItensAdiada* c = gColunaItensAdiada; c; c = c->FAnterior)
-    if (c->FColigada == CodColigada && c->FIdMov == IdMov)
-      return c;
-  return nullptr;
-}
-
 bool TColunaItensAdiada::Adia(const QString& Coluna, const QVariant& Valor, const QList<int>& Itens)
 {
   if (Pendente() || Coluna.isEmpty() || Itens.isEmpty())
