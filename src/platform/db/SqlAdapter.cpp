@@ -15,6 +15,12 @@ namespace {
 bool IsWordStart(QChar c) { return c.isLetter() || c == u'_' || c == u'@' || c == u'#'; }
 bool IsWordChar(QChar c) { return c.isLetterOrNumber() || c == u'_' || c == u'@' || c == u'#' || c == u'$'; }
 
+// Whether the "[" at I opens a quoted name: right after a name, ")" or "]" it is array syntax.
+bool OpensBracketName(QStringView s, qsizetype I)
+{
+  return s[I] == u'[' && !(I > 0 && (IsWordChar(s[I - 1]) || s[I - 1] == u')' || s[I - 1] == u']'));
+}
+
 // Where the quoted text opened at From ends: past its closing character, a doubled one inside
 // (but "]]") taken as one; the text's end when it is not closed.
 qsizetype QuotedEnd(QStringView s, qsizetype From, QChar Close)
@@ -106,9 +112,7 @@ std::vector<TNode> Tokenize(const QString& s)
       // SQLite ends a line comment at a line feed only: a carriage return alone gets one
       if (c == u'-' && i < n && s[i] == u'\r' && (i + 1 >= n || s[i + 1] != u'\n'))
         out.back().Text += u'\n';
-    } else if (c == u'\'' || c == u'"' ||
-               (c == u'[' && !(i > 0 && (IsWordChar(s[i - 1]) || s[i - 1] == u')' || s[i - 1] == u']')))) {
-      // "[" right after a name or ")" is array syntax, not a quoted name
+    } else if (c == u'\'' || c == u'"' || OpensBracketName(s, i)) {
       i = QuotedEnd(s, i, c == u'[' ? QChar(u']') : c);
       push(c == u'\'' ? TTok::Literal : TTok::Name, start, i);
     } else if (c == u'$' && (i + 1 < n) && (s[i + 1] == u'$' || s[i + 1].isLetter() || s[i + 1] == u'_')) {
@@ -1700,8 +1704,7 @@ bool AdaptPlainStatement(const QString& Sql, const TDialectRules& Rules, QString
         return false;
       call = false;
       continue;
-    } else if (c == u'\'' || c == u'"' ||
-               (c == u'[' && !(i > 0 && (IsWordChar(s[i - 1]) || s[i - 1] == u')' || s[i - 1] == u']')))) {
+    } else if (c == u'\'' || c == u'"' || OpensBracketName(s, i)) {
       if (c == u'[')
         return false;  // a bracketed name loses its brackets
       i = QuotedEnd(s, i, c);
