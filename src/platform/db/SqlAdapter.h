@@ -84,8 +84,8 @@ public:
 QString AdaptStatement(const QString& Sql, const TDialectRules& Rules, int* MarkerCount = nullptr,
                        const TColumnSource* Columns = nullptr);
 
-// The adaptation of a statement in which the adapter rewrites nothing but its "?" markers,
-// found by one scan of the text; false (Out and MarkerCount untouched) where it holds anything
+// The adaptation of a statement in which the adapter rewrites nothing but its "?" markers and
+// table hints, found by one scan of the text; false (Out and MarkerCount untouched) where it holds anything
 // else to rewrite. Out is Sql itself where there is no marker either.
 bool AdaptPlainStatement(const QString& Sql, const TDialectRules& Rules, QString& Out, int* MarkerCount = nullptr);
 
