@@ -55,6 +55,18 @@ public:
   // the last level where codes have levels. For the first item of IdMov, inserted in the
   // transaction still open, the product is read with what its items ask of the type's document.
   void ConsisteProduto(int IdPrd, int IdMov = 0);
+  // What ConsisteProduto accepts as one condition, its markers "?" the company and the product.
+  QString CondicaoProdutoAceito() const;
+  // Whether an item of IdMov may leave its product's check to its own insert: outside an
+  // operation, the header and the item statements holding IdMov, a movement InsereMovimento
+  // wrote in the transaction still open whose items read the type's document already.
+  bool ProdutoNaInclusao(int IdMov);
+  // The counters of the next item set back (a refused item takes none).
+  void RepoeContadores(int NSeqItmMov, int NumeroSequencial)
+  {
+    FNSeqItmMov = NSeqItmMov;
+    FNumeroSequencial = NumeroSequencial;
+  }
   // The largest value of an item column of the movement, 0 without items.
   int MaximoItem(const QString& Coluna, int IdMov);
   // The counters of the movement's next item, from its stored items.

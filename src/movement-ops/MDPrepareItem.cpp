@@ -13,9 +13,11 @@
 #include "QXSLeituras.h"
 #include "QXSCopyRecord.h"
 #include "core/Exception.h"
+#include "db/DbWrites.h"
 #include "db/TClientDataSet.h"
 #include "db/TField.h"
 #include "db/TParams.h"
+#include <exception>
 
 using namespace regmov;
 
@@ -215,6 +217,33 @@ void TfdmPrepare::ConsisteProduto(int IdPrd, int IdMov)
     throw Exception(QStringLiteral("Produto não é de último nível: %1").arg(descricao));
 }
 
+QString TfdmPrepare::CondicaoProdutoAceito() const
+{
+  QString c = QStringLiteral("EXISTS (SELECT 1 FROM TPRD WHERE CODCOLIGADA = ? AND IDPRD = ?");
+  if (!FTipo || InteiroTipo(FTipo, L("EMITECUPOMFISCAL")) != 1)
+    c += QStringLiteral(" AND (INATIVO IS NULL OR INATIVO <> 1)");
+  if (ParametrosGeraisAtuais()->OpcaoMascProd() == 1)
+    c += QStringLiteral(" AND ULTIMONIVEL = 1");
+  return c + u')';
+}
+
+bool TfdmPrepare::ProdutoNaInclusao(int IdMov)
+{
+  if (!FTipo || IdMov == 0 || TLeiturasOperacao::Ativa() || !InseridoNaTransacao(IdMov))
+    return false;
+  TDatabase* db = qInsertItmMov->Database();
+  if (!db || !db->Connected() || !db->InTransaction())
+    return false;
+  if (FDevolucaoIdMov != IdMov || FDevolucaoTransacao != TransactionNumber(qInsertMov->Database()) ||
+      FDevolucaoTipo != FTipo->Chave())
+    return false;
+  TParams* item = qInsertItmMov->Params();
+  TParams* cab = qInsertMov->Params();
+  return (!Nulo(item, L("IDMOV")) && Valor(item, L("IDMOV")).toInt() == IdMov &&
+          Valor(cab, L("IDMOV")).toInt() == IdMov) ||
+         CabecalhoInserido(IdMov) || CabecalhoSemEscritas(IdMov);
+}
+
 int TfdmPrepare::MaximoItem(const QString& Coluna, int IdMov)
 {
   static const QStringList colunas{QStringLiteral("NSEQITMMOV"), QStringLiteral("NUMEROSEQUENCIAL")};
@@ -240,43 +269,108 @@ void TfdmPrepare::ReiniciaContadores(int IdMov)
 
 namespace {
 
-// On a server whose statement may write two tables, in the transaction open: the item's insert
-// and its complement's row, which is its key when no default fills it, in one statement, whose
-// refusal fails the item's insertion (false: nothing sent, the complement's defaults asking more).
-bool ItemComComplemento(TfdmPrepare* M, TQXSQuery* Q, int IdMov, int NSeqItmMov)
+// The item statement's text and values.
+QList<TSqlValue> ValoresItem(TQXSQuery* Q, QString& Sql)
 {
-  TDatabase* db = Q->Database();
-  if (!db || !db->Connected() || !db->InTransaction() || GetDatabaseKind(db) != dkPostgreSQL)
+  const qsizetype n = Q->StatementForValues(Sql);
+  TParams* p = Q->Params();
+  QList<TSqlValue> valores;
+  valores.reserve(n + 5);
+  for (qsizetype i = 0; i < n; ++i)
+    valores << p->Items(int(i))->SqlValue();
+  return valores;
+}
+
+// The insert Sql ("INSERT ... VALUES (...)") made to write its row only where Condicao holds,
+// with Fim after it; empty for a text of another form. The text made last is given again for
+// the same parts, the same string each time, so that its adaptation is found without reading it.
+QString InsercaoCondicionada(const QString& Sql, const QString& Condicao, const QString& Fim = QString())
+{
+  struct TFeito {
+    QString Sql, Condicao, Fim, Texto;
+  };
+  thread_local TFeito feito;
+  if (feito.Sql == Sql && feito.Condicao == Condicao && feito.Fim == Fim)
+    return feito.Texto;
+  const QLatin1String valores(") VALUES (");
+  const qsizetype v = Sql.lastIndexOf(valores);
+  if (v < 0 || !Sql.endsWith(u')'))
+    return QString();
+  const qsizetype inicio = v + valores.size();
+  feito = TFeito{Sql, Condicao, Fim,
+                 Sql.left(v + 1) + QStringLiteral(" SELECT ") + Sql.mid(inicio, Sql.size() - 1 - inicio) +
+                     QStringLiteral(" WHERE ") + Condicao + Fim};
+  return feito.Texto;
+}
+
+// Whether the item's complement row can go in its statement: a server whose statement may write
+// two tables, the transaction open, the complement's defaults filling nothing.
+bool ComplementoNoItem(TfdmPrepare* M, TDatabase* Db, int IdMov)
+{
+  if (!Db || !Db->Connected() || !Db->InTransaction() || GetDatabaseKind(Db) != dkPostgreSQL)
     return false;
   for (const QString& linha : M->DefaultsComplItem(IdMov)) {
     const qsizetype p = linha.indexOf(u'=');
     if (p >= 0 && p + 1 < linha.size())
       return false;
   }
-  QString sql;
-  const qsizetype n = Q->StatementForValues(sql);
-  TParams* p = Q->Params();
-  QList<TSqlValue> valores;
-  valores.reserve(n + 3);
-  for (qsizetype i = 0; i < n; ++i)
-    valores << p->Items(int(i))->SqlValue();
-  for (const int v : {CurrentCodColigada(), IdMov, NSeqItmMov})
-    valores << TParam::SqlValueOf(ftInteger, v);
-  db->Execute(QStringLiteral("WITH QX_ITEM AS (") + sql +
-                  QStringLiteral(") INSERT INTO TITMMOVCOMPL (CODCOLIGADA, IDMOV, NSEQITMMOV) VALUES (?, ?, ?)"),
-              valores);
   return true;
 }
 
-}  // namespace
-
-int InsereItemMovimento(const QString& CodTmv, int IdMov, int IdPrd, Currency Quantidade, const QString& Campos,
-                        const QVariantList& Valores, bool GeraTributos)
+// There, the item's insert and its complement's row, which is its key when no default fills it,
+// in one statement, whose refusal fails the item's insertion. With IdPrd, both are written only
+// where the product passes ConsisteProduto's checks. Answers the items written (-1: nothing
+// sent, the backend or the complement's defaults asking more).
+int ItemComComplemento(TfdmPrepare* M, TQXSQuery* Q, int IdMov, int NSeqItmMov, int IdPrd = 0)
 {
-  TfdmPrepare* m = dmPrepareExigido();
-  const TRotinaPrepare rotina(m);
-  m->SetTipoMovimento(CodTmv);
-  m->ConsisteProduto(IdPrd, IdMov);
+  TDatabase* db = Q->Database();
+  if (!ComplementoNoItem(M, db, IdMov))
+    return -1;
+  QString sql;
+  QList<TSqlValue> valores = ValoresItem(Q, sql);
+  if (IdPrd != 0) {
+    sql = InsercaoCondicionada(QStringLiteral("WITH QX_ITEM AS (") + sql, M->CondicaoProdutoAceito(),
+                               QStringLiteral(" RETURNING NSEQITMMOV) INSERT INTO TITMMOVCOMPL (CODCOLIGADA, IDMOV, "
+                                              "NSEQITMMOV) SELECT ?, ?, ? FROM QX_ITEM"));
+    if (sql.isEmpty())
+      return -1;
+    for (const int v : {CurrentCodColigada(), IdPrd})
+      valores << TParam::SqlValueOf(ftInteger, v);
+  } else
+    sql = QStringLiteral("WITH QX_ITEM AS (") + sql +
+          QStringLiteral(") INSERT INTO TITMMOVCOMPL (CODCOLIGADA, IDMOV, NSEQITMMOV) VALUES (?, ?, ?)");
+  for (const int v : {CurrentCodColigada(), IdMov, NSeqItmMov})
+    valores << TParam::SqlValueOf(ftInteger, v);
+  const int linhas = db->Execute(sql, valores);
+  return IdPrd != 0 ? linhas : 1;
+}
+
+// The item's insert alone, written only where its product passes ConsisteProduto's checks, on
+// SQLite; answers the items written (-1: nothing sent).
+int ItemSeProdutoAceito(TfdmPrepare* M, TQXSQuery* Q, int IdPrd)
+{
+  TDatabase* db = Q->Database();
+  if (!db || !db->Connected() || !db->InTransaction() || GetDatabaseKind(db) != dkSQLite)
+    return -1;
+  QString sql;
+  QList<TSqlValue> valores = ValoresItem(Q, sql);
+  sql = InsercaoCondicionada(sql, M->CondicaoProdutoAceito());
+  if (sql.isEmpty())
+    return -1;
+  for (const int v : {CurrentCodColigada(), IdPrd})
+    valores << TParam::SqlValueOf(ftInteger, v);
+  return db->Execute(sql, valores);
+}
+
+// An item whose product its insert found refused: nothing was written.
+struct TProdutoRecusado {};
+
+// The item with its rows; with Enviado, the product not checked yet, left to the item's insert,
+// which raises TProdutoRecusado when it writes nothing; Enviado tells whether it was sent.
+int InsereItem(TfdmPrepare* M, int IdMov, int IdPrd, Currency Quantidade, const QString& Campos,
+               const QVariantList& Valores, bool GeraTributos, bool* Enviado)
+{
+  TfdmPrepare* m = M;
   TTMV* tipo = m->TipoMovimento();
   TQXSQuery* q = m->qInsertItmMov;
   TParams* item = q->Params();
@@ -330,16 +424,74 @@ int InsereItemMovimento(const QString& CodTmv, int IdMov, int IdPrd, Currency Qu
       Atribui(item, L(c), QDateTime(Valor(item, L(c)).toDateTime().date(), QTime(0, 0)));
   const int nseq = Valor(item, L("NSEQITMMOV")).toInt();
   // nothing but the complement's row follows: it goes in the item's statement where it can
-  if (!temHistorico && !GeraTributos && ItemComComplemento(m, q, IdMov, nseq))
+  const bool soComplemento = !temHistorico && !GeraTributos;
+  if (Enviado) {
+    // nothing written (or nothing sent, for a text of another form): the product is read
+    *Enviado = true;
+    const bool servidor = GetDatabaseKind(q->Database()) == dkPostgreSQL;
+    const int escritos = servidor ? ItemComComplemento(m, q, IdMov, nseq, IdPrd) : ItemSeProdutoAceito(m, q, IdPrd);
+    if (escritos <= 0)
+      throw TProdutoRecusado();
+    if (servidor)
+      return nseq;
+  } else if (soComplemento && ItemComComplemento(m, q, IdMov, nseq) > 0)
     return nseq;
-  // a statement of the item's follows before anything else can fail
-  ExecutaComOProximo(q);
+  else
+    // a statement of the item's follows before anything else can fail
+    ExecutaComOProximo(q);
   if (temHistorico)
     GravaHistoricoItem(tipo, IdMov, nseq, historico);
   if (GeraTributos)
     AplicaDefaultsTributosItem(tipo, cab, item, m->qInsertTrbItmMov, IdPrd);
   InsereComplementoItem(tipo, CurrentCodColigada(), IdMov, nseq, m->DefaultsComplItem(IdMov));
   return nseq;
+}
+
+}  // namespace
+
+int InsereItemMovimento(const QString& CodTmv, int IdMov, int IdPrd, Currency Quantidade, const QString& Campos,
+                        const QVariantList& Valores, bool GeraTributos)
+{
+  TfdmPrepare* m = dmPrepareExigido();
+  const TRotinaPrepare rotina(m);
+  m->SetTipoMovimento(CodTmv);
+  // the product's check, which comes before anything else, goes in the item's insert where it
+  // can: read only when the insert finds it refused, or when something else fails first. On
+  // PostgreSQL that insert is the one that writes the complement's row too.
+  bool adiado = m->ProdutoNaInclusao(IdMov);
+  TDatabase* db = m->qInsertItmMov->Database();
+  if (adiado && GetDatabaseKind(db) == dkPostgreSQL) {
+    QString campos = Campos;
+    QVariantList valores = Valores;
+    bool temHistorico = false;
+    RetiraHistorico(campos, valores, temHistorico);
+    adiado = !temHistorico && !GeraTributos && ComplementoNoItem(m, db, IdMov);
+  } else if (adiado)
+    adiado = GetDatabaseKind(db) == dkSQLite;
+  if (!adiado) {
+    m->ConsisteProduto(IdPrd, IdMov);
+    return InsereItem(m, IdMov, IdPrd, Quantidade, Campos, Valores, GeraTributos, nullptr);
+  }
+  const int nseq = m->NSeqItmMov(), numero = m->NumeroSequencial();
+  bool enviado = false;
+  try {
+    return InsereItem(m, IdMov, IdPrd, Quantidade, Campos, Valores, GeraTributos, &enviado);
+  } catch (const TProdutoRecusado&) {
+    // refused by the insert: read for its message; accepted when read again, written as any other item
+    m->RepoeContadores(nseq, numero);
+    m->ConsisteProduto(IdPrd, IdMov);
+    return InsereItem(m, IdMov, IdPrd, Quantidade, Campos, Valores, GeraTributos, nullptr);
+  } catch (...) {
+    // the insert sent checked the product: its failure stands (on a server it ends the transaction)
+    if (enviado)
+      throw;
+    const std::exception_ptr erro = std::current_exception();
+    const int nseqDepois = m->NSeqItmMov(), numeroDepois = m->NumeroSequencial();
+    m->RepoeContadores(nseq, numero);
+    m->ConsisteProduto(IdPrd, IdMov);
+    m->RepoeContadores(nseqDepois, numeroDepois);
+    std::rethrow_exception(erro);
+  }
 }
 
 int InsereItemMovimentoGrade(const QString& CodTmv, int IdMov, int IdPrd, const QString& Grade, int PosicaoGrade,

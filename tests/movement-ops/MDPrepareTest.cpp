@@ -1482,14 +1482,131 @@ TEST_P(Preparacao, FirstItemReadsItsProductWithTheDocumentType)
       EXPECT_EQ(rastro.Conta(comDocumento), 1);
       EXPECT_EQ(rastro.Conta(sozinho), 0);
     }
+    // the next item's product is checked by its own insert
     rastro.Zera();
     InsereItemMovimento(t, id, 20, Currency(1), QString(), {}, false);
     EXPECT_EQ(itens(), *c.Erro ? 1 : 2);
     if (rastro.Ativo()) {
       EXPECT_EQ(rastro.Conta(comDocumento), 0);
-      EXPECT_EQ(rastro.Conta(sozinho), 1);
+      EXPECT_EQ(rastro.Conta(sozinho), 0);
     }
     banco->Rollback();
+  }
+}
+
+// The items after the first of a movement inserted in the open transaction have their product
+// checked by their own insert: each check refuses as a product read alone does, with the same
+// message before any other, writes nothing and leaves the next item its sequence; the product is
+// read alone only for a refusal, and before the insert outside a transaction or inside an
+// operation.
+TEST_P(Preparacao, LaterItemsCheckTheirProductInTheirOwnInsert)
+{
+  Exec(
+      "INSERT INTO TPRD (CODCOLIGADA, IDPRD, CODIGOPRD, DESCRICAO, NOMEFANTASIA, INATIVO, ULTIMONIVEL) VALUES (1, 20, "
+      "'P20', 'Chapa', 'Chapa', 0, 1), (1, 21, 'P21', 'Ladrilho', 'Ladrilho', 1, 1), (1, 22, 'P22', 'Granitos', "
+      "'Granitos', 0, 0), (1, 23, 'P23', 'Seixo', 'Seixo', NULL, 1)");
+  Exec("INSERT INTO FTDO (CODCOLIGADA, CODTDO, DESCRICAO, EDEVOLUCAO, PAGREC) VALUES (1, 'DUP', 'Duplicata', 0, 2)");
+  NovoTipo(QStringLiteral("2.7.07"), {{"CODTDOLANDUP", "DUP"}});
+  NovoTipo(QStringLiteral("2.7.08"), {{"CODTDOLANDUP", "DUP"}, {"EMITECUPOMFISCAL", 1}});
+  Parametros(QStringLiteral("MASCHIERARQPROD = 1"));
+  TDatabase* banco = dmPrepare()->qInsertMov->Database();
+  qxtest::TRastroSqlite rastro(banco);
+  static const QRegularExpression sozinho(QStringLiteral("^select \\w+, inativo, ultimonivel from tprd\\b"),
+                                          QRegularExpression::CaseInsensitiveOption);
+  static const QRegularExpression noInsert(
+      QStringLiteral("^(with qx_item as \\()?insert into titmmov\\b.* where exists \\(select 1 from tprd\\b"),
+      QRegularExpression::CaseInsensitiveOption);
+  const struct {
+    const char* Nome;
+    const char* Tipo;
+    int IdPrd;
+    const char* Campos;
+    const char* Erro;
+  } casos[] = {
+      {"a product that passes", "2.7.07", 20, "", ""},
+      {"active left null", "2.7.07", 23, "", ""},
+      {"no product", "2.7.07", 999, "", "Produto inexistente!"},
+      {"inactive product", "2.7.07", 21, "", "Produto inativo: Ladrilho"},
+      {"inactive product on a fiscal-coupon type", "2.7.08", 21, "", ""},
+      {"not of the last level", "2.7.07", 22, "", "Produto não é de último nível: Granitos"},
+      {"a name that is no column, product refused", "2.7.07", 21, "CODCLIENTE", "Produto inativo: Ladrilho"},
+      {"a name that is no column", "2.7.07", 20, "CODCLIENTE", "O campo CODCLIENTE não pertence ao item do movimento."},
+      {"a history, product refused", "2.7.07", 22, "HISTORICO", "Produto não é de último nível: Granitos"},
+      {"a history", "2.7.07", 20, "HISTORICO", ""},
+  };
+  const QString linhas = QStringLiteral(
+      "SELECT (SELECT COUNT(*) FROM TITMMOV WHERE IDMOV = :1) + (SELECT COUNT(*) FROM TITMMOVCOMPL WHERE IDMOV = :2)");
+  const QString colunas = QStringLiteral(
+      "SELECT NSEQITMMOV, NUMEROSEQUENCIAL, IDPRD, QUANTIDADE, QUANTIDADEARECEBER, QUANTIDADEORIGINAL, PRECOUNITARIO, "
+      "CODUND, CODFILIAL, CODLOC, DATAEMISSAO, STATUS, VALORTOTALITEM, FATORCONVUND, IMPRIMEMOV, CODTB1FAT FROM "
+      "TITMMOV WHERE IDMOV = :1 ORDER BY NSEQITMMOV");
+  QStringList escritos;
+  int numero = 0;
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.Nome);
+    const QString t = L(c.Tipo);
+    banco->StartTransaction();
+    const int id = ::InsereMovimento(t, QStringLiteral("NUMEROMOV"),
+                                     {QStringLiteral("%1").arg(++numero, 6, 10, QChar(u'0'))}, false);
+    ASSERT_EQ(InsereItemMovimento(t, id, 20, Currency(1), QString(), {}, false), 1);
+    const auto escritas = [&] { return ExecSQLValorDB(banco, linhas, {id, id}, 0).toInt(); };
+    ASSERT_EQ(escritas(), 2);
+    rastro.Zera();
+    const bool aceito = !*c.Erro;
+    EXPECT_EQ(Erro([&] {
+                InsereItemMovimento(t, id, c.IdPrd, Currency(2), L(c.Campos), {QStringLiteral("Texto")}, false);
+              }),
+              QString::fromUtf8(c.Erro));
+    EXPECT_EQ(escritas(), aceito ? 4 : 2);
+    if (rastro.Ativo()) {
+      EXPECT_EQ(rastro.Conta(sozinho), aceito ? 0 : 1);
+      // a name that is no column is refused before the insert
+      EXPECT_EQ(rastro.Conta(noInsert), QByteArray(c.Campos) == "CODCLIENTE" ? 0 : 1);
+    }
+    // a refused item takes no sequence
+    EXPECT_EQ(InsereItemMovimento(t, id, 20, Currency(1), QString(), {}, false), aceito ? 3 : 2);
+    EXPECT_EQ(ExecSQLValorDB(banco, QStringLiteral("SELECT MAX(NUMEROSEQUENCIAL) FROM TITMMOV WHERE IDMOV = :1"), {id},
+                             0)
+                  .toInt(),
+              aceito ? 3 : 2);
+    if (c.IdPrd == 20 && !*c.Campos)
+      escritos = LinhasConsulta(banco, colunas, {id});
+    banco->Rollback();
+  }
+  // the rows are those the product read alone lets the item's statement write
+  const int fora = ::InsereMovimento(L("2.7.07"), QStringLiteral("NUMEROMOV"), {QStringLiteral("000900")}, false);
+  for (const int q : {1, 2, 1})
+    InsereItemMovimento(L("2.7.07"), fora, 20, Currency(q), QString(), {}, false);
+  EXPECT_EQ(LinhasConsulta(banco, colunas, {fora}), escritos);
+  EXPECT_EQ(escritos.size(), 3);
+
+  // outside a transaction, and inside an operation, the product is read before the insert
+  const auto leiturasDoSegundo = [&](bool Transacao) {
+    if (Transacao)
+      banco->StartTransaction();
+    const int id = ::InsereMovimento(L("2.7.07"), QStringLiteral("NUMEROMOV"),
+                                     {QStringLiteral("%1").arg(++numero, 6, 10, QChar(u'0'))}, false);
+    InsereItemMovimento(L("2.7.07"), id, 20, Currency(1), QString(), {}, false);
+    rastro.Zera();
+    EXPECT_EQ(Erro([&] { InsereItemMovimento(L("2.7.07"), id, 21, Currency(1), QString(), {}, false); }),
+              QStringLiteral("Produto inativo: Ladrilho"));
+    InsereItemMovimento(L("2.7.07"), id, 20, Currency(1), QString(), {}, false);
+    const int lidos = rastro.Conta(sozinho), noInsertDele = rastro.Conta(noInsert);
+    EXPECT_EQ(ExecSQLValorDB(banco, linhas, {id, id}, 0).toInt(), 4);
+    if (Transacao)
+      banco->Rollback();
+    return std::pair{lidos, noInsertDele};
+  };
+  const auto semTransacao = leiturasDoSegundo(false);
+  std::pair<int, int> naOperacao;
+  {
+    const TLeiturasOperacao operacao;
+    naOperacao = leiturasDoSegundo(true);
+  }
+  if (rastro.Ativo()) {
+    EXPECT_EQ(semTransacao, (std::pair{2, 0}));
+    // the operation keeps the first item's product as read
+    EXPECT_EQ(naOperacao, (std::pair{1, 0}));
   }
 }
 
