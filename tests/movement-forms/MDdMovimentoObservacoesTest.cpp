@@ -330,7 +330,8 @@ TEST_P(ObservacoesMov, PageMadeWhenFirstShownKeepsTheValuesAndTheTypeRules)
 
 // The complementary fields' view is made and loaded when its page is first shown: none at the
 // opening, the form's size the same; on the page, the stored value in its editor, typed and
-// stored by Salvar; at the next opening, none again until the page shows.
+// stored by Salvar; at the next opening, none again until the page shows. In the read-only
+// display it is read-only.
 TEST_P(ObservacoesMov, ComplementaryFieldsMadeWhenTheirPageIsFirstShown)
 {
   NovoCampoCompl(QStringLiteral("T"), QStringLiteral("TMOVCOMPL"),
@@ -361,6 +362,16 @@ TEST_P(ObservacoesMov, ComplementaryFieldsMadeWhenTheirPageIsFirstShown)
     EXPECT_EQ(Valor(QStringLiteral("SELECT COR FROM TMOVCOMPL WHERE IDMOV = 10")).toString(), QStringLiteral("Verde"));
     Fecha(f);
   }
+  // read-only: made on the page, disabled with the rest of the form
+  NaExibicao(10, [this](TfdMDMovimento* F) {
+    TMovObservacoes* o = F->Observacoes;
+    EXPECT_FALSE(o->CampoComplView);
+    Aba(F->PageCtrl, o->tsCamposCompl);
+    ASSERT_TRUE(o->CampoComplView);
+    QWidget* cor = o->CampoComplView->Editor(QStringLiteral("COR"));
+    ASSERT_TRUE(cor);
+    EXPECT_TRUE(cor->isVisible() && !cor->isEnabled());
+  });
   EXPECT_EQ(Base->Pending(), 0);
 }
 
