@@ -655,7 +655,7 @@ TfdMDMovimento::TfdMDMovimento(QWidget* Owner) : TfQXSEdit(Owner)
               CriaCabecalho();
             if (FSomenteLeitura &&
                 (tributos || tabelas || cabecalho || atual == Pedras->tsRevisoes || atual == Transporte->tsTransporte ||
-                 atual == tsIntegracaoFiscal->parentWidget()->parentWidget()))
+                 atual == Observacoes->tsCamposCompl || atual == tsIntegracaoFiscal->parentWidget()->parentWidget()))
               AplicaSomenteLeitura();
           }));
 

@@ -81,17 +81,45 @@ TMovObservacoes::TMovObservacoes(TfdMDMovimento* Form) : QObject(Form), FForm(Fo
       RunGuarded([this] { EntraNormas(); });
   });
 
-  // "Campos Complementares"
+  // "Campos Complementares": its view is made and loaded when the page is first shown
+  // (CriaCamposCompl); until then an empty label holds the page
   tsCamposCompl = new QWidget;
   tsCamposCompl->setObjectName(QStringLiteral("tsCamposCompl"));
   Form->PageCtrl->addTab(tsCamposCompl, QStringLiteral("Campos Complementares"));
-  auto* vc = new QVBoxLayout(tsCamposCompl);
+  FReservaCamposCompl = new QLabel(tsCamposCompl);
+  (new QVBoxLayout(tsCamposCompl))->addWidget(FReservaCamposCompl);
   dsMovCompl = new TDataSource(this);
   dsMovCompl->setObjectName(QStringLiteral("dsMovCompl"));
+  connect(Form->PageCtrl, &QTabWidget::currentChanged, this, [this](int) {
+    if (FForm->PageCtrl->currentWidget() == tsCamposCompl)
+      RunGuarded([this] { CriaCamposCompl(); });
+  });
+}
+
+void TMovObservacoes::CriaCamposCompl()
+{
+  if (CampoComplView)
+    return;
+  delete FReservaCamposCompl;
+  FReservaCamposCompl = nullptr;
   CampoComplView = new TPLCampoComplView(tsCamposCompl);
   CampoComplView->setObjectName(QStringLiteral("CampoComplView"));
   CampoComplView->TableName = QStringLiteral("TMOVCOMPL");
-  vc->addWidget(CampoComplView);
+  static_cast<QBoxLayout*>(tsCamposCompl->layout())->addWidget(CampoComplView);
+  CarregaCamposCompl();
+  FForm->AjustaControlesFeitos({tsCamposCompl});
+  pagina::MostraFilhos(tsCamposCompl);
+  // a view with no field shown is hidden, as the form's adjustment hides an empty panel
+  AjustaPaineisFormulario(tsCamposCompl);
+}
+
+void TMovObservacoes::CarregaCamposCompl()
+{
+  TdmMovimento* m = dmMovimentoI;
+  if (!m || !CampoComplView || CampoComplView->DataSource() || !dsMovCompl->DataSet())
+    return;
+  CampoComplView->SetDataSource(dsMovCompl);
+  CampoComplView->CarregaCampos(QStringLiteral("T"), m->GetCodColigada(), QStringLiteral("CODCOLIGADA;IDMOV"));
 }
 
 void TMovObservacoes::CriaPagina()
@@ -176,12 +204,11 @@ void TMovObservacoes::CriaPosicaoCursor()
 void TMovObservacoes::Liga()
 {
   TdmMovimento* m = dmMovimentoI;
-  if (!m || CampoComplView->DataSource())
+  if (!m || dsMovCompl->DataSet())
     return;
   dsNormas->SetDataSet(m->DataSetPorNome(QStringLiteral("TMovNormaReferenciada")));
   dsMovCompl->SetDataSet(m->DataSet(mcTMovCompl));
-  CampoComplView->SetDataSource(dsMovCompl);
-  CampoComplView->CarregaCampos(QStringLiteral("T"), m->GetCodColigada(), QStringLiteral("CODCOLIGADA;IDMOV"));
+  CarregaCamposCompl();
 }
 
 void TMovObservacoes::CriaNormas()

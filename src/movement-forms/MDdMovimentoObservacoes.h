@@ -29,6 +29,7 @@ public:
   QToolButton* btnDescricaoMensagem = nullptr;
   QToolButton* btnDescricaoMensagem2 = nullptr;
   QWidget* tsCamposCompl = nullptr;
+  // Made when its page is first shown (CriaCamposCompl); null until then.
   TPLCampoComplView* CampoComplView = nullptr;
   // "Normas Referenciadas": the movement's legal norms and their copy into the history.
   QWidget* tsNormas = nullptr;
@@ -38,6 +39,8 @@ public:
 
   void Liga();
   void Ajusta(bool Editavel);
+  // The complementary fields' view, made and loaded on its page, as the form's controls are.
+  void CriaCamposCompl();
   // The memo's menu and rules, the nature's messages and the messages' descriptions, made with
   // the form's "Observações" controls.
   void CriaPagina();
@@ -58,8 +61,10 @@ protected:
 private:
   void CriaNormas();
   void CriaPosicaoCursor();
+  void CarregaCamposCompl();
   TfdMDMovimento* FForm;
   TDataSource* dsMovCompl = nullptr;
+  QLabel* FReservaCamposCompl = nullptr;
   TDataSource* dsNormas = nullptr;
   bool FPodeAlterar = false;
 };

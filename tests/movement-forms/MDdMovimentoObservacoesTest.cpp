@@ -1,11 +1,13 @@
 // The header form's observations pages: the norms a movement refers to, chosen in the
 // "Normas Referenciadas" grid, stored and deleted with the movement and related to its history;
 // the nature's messages copied into the history.
+#include "../products-parties/NovoCampoCompl.h"
 #include "MovimentoMenuFixture.h"
 #include "MDParametros.h"
 #include "MDdMovimento.h"
 #include "MDdMovimentoObservacoes.h"
 #include "MDmMovimento.h"
+#include "PLRecordView.h"
 #include "QXSControls.h"
 #include "QXSLookupSearch.h"
 #include <QtWidgets/QComboBox>
@@ -323,6 +325,53 @@ TEST_P(ObservacoesMov, PageMadeWhenFirstShownKeepsTheValuesAndTheTypeRules)
               QStringLiteral("Bloco 8"));
     Fecha(f);
   }
+  EXPECT_EQ(Base->Pending(), 0);
+}
+
+// The complementary fields' view is made and loaded when its page is first shown: none at the
+// opening, the form's size the same; on the page, the stored value in its editor, typed and
+// stored by Salvar; at the next opening, none again until the page shows. In the read-only
+// display it is read-only.
+TEST_P(ObservacoesMov, ComplementaryFieldsMadeWhenTheirPageIsFirstShown)
+{
+  NovoCampoCompl(QStringLiteral("T"), QStringLiteral("TMOVCOMPL"),
+                 {QStringLiteral("CODCOLIGADA"), QStringLiteral("IDMOV")}, QStringLiteral("COR"), QStringLiteral("Cor"),
+                 tcAlfanumerico);
+  Exec(QStringLiteral("INSERT INTO TMOVCOMPL (CODCOLIGADA, IDMOV, COR) VALUES (1, 10, 'Azul')"));
+  for (const char* sql : {"UPDATE TITMTMV SET CAMPOSCOMPLEMENTARES = 1 WHERE CODTMV = '2.2.01'",
+                          "UPDATE TTMVEXT SET CAMPOSCOMPLMOVVISIVEIS = 'COR;' WHERE CODTMV = '2.2.01'"})
+    Exec(QString::fromLatin1(sql));
+  LimpaCachesDoModulo();
+  for (const char* guardada : {"Azul", "Verde"}) {
+    SCOPED_TRACE(guardada);
+    TfdMDMovimento* f = Edita();
+    ASSERT_TRUE(f);
+    TMovObservacoes* o = f->Observacoes;
+    const QSize tamanho = f->sizeHint();
+    EXPECT_FALSE(o->CampoComplView);
+    ASSERT_TRUE(f->PageCtrl->isTabVisible(f->PageCtrl->indexOf(o->tsCamposCompl)));
+    Aba(f->PageCtrl, o->tsCamposCompl);
+    ASSERT_TRUE(o->CampoComplView);
+    EXPECT_EQ(f->sizeHint(), tamanho);
+    auto* cor = qobject_cast<QLineEdit*>(o->CampoComplView->Editor(QStringLiteral("COR")));
+    ASSERT_TRUE(cor);
+    EXPECT_TRUE(cor->isVisible() && cor->isEnabled());
+    EXPECT_EQ(cor->text(), QString::fromLatin1(guardada));
+    Digita(cor, QStringLiteral("Verde"));
+    Salva(f);
+    EXPECT_EQ(Valor(QStringLiteral("SELECT COR FROM TMOVCOMPL WHERE IDMOV = 10")).toString(), QStringLiteral("Verde"));
+    Fecha(f);
+  }
+  // read-only: made on the page, disabled with the rest of the form
+  NaExibicao(10, [this](TfdMDMovimento* F) {
+    TMovObservacoes* o = F->Observacoes;
+    EXPECT_FALSE(o->CampoComplView);
+    Aba(F->PageCtrl, o->tsCamposCompl);
+    ASSERT_TRUE(o->CampoComplView);
+    QWidget* cor = o->CampoComplView->Editor(QStringLiteral("COR"));
+    ASSERT_TRUE(cor);
+    EXPECT_TRUE(cor->isVisible() && !cor->isEnabled());
+  });
   EXPECT_EQ(Base->Pending(), 0);
 }
 
