@@ -557,10 +557,20 @@ void TQXSDataSetHooks::InstallSetText()
   if (Designing)
     return;
   FSaved.clear();
-  for (int i = 0; i < FDataSet->FieldCount(); ++i) {
-    TField* f = FDataSet->Fields(i);
-    if (!qobject_cast<TDateTimeField*>(f))
-      continue;
+  // the date-time fields are looked for again only when the list is not the one of the last
+  // opening (kept default fields come back as the same list, with its generation)
+  const TFields& campos = *FDataSet->Fields();
+  const quint64 geracao = campos.Generation();
+  if (geracao == 0 || geracao != FDateTimeGeneration || campos.Count() != FDateTimeCount) {
+    FDateTimeFields.clear();
+    for (TField* f : campos)
+      if (qobject_cast<TDateTimeField*>(f))
+        FDateTimeFields.append(f);
+    FDateTimeGeneration = geracao;
+    FDateTimeCount = campos.Count();
+    ++FScans;
+  }
+  for (TField* f : std::as_const(FDateTimeFields)) {
     FSaved.append({QPointer<TField>(f), f->OnSetText});
     const int slot = int(FSaved.size()) - 1;
     f->OnSetText = [this, slot](TField* Sender, const QString& Text) {

@@ -231,6 +231,8 @@ public:
 
   void InstallSetText();
   void RestoreSetText();
+  // Times InstallSetText looked over the fields for the date-time ones.
+  int SetTextScans() const { return FScans; }
   // The value a field stores for Value: NULL for an empty string of a string field, else
   // Value itself (no copy).
   static const QVariant& StoredValue(const TField* Field, const QVariant& Value);
@@ -260,6 +262,11 @@ public:
 private:
   TDataSet* FDataSet;
   QList<QPair<QPointer<TField>, std::function<void(TField*, const QString&)>>> FSaved;
+  // the date-time fields of the field list of that generation and count
+  QList<TField*> FDateTimeFields;
+  quint64 FDateTimeGeneration = 0;
+  int FDateTimeCount = -1;
+  int FScans = 0;
 };
 
 // Assigns a date-time field's text: the field's own handler when it had one, NULL for
@@ -276,6 +283,7 @@ public:
   TQXSOldValues& OldValues() { return FHooks.OldValues; }
   bool Posting() const { return FHooks.Posting; }
   void SetDesigning(bool Value) { FHooks.Designing = Value; }
+  int SetTextScans() const { return FHooks.SetTextScans(); }
 
   TDataSet* MasterDataSet() const;
   void SetMasterDataSet(TDataSet* Value);

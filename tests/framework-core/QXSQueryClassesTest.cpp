@@ -117,6 +117,78 @@ TEST_P(QueryClasses, DateTimeTextWithTheBlankMaskStoresNull)
   EXPECT_EQ(seen, QStringLiteral("direto"));
 }
 
+// The date-time fields are looked for once per list of fields: a reopening that gets the
+// same fields back wraps them again without looking, one with other fields looks again.
+TEST_P(QueryClasses, DateTimeTextHandlersFollowTheFieldsOfEachOpening)
+{
+  const auto vazio = [](TQXSQuery* Q, const char* Campo) {
+    TField* f = Q->FieldByName(QString::fromLatin1(Campo));
+    f->EditMask = QStringLiteral("!99/99/0000;1;_");
+    Q->Edit();
+    f->SetText(QStringLiteral("  /  /    "));
+    const bool nulo = f->IsNull();
+    f->SetText(QStringLiteral("02/03/2001"));
+    const bool data = f->AsDateTime().date() == QDate(2001, 3, 2);
+    Q->Cancel();
+    return nulo && data;
+  };
+  auto q = LiveQuery();
+  EXPECT_EQ(q->SetTextScans(), 1);
+  EXPECT_TRUE(vazio(q.get(), "NASC"));
+  // default fields made again at the next opening: looked over again
+  q->Close();
+  q->Open();
+  EXPECT_EQ(q->SetTextScans(), 2);
+  EXPECT_TRUE(vazio(q.get(), "NASC"));
+  // the same statement with its default fields kept: they come back as they were
+  q->KeepDefaultFields = true;
+  TField* antes = q->FieldByName("NASC");
+  q->Close();
+  q->Open();
+  ASSERT_EQ(q->FieldByName("NASC"), antes);
+  EXPECT_EQ(q->SetTextScans(), 2);
+  EXPECT_TRUE(vazio(q.get(), "NASC"));
+  // other columns: other fields, looked over again
+  q->Close();
+  q->SQL = QStringList{QStringLiteral("SELECT NASC AS DATA, ID FROM CLI ORDER BY ID")};
+  q->Open();
+  EXPECT_EQ(q->SetTextScans(), 3);
+  EXPECT_TRUE(vazio(q.get(), "DATA"));
+  q->Close();
+
+  // persistent fields stay the same list over a close: a handler given meanwhile is the one called
+  auto p = CreateSQLQueryDB(Db, "SELECT ID, NASC FROM CLI ORDER BY ID", {}, true);
+  auto* id = new TIntegerField(p.get());
+  id->FieldName = QStringLiteral("ID");
+  id->SetDataSet(p.get());
+  auto* date = new TDateField(p.get());
+  date->FieldName = QStringLiteral("NASC");
+  date->SetDataSet(p.get());
+  p->Open();
+  p->Close();
+  QString seen;
+  date->OnSetText = [&](TField*, const QString& Text) { seen = Text; };
+  p->Open();
+  EXPECT_EQ(p->SetTextScans(), 1);
+  p->Edit();
+  date->SetText(QStringLiteral("  /  /    "));
+  EXPECT_EQ(seen, QStringLiteral("  /  /    "));
+  p->Cancel();
+  p->Close();
+  // a field that joins makes the list another one
+  auto* nome = new TStringField(p.get());
+  nome->FieldName = QStringLiteral("NOME");
+  nome->SetDataSet(p.get());
+  auto* outra = new TDateTimeField(p.get());
+  outra->FieldName = QStringLiteral("NASCIDO");
+  outra->FieldKind = fkCalculated;
+  outra->SetDataSet(p.get());
+  p->SQL = QStringList{QStringLiteral("SELECT ID, NASC, NOME FROM CLI ORDER BY ID")};
+  p->Open();
+  EXPECT_EQ(p->SetTextScans(), 2);
+  p->Close();
+}
+
 TEST_P(QueryClasses, MasterDataSetFeedsParametersThroughTheOwnedSource)
 {
   auto master = OpenSQLQueryDB(Db, "SELECT ID FROM CLI ORDER BY ID", {});

@@ -1140,8 +1140,10 @@ bool TDataSet::RestoreKeptFields()
     if (b.Slot < 0 || b.Slot >= n)
       return false;
     // the names are mostly spelt alike: the exact comparison first
+    // (a default field's name shares its text with its column's: seen without reading it)
     const QString& coluna = FFieldDefs->Items(b.Slot).Name;
-    if (f->FieldName != coluna && f->FieldName.compare(coluna, Qt::CaseInsensitive) != 0)
+    const bool mesmo = f->FieldName.constData() == coluna.constData() && f->FieldName.size() == coluna.size();
+    if (!mesmo && f->FieldName != coluna && f->FieldName.compare(coluna, Qt::CaseInsensitive) != 0)
       return false;
   }
   D->CalcFields.clear();
