@@ -192,6 +192,13 @@ public:
 private:
   void CarregaTabela(const QString& SQL, const QStringList& Ignorar, const QList<QPair<QString, QString>>& Renomear,
                      bool AceitaMemo);
+  // The same steps reading the rows by column position, without a dataset; false, with
+  // nothing loaded, where a value needs its field's conversion (the step then reads it
+  // through the fields).
+  bool CarregaTabelaDireta(const QString& SQL, const QStringList& Ignorar,
+                           const QList<QPair<QString, QString>>& Renomear, bool AceitaMemo);
+  bool CarregaTributosDireto();
+  bool CarregaSeriesDireto();
 
   std::vector<std::unique_ptr<TTMVItem>> FItens;
   // The first item of each name, by its name in capitals, once the columns are loaded.

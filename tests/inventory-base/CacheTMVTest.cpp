@@ -1,5 +1,7 @@
 #include "TipoMovimentoFixture.h"
 #include "core/Exception.h"
+#include "db/DbValues.h"
+#include "db/TField.h"
 #include <functional>
 
 namespace {
@@ -196,6 +198,172 @@ TEST_P(CacheTMVDb, ConversionsOfEachKind)
   t->Campo(QStringLiteral("DESCMAXIMOIT"))->SetAsString(QStringLiteral("2,5"));
   EXPECT_EQ(t->Campo(QStringLiteral("DESCMAXIMOIT"))->GetAsString(), QStringLiteral("2,5"));
   EXPECT_THROW(t->Campo(QStringLiteral("DESCMAXIMOIT"))->SetAsString(QStringLiteral("x")), EConvertError);
+}
+
+// The type's item of a column checked against the column's field, as the type read it.
+void ConfereItem(const TTMV* T, const QString& Nome, const TField* F)
+{
+  SCOPED_TRACE(Nome.toStdString());
+  const TTMVItem* item = T->ProcuraCampo(Nome);
+  ASSERT_NE(item, nullptr);
+  switch (F->DataType) {
+  case ftString:
+  case ftFixedChar:
+  case ftWideString:
+  case ftMemo:
+    ASSERT_NE(dynamic_cast<const TTMVItemString*>(item), nullptr);
+    EXPECT_EQ(item->Tamanho(), F->Size);
+    EXPECT_EQ(item->GetAsString(), F->AsString());
+    EXPECT_EQ(item->Nulo(), F->DataType == ftMemo ? F->IsNull() : F->AsString().isEmpty());
+    return;
+  case ftSmallint:
+  case ftInteger:
+    ASSERT_NE(dynamic_cast<const TTMVItemInteiro*>(item), nullptr);
+    EXPECT_EQ(item->GetAsInteger(), F->IsNull() ? 0 : F->AsInteger());
+    break;
+  case ftFloat:
+    ASSERT_NE(dynamic_cast<const TTMVItemFloat*>(item), nullptr);
+    EXPECT_EQ(item->GetAsFloat(), F->IsNull() ? 0.0 : F->AsFloat());
+    break;
+  case ftBCD:
+    ASSERT_NE(dynamic_cast<const TTMVItemCurrency*>(item), nullptr);
+    EXPECT_EQ(item->GetAsCurrency(), F->IsNull() ? Currency() : F->AsCurrency());
+    break;
+  default: FAIL() << "column kind " << int(F->DataType);
+  }
+  EXPECT_EQ(item->Nulo(), F->IsNull());
+  EXPECT_TRUE(qxdb::SameValue(item->GetAsVariant(), F->Value()));
+}
+
+// Every column of the three tables with a value of its kind (a text of the column's whole
+// size with accents, a negative number, money of four places, a fraction), the same value
+// for a name in each table; a type with empty texts and zeros; a type of its key alone. Each
+// item reads as its column's field.
+TEST_P(CacheTMVDb, EachColumnReadsAsItsField)
+{
+  const char* const codigos[] = {"2.1.01", "2.1.02", "2.1.03"};
+  for (const char* codigo : codigos)
+    InsereTipo(1, QLatin1String(codigo));
+  const char* const tabelas[] = {"TITMTMV", "TTMVEXT", "TTMV"};
+  const QSet<QString> chave{QStringLiteral("CODCOLIGADA"), QStringLiteral("CODTMV")};
+  for (const char* tabela : tabelas) {
+    std::unique_ptr<TQXSQuery> q =
+        OpenSQLQueryDB(Db, QStringLiteral("SELECT * FROM %1 WHERE 1 = 0").arg(QLatin1String(tabela)), {});
+    for (const bool vazio : {false, true}) {
+      QStringList atribuicoes;
+      QVariantList valores;
+      for (int i = 0; i < q->FieldCount(); ++i) {
+        const TField* f = q->Fields(i);
+        if (chave.contains(f->FieldName))
+          continue;
+        const int n = vazio ? 0 : int(qHash(f->FieldName, 7) % 89) + 1;
+        QVariant v;
+        const bool texto = f->DataType == ftString || f->DataType == ftFixedChar || f->DataType == ftWideString ||
+                           f->DataType == ftMemo;
+        if (vazio && texto) {
+          atribuicoes << f->FieldName + QStringLiteral(" = ''");
+          continue;
+        }
+        switch (f->DataType) {
+        case ftString:
+        case ftFixedChar:
+        case ftWideString: v = (QStringLiteral("Çã") + f->FieldName).leftJustified(f->Size, u'é', true); break;
+        case ftMemo: v = QStringLiteral("Observação ").repeated(40); break;
+        case ftSmallint:
+        case ftInteger: v = -n; break;
+        case ftFloat: v = vazio ? 0.0 : n + 0.25; break;
+        case ftBCD: v = QVariant::fromValue(Currency::FromRaw(vazio ? 0 : -(n * 10000 + 1234))); break;
+        default: continue;
+        }
+        valores << v;
+        atribuicoes << QStringLiteral("%1 = :%2").arg(f->FieldName).arg(valores.size());
+      }
+      valores << QLatin1String(vazio ? "2.1.02" : "2.1.01");
+      Exec(QStringLiteral("UPDATE %1 SET %2 WHERE CODTMV = :%3")
+               .arg(QLatin1String(tabela), atribuicoes.join(u','))
+               .arg(valores.size()),
+           valores);
+    }
+  }
+  // the columns of a header name that the items and the extension keep under names of their own
+  const QMap<QString, QString> proprios{{QStringLiteral("TITMTMV.CODCCUSTO"), QStringLiteral("CodCCustoIt")},
+                                        {QStringLiteral("TITMTMV.EDITACCUSTO"), QStringLiteral("EditaCCustoIt")},
+                                        {QStringLiteral("TITMTMV.APLICACAOFRM"), QStringLiteral("AplicacaoFrmIt")},
+                                        {QStringLiteral("TTMVEXT.APLICACAOFRM"), QStringLiteral("AplicacaoFrmExt")}};
+  const QSet<QString> fora{QStringLiteral("RECCREATEDON"),   QStringLiteral("RECCREATEDBY"),
+                           QStringLiteral("RECMODIFIEDON"),  QStringLiteral("QTXPED"),
+                           QStringLiteral("EXIBEEVENTOMOV"), QStringLiteral("RELACIONARNOTAS")};
+  for (const char* codigo : codigos) {
+    SCOPED_TRACE(codigo);
+    TTMV* t = CacheTMV()->GetTMV(QLatin1String(codigo));
+    ASSERT_NE(t, nullptr);
+    int colunas = 0;
+    for (const char* tabela : tabelas) {
+      std::unique_ptr<TQXSQuery> q = OpenSQLQueryDB(
+          Db, QStringLiteral("SELECT * FROM %1 WHERE CODCOLIGADA = 1 AND CODTMV = :1").arg(QLatin1String(tabela)),
+          {QLatin1String(codigo)});
+      for (int i = 0; i < q->FieldCount(); ++i) {
+        const TField* f = q->Fields(i);
+        if (fora.contains(f->FieldName))
+          continue;
+        ++colunas;
+        ConfereItem(t, proprios.value(QLatin1String(tabela) + u'.' + f->FieldName, f->FieldName), f);
+      }
+    }
+    // one item per column, and the header's own names of five of them
+    EXPECT_EQ(t->Itens().size(), size_t(colunas + 5));
+  }
+}
+
+// A type is read without a dataset; a table whose row holds a value its field would convert,
+// or a column the type cannot hold, is read through the fields as before.
+TEST_P(CacheTMVDb, ReadWithoutADatasetUnlessAFieldConverts)
+{
+  InsereTipo(1, QStringLiteral("2.1.01"), {{QStringLiteral("NOME"), QStringLiteral("Venda")}});
+  Exec("INSERT INTO DTRIBUTO (CODCOLIGADA, CODTRB, TIPOTRIBFISC) VALUES (1, 'ICMS', 'IC')");
+  Exec(
+      "INSERT INTO TTRBTMV (CODCOLIGADA, CODTMV, CODTRB, ITEMOUMOVIMENTO, NUMEROSEQUENCIAL, ALIQUOTATRIBUTO, "
+      "CODRETENCAO) VALUES (1, '2.1.01', 'ICMS', 'I', 1, 18, 'R1')");
+  Exec("INSERT INTO TTMVSERIE (CODCOLIGADA, CODTMV, SERIE, PRINCIPAL) VALUES (1, '2.1.01', 'NFE', 1)");
+  const auto carrega = [] {
+    std::unique_ptr<TCacheItem> item =
+        TCacheItem::Cria(CacheItemClass<TTMV>(), 1, PlenorbContext->GetText(), QStringLiteral("2.1.01"));
+    item->Carrega();
+    return std::unique_ptr<TTMV>(static_cast<TTMV*>(item.release()));
+  };
+  {
+    const std::unique_ptr<TTMV> t = carrega();
+    EXPECT_EQ(t->Consulta(), nullptr);
+    EXPECT_EQ(t->Campo(QStringLiteral("NOME"))->GetAsString(), QStringLiteral("Venda"));
+    EXPECT_EQ(t->FindTributoItem(QStringLiteral("ICMS"))->CodRetencao, QStringLiteral("R1"));
+    EXPECT_EQ(t->SeriePrincipal(), QStringLiteral("NFE"));
+  }
+  if (!IsPostgreSQL()) {
+    // SQLite keeps what a column is given: texts past the column's size, a fraction in a whole
+    // number's column; each reads as its field reads it
+    const QString longo = QStringLiteral("Venda de chapas polidas ").repeated(6);
+    Exec("UPDATE TTMV SET NOME = :1", {longo});
+    Exec("UPDATE TITMTMV SET NUMEROMAXIMOIT = 7.75");
+    Exec("UPDATE TTRBTMV SET CODRETENCAO = 'R1234567890123456789'");
+    Exec("UPDATE TTMVSERIE SET SERIE = 'NFE-SERIE'");
+    const auto campo = [this](const char* Sql) {
+      std::unique_ptr<TQXSQuery> q = OpenSQLQueryDB(Db, QString::fromLatin1(Sql), {});
+      return q->Fields(0)->AsString();
+    };
+    const std::unique_ptr<TTMV> t = carrega();
+    EXPECT_NE(t->Consulta(), nullptr);
+    EXPECT_EQ(t->Campo(QStringLiteral("NOME"))->GetAsString(), longo.left(100));
+    EXPECT_EQ(t->Campo(QStringLiteral("NUMEROMAXIMOIT"))->GetAsString(), campo("SELECT NUMEROMAXIMOIT FROM TITMTMV"));
+    EXPECT_EQ(t->FindTributoItem(QStringLiteral("ICMS"))->CodRetencao, campo("SELECT CODRETENCAO FROM TTRBTMV"));
+    EXPECT_EQ(t->SeriePrincipal(), QStringLiteral("NFE-"));
+    EXPECT_EQ(t->BuscaSerie(QStringLiteral("nfe-")), QStringLiteral("NFE-"));
+  }
+  // a column of a kind the type does not hold: the fields' refusal, as before
+  Db->Execute(QStringLiteral("ALTER TABLE TTMV ADD DATAEXTRA DATE"), {});
+  std::unique_ptr<TCacheItem> item =
+      TCacheItem::Cria(CacheItemClass<TTMV>(), 1, PlenorbContext->GetText(), QStringLiteral("2.1.01"));
+  EXPECT_EQ(Erro([&item] { item->Carrega(); }), QStringLiteral("Erro de mapeamento para Tipo de Movimento DATAEXTRA"));
+  EXPECT_NE(item->Consulta(), nullptr);
 }
 
 TEST_P(CacheTMVDb, PartyKindsAndStockEffect)
