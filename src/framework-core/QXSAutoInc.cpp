@@ -281,6 +281,65 @@ bool TQXSAutoInc::NextExistingValue(int CodColigada, const QString& CodSistema, 
   return AdvanceIn(ExternalTransaction || db->InTransaction(), db, CodColigada, sistema, codigo, Result);
 }
 
+namespace {
+
+// The insert of one row whose IdColumn takes the next value of an existing counter, the step in
+// the insert's own statement; values: company, system, code, the largest value it may step from,
+// then the columns'. With Returning the statement gives the value back, and its markers are "?".
+const QString& InsertJoinedWithStep(const QString& Table, const QStringList& Columns, const QString& IdColumn,
+                                    bool Returning)
+{
+  thread_local QHash<QString, QString> feitos;
+  const QString chave =
+      Table + u'\n' + Columns.join(u',') + u'\n' + IdColumn + (Returning ? QStringLiteral("\nR") : QString());
+  auto sql = feitos.constFind(chave);
+  if (sql != feitos.cend())
+    return *sql;
+  const auto marca = [Returning](qsizetype I) {
+    return Returning ? QStringLiteral("?") : QStringLiteral(":%1").arg(I);
+  };
+  QStringList marcas;
+  for (qsizetype i = 0; i < Columns.size(); ++i)
+    marcas << marca(i + 5);
+  marcas << QStringLiteral("VALAUTOINC");
+  if (feitos.size() >= 64)
+    feitos.clear();
+  QString texto = QStringLiteral(
+                      "WITH N AS (UPDATE GAUTOINC SET VALAUTOINC = COALESCE(VALAUTOINC, 0) + 1 "
+                      "WHERE CODCOLIGADA = %4 AND CODSISTEMA = %5 AND CODAUTOINC = %6 AND "
+                      "(VALAUTOINC IS NULL OR VALAUTOINC <= %7) RETURNING VALAUTOINC) "
+                      "INSERT INTO %1 (%2) SELECT %3 FROM N")
+                      .arg(Table, (Columns + QStringList{IdColumn}).join(QStringLiteral(", ")),
+                           marcas.join(QStringLiteral(", ")), marca(1), marca(2), marca(3), marca(4));
+  if (Returning)
+    texto += QStringLiteral(" RETURNING ") + IdColumn;
+  return *feitos.insert(chave, texto);
+}
+
+// Whether an insert with the next value goes as one statement: on a backend that runs a write in a
+// WITH list, inside the caller's transaction (on SQLite, where a statement is no round trip, the
+// draw and the insert go apart).
+bool InsertJoins(TDatabase* Db, bool Externa) { return Externa && Db->Backend()->WritesInWithList(); }
+
+// The long way: the counter drawn as NextValueFor draws it, then the row inserted.
+int InsertAfterDraw(TDatabase* Db, int CodColigada, const QString& CodSistema, const QString& CodAutoInc,
+                    const QString& Table, const QStringList& Columns, const QVariantList& Values,
+                    const QString& IdColumn)
+{
+  QStringList marcas;
+  for (qsizetype i = 0; i <= Columns.size(); ++i)
+    marcas << QStringLiteral(":%1").arg(i + 1);
+  const int valor = QXSAutoInc()->NextValueFor(CodColigada, CodSistema, CodAutoInc);
+  ExecSQLCommandDB(Db,
+                   QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                       .arg(Table, (Columns + QStringList{IdColumn}).join(QStringLiteral(", ")),
+                            marcas.join(QStringLiteral(", "))),
+                   Values + QVariantList{valor});
+  return valor;
+}
+
+}  // namespace
+
 void TQXSAutoInc::InsertWithNextValue(int CodColigada, const QString& CodSistema, const QString& CodAutoInc,
                                       const QString& Table, const QStringList& Columns, const QVariantList& Values,
                                       const QString& IdColumn)
@@ -288,41 +347,41 @@ void TQXSAutoInc::InsertWithNextValue(int CodColigada, const QString& CodSistema
   QString sistema = CodSistema, codigo = CodAutoInc;
   CheckCodes(sistema, codigo);
   TDatabase* db = CounterDatabase();
-  const bool externa = ExternalTransaction || db->InTransaction();
-  const QString colunas = (Columns + QStringList{IdColumn}).join(QStringLiteral(", "));
-  // on a server the step, where the row is and the step does not pass the largest value (as
-  // Advance takes it), gives its value to the row in the same statement; on SQLite, where a
-  // statement is no round trip, the draw and the insert go apart
-  if (externa && db->Backend()->DriverName() != u"SQLITE") {
-    thread_local QHash<QString, QString> feitos;
-    const QString chave = Table + u'\n' + colunas;
-    auto sql = feitos.constFind(chave);
-    if (sql == feitos.cend()) {
-      QStringList marcas;
-      for (qsizetype i = 0; i < Columns.size(); ++i)
-        marcas << QStringLiteral(":%1").arg(i + 5);
-      marcas << QStringLiteral("VALAUTOINC");
-      if (feitos.size() >= 64)
-        feitos.clear();
-      sql =
-          feitos.insert(chave, QStringLiteral("WITH N AS (UPDATE GAUTOINC SET VALAUTOINC = COALESCE(VALAUTOINC, 0) + 1 "
-                                              "WHERE CODCOLIGADA = :1 AND CODSISTEMA = :2 AND CODAUTOINC = :3 AND "
-                                              "(VALAUTOINC IS NULL OR VALAUTOINC <= :4) RETURNING VALAUTOINC) "
-                                              "INSERT INTO %1 (%2) SELECT %3 FROM N")
-                                   .arg(Table, colunas, marcas.join(QStringLiteral(", "))));
+  // the step, where the row is and the step does not pass the largest value (as Advance takes
+  // it), gives its value to the row in the same statement
+  if (InsertJoins(db, ExternalTransaction || db->InTransaction()) &&
+      ExecSQLCommandDB(db, InsertJoinedWithStep(Table, Columns, IdColumn, false),
+                       QVariantList{CodColigada, sistema, codigo, INT_MAX - 1} + Values) == 1)
+    return;
+  // no row, or one at the largest value: nothing changed, and the long way creates the row or
+  // raises the overflow
+  InsertAfterDraw(db, CodColigada, sistema, codigo, Table, Columns, Values, IdColumn);
+}
+
+int TQXSAutoInc::InsertReturningNextValue(int CodColigada, const QString& CodSistema, const QString& CodAutoInc,
+                                          const QString& Table, const QStringList& Columns,
+                                          const QList<TSqlValue>& Values, const QString& IdColumn)
+{
+  QString sistema = CodSistema, codigo = CodAutoInc;
+  CheckCodes(sistema, codigo);
+  TDatabase* db = CounterDatabase();
+  if (InsertJoins(db, ExternalTransaction || db->InTransaction())) {
+    QList<TSqlValue> valores{TSqlValue{CodColigada, ftInteger}, TSqlValue{sistema, ftString},
+                             TSqlValue{codigo, ftString}, TSqlValue{INT_MAX - 1, ftInteger}};
+    valores << Values;
+    QList<QVariantList> rows;
+    {
+      auto c = db->OpenCursor(InsertJoinedWithStep(Table, Columns, IdColumn, true), valores);
+      while (c->Fetch(2, rows)) {
+      }
     }
-    if (ExecSQLCommandDB(db, *sql, QVariantList{CodColigada, sistema, codigo, INT_MAX - 1} + Values) == 1)
-      return;
-    // no row, or one at the largest value: nothing changed, and the long way creates the row or
-    // raises the overflow
+    if (!rows.isEmpty())
+      return rows.first().first().toInt();
   }
-  QStringList marcas;
-  for (qsizetype i = 0; i <= Columns.size(); ++i)
-    marcas << QStringLiteral(":%1").arg(i + 1);
-  const int valor = NextValueFor(CodColigada, sistema, codigo);
-  ExecSQLCommandDB(
-      db, QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(Table, colunas, marcas.join(QStringLiteral(", "))),
-      Values + QVariantList{valor});
+  QVariantList valores;
+  for (const TSqlValue& v : Values)
+    valores << v.Value;
+  return InsertAfterDraw(db, CodColigada, sistema, codigo, Table, Columns, valores, IdColumn);
 }
 
 int TQXSAutoInc::NextValue(const QString& CodAutoInc)

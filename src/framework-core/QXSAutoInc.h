@@ -8,6 +8,7 @@
 #include <climits>
 
 class TDatabase;
+struct TSqlValue;
 
 class EIntOverflow : public Exception {
 public:
@@ -51,10 +52,16 @@ public:
   // row or raises the overflow).
   bool NextExistingValue(int CodColigada, const QString& CodSistema, const QString& CodAutoInc, int& Result);
   // Inserts one row into Table: Columns take Values and IdColumn the counter's next value, drawn
-  // as NextValueFor draws it. On a server, inside the caller's transaction, an existing counter
-  // advances in the insert's own statement (one round trip). A refused insert raises here.
+  // as NextValueFor draws it. On a backend that runs a write in a WITH list, inside the caller's
+  // transaction, an existing counter advances in the insert's own statement (one round trip). A
+  // refused insert raises here.
   void InsertWithNextValue(int CodColigada, const QString& CodSistema, const QString& CodAutoInc, const QString& Table,
                            const QStringList& Columns, const QVariantList& Values, const QString& IdColumn);
+  // As InsertWithNextValue, Values as bound, the value given to IdColumn returned; where the
+  // backend runs a write in a WITH list the joined statement gives it back.
+  int InsertReturningNextValue(int CodColigada, const QString& CodSistema, const QString& CodAutoInc,
+                               const QString& Table, const QStringList& Columns, const QList<TSqlValue>& Values,
+                               const QString& IdColumn);
   int NextValue(const QString& CodAutoInc);  // current company and system
   int NextValueSistema(const QString& CodAutoInc, const QString& CodSistema);  // current company
   int NextValueColigada(int CodColigada, const QString& CodAutoInc, const QString& CodSistema);

@@ -12,9 +12,13 @@
 #include "core/Exception.h"
 #include "db/RecordSavepoints.h"
 #include "db/TDBDataSet.h"
+#include "db/TSqlBackend.h"
+#include "db/TUpdateSQL.h"
+#include "db/DbValues.h"
 #include "db/TDatabase.h"
 #include "db/TField.h"
 #include "db/TParams.h"
+#include <QtCore/QScopeGuard>
 #include <algorithm>
 
 using namespace regmov;
@@ -56,6 +60,57 @@ void PostaRateio(TDataSet* Rateios)
   TDatabase* db = q && q->InsertsWithNext ? q->Database() : nullptr;
   const TRecordSavepointsOff semMarca(db, db && db->InTransaction() && RecordSavepoints(db));
   Rateios->Post();
+}
+
+// The insert of a movement share of a centre posted through its dataset, its identifier drawn
+// from its counter in the insert's own statement, which gives it back to the record.
+class TInsercaoRateioComContador final : public TDataSetUpdateObject {
+public:
+  bool Writes(TUpdateKind Kind) const override { return Kind == ukInsert; }
+  void Apply(TUpdateKind) override
+  {
+    TDataSet* d = DataSet();
+    QStringList colunas;
+    QList<TSqlValue> valores;
+    for (TField* f : *d->Fields())
+      if (f->FieldKind == fkData && f->FieldNo() > 0 && !f->IsNull() && f->FieldName != QLatin1String("IDMOVRATCCU")) {
+        colunas << f->FieldName;
+        // bound as the dataset's own insert binds it
+        valores << TSqlValue{f->Value(), f->DataType == ftFixedChar || f->DataType == ftWideString ? ftString
+                                         : f->DataType == ftAutoInc                                ? ftInteger
+                                                                                                   : f->DataType};
+      }
+    CampoRat(d, "IDMOVRATCCU")
+        ->SetAsInteger(QXSAutoInc()->InsertReturningNextValue(CurrentCodColigada(), L("T"), L("IDMOVRATCCU"),
+                                                              L("TMOVRATCCU"), colunas, valores, L("IDMOVRATCCU")));
+  }
+};
+
+// Whether a movement share of a centre being inserted into Rateios (its identifier not given yet)
+// goes with its counter's step in one statement: where the backend runs a write in a WITH list,
+// inside the transaction of the counters' connection, and when the table keeps the row as the
+// record holds it (nothing to read back).
+bool RateioComContador(TDataSet* Rateios)
+{
+  auto* q = dynamic_cast<TDBDataSet*>(Rateios);
+  TDatabase* db = q ? q->HeldDatabase() : nullptr;
+  if (!db || db != DefaultConnection() || !db->InTransaction() || !db->Backend()->WritesInWithList() ||
+      q->UpdateObject() || q->CachedUpdates())
+    return false;
+  const auto traits = db->Backend()->InsertTraits(L("TMOVRATCCU"));
+  if (!traits || !traits->Plain)
+    return false;
+  for (TField* f : *q->Fields()) {
+    if (f->FieldKind != fkData || f->FieldNo() <= 0)
+      continue;
+    const TInsertTraits::TColumn* c = traits->Find(f->FieldName, f->FieldNo() - 1);
+    if (!c)
+      return false;
+    const QVariant v = f->Value();
+    if (f->FieldName != QLatin1String("IDMOVRATCCU") && (qxdb::IsNullV(v) ? c->Filled : !c->KeepsValue(v)))
+      return false;
+  }
+  return true;
 }
 
 // The item's value for value shares.
@@ -264,15 +319,23 @@ bool MontaRateioMov(TfdmPrepare* M, TTMV* Tipo, bool CCusto, Currency Total, boo
     anteriores->Append();
     CampoRat(anteriores, "CODCOLIGADA")->SetAsInteger(CurrentCodColigada());
     CampoRat(anteriores, "IDMOV")->SetAsInteger(idMov);
-    if (CCusto) {
-      CampoRat(anteriores, "IDMOVRATCCU")
-          ->SetAsInteger(QXSAutoInc()->NextValueColigada(CurrentCodColigada(), L("IDMOVRATCCU"), L("T")));
+    if (CCusto)
       CampoRat(anteriores, "CODCCUSTO")->SetAsString(p.Codigo);
-    } else {
+    else {
       CampoRat(anteriores, "CODFILIAL")->SetAsInteger(p.Filial);
       CampoRat(anteriores, "CODDEPARTAMENTO")->SetAsString(p.Codigo);
     }
     anteriores->FieldByName(coluna)->SetAsFloat(p.Valor.ToDouble());
+    if (CCusto && RateioComContador(anteriores)) {
+      TInsercaoRateioComContador insercao;
+      anteriores->SetUpdateObject(&insercao);
+      const auto solta = qScopeGuard([anteriores] { anteriores->SetUpdateObject(nullptr); });
+      PostaRateio(anteriores);
+      return true;
+    }
+    if (CCusto)
+      CampoRat(anteriores, "IDMOVRATCCU")
+          ->SetAsInteger(QXSAutoInc()->NextValueColigada(CurrentCodColigada(), L("IDMOVRATCCU"), L("T")));
     PostaRateio(anteriores);
     return true;
   }

@@ -1171,6 +1171,96 @@ TEST_P(Processamento, SingleMovementShareHeldAsWritten)
   EXPECT_EQ(Linhas(rateiosLan, {id}), QStringLiteral("30 | A | 30 / 30 | A | 30 / 30 | A | 30"));
 }
 
+// The movement's single share made from its items' shares takes its number from its counter:
+// on PostgreSQL, in the caller's transaction, the counter's step and the share's insert go as one
+// statement, sent at once, which gives the number to the module's dataset; elsewhere, and for a
+// table that may change the row it is given (here a trigger dropping it), the counter is stepped
+// and the dataset inserts the row itself. Either way the counter moves once and the dataset holds
+// the number stored; a counter at the largest value fails the processing.
+TEST_P(Processamento, SingleMovementShareInsertedWithItsCounterStep)
+{
+  CentrosDeCusto({"A"});
+  Venda(QStringLiteral("2.2.09"), {{"USARRATCCUIT", 1}, {"USARRATCCU", 1}, {"TIPORATEIO", "P"}});
+  auto* pg = dynamic_cast<TPgBackend*>(Main->Backend());
+  static const QRegularExpression junta(QStringLiteral("^with\\b.*\\binsert into tmovratccu\\b"),
+                                        QRegularExpression::CaseInsensitiveOption |
+                                            QRegularExpression::DotMatchesEverythingOption);
+  static const QRegularExpression propria(QStringLiteral("^insert into tmovratccu\\b"),
+                                          QRegularExpression::CaseInsensitiveOption);
+  const QString contador = QStringLiteral(
+      "SELECT VALAUTOINC FROM GAUTOINC WHERE CODCOLIGADA = 1 AND CODSISTEMA = 'T' AND CODAUTOINC = 'IDMOVRATCCU'");
+  const struct {
+    const char* Caso;
+    const char* Contador;  // nullptr: no row
+    bool Gatilho;
+    int Numero;  // 0: the processing fails
+    const char* Guardado;  // the share stored
+  } casos[] = {
+      {"counter at 70", "70", false, 71, "71 | A | 100"},
+      {"counter at NULL", "NULL", false, 1, "1 | A | 100"},
+      {"no counter yet", nullptr, false, 1, "1 | A | 100"},
+      {"counter at the largest value", "2147483647", false, 0, ""},
+      {"a trigger drops the share", "70", true, 71, ""},
+  };
+  TDataSet* rateios = Modulo->qMovRatCCu;
+  const auto depois = rateios->AfterPost;
+  const auto restaura = qScopeGuard([&] { rateios->AfterPost = depois; });
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.Caso);
+    if (c.Gatilho)
+      Gatilho("IGNORA_RATEIO", "INSERT ON TMOVRATCCU", "NEW.CODCCUSTO = 'A'");
+    const int id = VendaComRateiosDeItem(QStringLiteral("2.2.09"), 50, QStringLiteral("A"));
+    ExecSQLCommandDB(Main.get(), QStringLiteral("DELETE FROM GAUTOINC WHERE CODAUTOINC = 'IDMOVRATCCU'"), {});
+    if (c.Contador)
+      ExecSQLCommandDB(Main.get(),
+                       QStringLiteral("INSERT INTO GAUTOINC (CODCOLIGADA, CODSISTEMA, CODAUTOINC, VALAUTOINC) VALUES "
+                                      "(1, 'T', 'IDMOVRATCCU', %1)")
+                           .arg(QLatin1String(c.Contador)),
+                       {});
+    QList<QPair<QVariant, int>> postados;  // the number held and the writes still waiting
+    rateios->AfterPost = [&](TDataSet* D) {
+      postados.append({D->FieldByName(QStringLiteral("IDMOVRATCCU"))->Value(), pg ? pg->WaitingWrites() : 0});
+      if (depois)
+        depois(D);
+    };
+    int juntas = -1, proprias = -1;
+    QString erro;
+    {
+      qxtest::TRastroSqlite rastro(DefaultConnection());
+      erro = Erro([&] { Modulo->ProcessaMovimento(id, false, true, 0); });
+      if (rastro.Ativo()) {
+        juntas = rastro.Conta(junta);
+        proprias = rastro.Conta(propria);
+      }
+    }
+    rateios->AfterPost = depois;
+    if (!c.Numero) {
+      EXPECT_NE(erro.indexOf(QLatin1String("Estouro")), -1) << erro.toStdString();
+      EXPECT_TRUE(postados.isEmpty());
+      Main->Rollback();
+      EXPECT_EQ(Conta(QStringLiteral("SELECT COUNT(*) FROM TMOVRATCCU WHERE IDMOV = :1"), {id}), 0);
+      continue;
+    }
+    EXPECT_EQ(erro, QString());
+    ASSERT_EQ(postados.size(), 1);
+    EXPECT_EQ(postados.first().first.toInt(), c.Numero);
+    if (pg && !c.Gatilho) {
+      EXPECT_EQ(postados.first().second, 0);
+    }
+    if (juntas >= 0) {
+      EXPECT_EQ(juntas, 0);
+      EXPECT_EQ(proprias, 1);
+    }
+    EXPECT_EQ(LinhasConsulta(Main.get(),
+                             QStringLiteral(
+                                 "SELECT IDMOVRATCCU, CODCCUSTO, PERCENTUAL FROM TMOVRATCCU WHERE IDMOV = :1"),
+                             {id}),
+              *c.Guardado ? QStringList{QLatin1String(c.Guardado)} : QStringList());
+    EXPECT_EQ(LinhasConsulta(Main.get(), contador, {}), QStringList{QString::number(c.Numero)});
+    Main->Rollback();
+  }
+}
+
 // The movement's single share goes to the database with the statement that follows it (on
 // PostgreSQL, once its insert is prepared): a refusal of it fails the processing itself, with
 // nothing left waiting to be sent, and the rollback leaves nothing of the sale; a sale whose share

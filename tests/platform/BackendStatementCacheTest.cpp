@@ -267,6 +267,33 @@ TEST_P(BackendStatements, CounterDrawsKeepTheirStatementAndFollowChanges)
   EXPECT_EQ(SelectAll(*Db, QStringLiteral("SELECT K, V FROM N")), (QList<QVariantList>{{1, 53}}));
 }
 
+// A write after a WITH list that returns rows (a counter's step and the insert taking its value
+// are run so on PostgreSQL) is kept prepared as a write returning rows is: run again, it gives its
+// rows from the same statement.
+TEST_P(BackendStatements, WriteAfterAWithListReturningRowsKeepsItsStatement)
+{
+  Db->Execute(QStringLiteral("CREATE TABLE R (K INTEGER NOT NULL PRIMARY KEY, V INTEGER)"), {});
+  const auto insere = [&](int K, int V) {
+    QList<QVariantList> rows;
+    auto c = Db->OpenCursor(
+        QStringLiteral(
+            "WITH M AS (SELECT CAST(? AS INTEGER) AS V) INSERT INTO R (K, V) SELECT ?, V FROM M RETURNING K, V"),
+        {{V, ftInteger}, {K, ftInteger}});
+    while (c->Fetch(10, rows)) {
+    }
+    return rows;
+  };
+  const int antes = KeptStatements(*Db);
+  EXPECT_EQ(insere(1, 10), (QList<QVariantList>{{1, 10}}));
+  const int depois = KeptStatements(*Db);
+  EXPECT_EQ(insere(2, 20), (QList<QVariantList>{{2, 20}}));
+  EXPECT_EQ(KeptStatements(*Db), depois);
+  if (IsPostgreSQL()) {
+    EXPECT_EQ(depois, antes + 1);
+  }
+  EXPECT_EQ(SelectAll(*Db, QStringLiteral("SELECT K, V FROM R ORDER BY K")), (QList<QVariantList>{{1, 10}, {2, 20}}));
+}
+
 // A read run again and again takes a statement kept from a finished cursor of the same
 // text; cursors of one text open at once each read their own rows, and a later cursor sees
 // the table as changed since, through this connection or another one, columns included.

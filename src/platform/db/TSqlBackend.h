@@ -109,6 +109,10 @@ public:
   // Suffix of a SELECT that locks the rows it reads (" FOR UPDATE", or "" where the
   // write transaction already holds the database).
   virtual QString LockClause() const = 0;
+  // Whether a write in a WITH list may feed the statement it heads ("WITH N AS (UPDATE ...
+  // RETURNING ...) INSERT ... SELECT ... FROM N"): a counter's step and the insert that takes its
+  // value then go as one statement.
+  virtual bool WritesInWithList() const { return false; }
   // A statement that locks a table against other writers until the transaction ends
   // ("" where a write transaction excludes other writers anyway).
   virtual QString ExclusiveLockStatement(const QString& Table) const = 0;

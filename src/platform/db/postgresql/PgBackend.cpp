@@ -191,10 +191,18 @@ bool Cacheable(const QByteArray& Word, const QByteArray& Text)
   return Write(Word) && !Text.toUpper().contains("RETURNING");
 }
 
-// Writes that return rows, run by cursors: kept prepared as well; a table changed by another
-// connection may change the rows they return, which the server refuses as such (0A000).
+// Writes that return rows, run by cursors (after a WITH list too): kept prepared as well; a table
+// changed by another connection may change the rows they return, which the server refuses as
+// such (0A000).
 bool CacheableReturning(const QByteArray& Word, const QByteArray& Text)
 {
+  if (Word == "WITH") {
+    const qsizetype at = MainVerbAfterWith(Text);
+    if (at < 0)
+      return false;
+    const QByteArray main = Text.mid(at).toUpper();
+    return Write(FirstWord(main)) && main.contains("RETURNING");
+  }
   return Write(Word) && Text.toUpper().contains("RETURNING");
 }
 

@@ -40,6 +40,7 @@ public:
   QString AdaptSchemaStatement(const QString& Ddl) const override;
   QString SchemaTag() const override { return QStringLiteral("postgresql"); }
   QString LockClause() const override { return QStringLiteral(" FOR UPDATE"); }
+  bool WritesInWithList() const override { return true; }
   QString ExclusiveLockStatement(const QString& Table) const override;
   QString AnalyzeStatement(const QString& Table) const override { return QStringLiteral("ANALYZE ") + Table; }
   QString SessionLockStatement() const override
