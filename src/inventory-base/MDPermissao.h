@@ -52,7 +52,7 @@ public:
 
   // While one lives the checks share one permission object: the parameters, the type and
   // the user's rights on it are read once however many checks run (a form opening a
-  // movement checks it several times); each check still reads its movement.
+  // movement checks it several times), and so is the movement's stored row (LinhaMovimento).
   class TLeituraUnica {
   public:
     TLeituraUnica();
