@@ -7,7 +7,9 @@
 //            taxes and the satellites: complements, fiscal data, transport), every value read
 // The counters of abre give the mean of both and their ratio (goal: at most 3).
 // The rows are the program's schema, inserted once per backend. With QX_BENCH_RASTRO set, the
-// statements an opening runs on SQLite are written to stderr.
+// statements an opening runs on SQLite are written to stderr; on PostgreSQL the bare connection
+// runs SELECT 'rastro: inicio' before each opening and SELECT 'rastro: fim' after it, which mark
+// the opening in a server log that records statements.
 #include "MDdMovimento.h"
 #include "QXSBDE.h"
 #include "QXSControls.h"
@@ -118,11 +120,22 @@ TfdMDMovimento* Cabecalho(TPrograma& P)
   return nullptr;
 }
 
-// With QX_BENCH_RASTRO set, the statements the system runs on SQLite are written to stderr.
-void Rastro(TTarget* T, bool Liga)
+// With QX_BENCH_RASTRO set, the statements the system runs on SQLite are written to stderr;
+// on PostgreSQL the opening is marked by two statements of the bare connection.
+void Rastro(TTarget* T, TPrograma& P, bool Liga)
 {
-  if (!qEnvironmentVariableIsEmpty("QX_BENCH_RASTRO"))
-    qxbench::EscreveComandos(T->Db.get(), Liga);
+  if (qEnvironmentVariableIsEmpty("QX_BENCH_RASTRO"))
+    return;
+  fprintf(stderr, "RASTRO %s\n", Liga ? "inicio" : "fim");
+  qxbench::EscreveComandos(T->Db.get(), Liga);
+  // the main window's own connection
+  if (P.Frame->Union && P.Frame->Union != T->Db.get() && P.Frame->Union->Connected())
+    qxbench::EscreveComandos(P.Frame->Union, Liga);
+  if (T->QtConnection != QLatin1String("bench_qt_pg"))
+    return;
+  QSqlQuery q(QSqlDatabase::database(T->QtConnection, false));
+  if (!q.exec(Liga ? QStringLiteral("SELECT 'rastro: inicio'") : QStringLiteral("SELECT 'rastro: fim'")))
+    Fail(q.lastError().text());
 }
 
 void BM_Abre(benchmark::State& State, TTarget* T)
@@ -144,10 +157,10 @@ void BM_Abre(benchmark::State& State, TTarget* T)
     const double leitura = t.nsecsElapsed() / 1e9;
     State.ResumeTiming();
     t.start();
-    Rastro(T, true);
+    Rastro(T, p, true);
     editar->click();
     QCoreApplication::processEvents();
-    Rastro(T, false);
+    Rastro(T, p, false);
     TfdMDMovimento* f = Cabecalho(p);
     const int linhas = f ? f->grdItens->model()->rowCount() : -1;
     const double abre = t.nsecsElapsed() / 1e9;

@@ -9,7 +9,9 @@
 #include "PlenorbQX.h"
 #include "QXSBDE.h"
 #include "QXSContext.h"
+#include "db/DbWrites.h"
 #include "db/TDataSet.h"
+#include "db/TDatabase.h"
 #include <QtCore/QHash>
 #include <QtCore/QRegularExpression>
 #include <optional>
@@ -695,6 +697,15 @@ void TPermissao::VerificaOperacao(const QString& Operacao, quint8 Modo)
 
 namespace {
 
+// A stored header row read while a TLeituraUnica lives.
+struct TLinhaMovLida {
+  TDatabase* Banco = nullptr;
+  int Coligada = 0;
+  int IdMov = 0;
+  quint64 Escritas = 0;  // the writes counted when it was read
+  std::unique_ptr<TQXSQuery> Linha;
+};
+
 // The object the checks share while a TLeituraUnica lives.
 struct TPermissaoCompartilhada {
   int Niveis = 0;
@@ -704,7 +715,18 @@ struct TPermissaoCompartilhada {
   QString Contexto;
   TDatabase* Banco = nullptr;
   QHash<QString, QVariant> Lidos;
+  TLinhaMovLida LinhaMov;
 };
+
+// Whether a row read on Lida serves a read on Banco: the same database, or another of the same
+// alias while neither holds a transaction (both then see the same committed rows).
+bool LinhaServe(const TDatabase* Lida, TDatabase* Banco)
+{
+  if (Lida == Banco)
+    return true;
+  return Lida && Banco && !Lida->AliasName.isEmpty() && Lida->AliasName == Banco->AliasName && Lida->Connected() &&
+         Banco->Connected() && !Lida->InTransaction() && !Banco->InTransaction();
+}
 
 TPermissaoCompartilhada& Compartilhada()
 {
@@ -743,6 +765,7 @@ TPermissao::TLeituraUnica::~TLeituraUnica()
   if (--c.Niveis == 0) {
     c.Objeto.reset();
     c.Lidos.clear();
+    c.LinhaMov = TLinhaMovLida();
     c.Serie = 0;
   }
 }
@@ -762,6 +785,29 @@ QVariant TPermissao::TLeituraUnica::Lida(const QString& Chave, const std::functi
   c.Lidos.insert(chave, v);
   return v;
 }
+
+TDataSet* TPermissao::TLeituraUnica::LinhaMovimento(TDatabase* Banco, int CodColigada, int IdMov)
+{
+  TPermissaoCompartilhada& c = Compartilhada();
+  if (c.Niveis == 0 || !Banco)
+    return nullptr;
+  TLinhaMovLida& l = c.LinhaMov;
+  if (l.Linha && l.Coligada == CodColigada && l.IdMov == IdMov && l.Escritas == DbWriteCount() &&
+      LinhaServe(l.Banco, Banco))
+    return l.Linha.get();
+  l = TLinhaMovLida();
+  l.Linha = OpenSQLQueryDB(Banco, QStringLiteral("SELECT * FROM TMOV WHERE CODCOLIGADA = :1 AND IDMOV = :2"),
+                           {CodColigada, IdMov});
+  // read whole: the row holds no cursor while it is kept
+  static_cast<void>(l.Linha->RecordCount());
+  l.Banco = Banco;
+  l.Coligada = CodColigada;
+  l.IdMov = IdMov;
+  l.Escritas = DbWriteCount();
+  return l.Linha.get();
+}
+
+void TPermissao::TLeituraUnica::EsqueceLinhaMovimento() { Compartilhada().LinhaMov = TLinhaMovLida(); }
 
 void TPermissao::VerificaPermissaoMovimentos(const QString& Operacao, const QString& Ids, bool Descrever, quint8 Modo)
 {

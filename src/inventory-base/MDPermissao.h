@@ -52,7 +52,7 @@ public:
 
   // While one lives the checks share one permission object: the parameters, the type and
   // the user's rights on it are read once however many checks run (a form opening a
-  // movement checks it several times); each check still reads its movement.
+  // movement checks it several times), and so is the movement's stored row (LinhaMovimento).
   class TLeituraUnica {
   public:
     TLeituraUnica();
@@ -63,6 +63,12 @@ public:
     static quint64 Atual();
     // What Le reads, read once under Chave while one lives; read each time while none does.
     static QVariant Lida(const QString& Chave, const std::function<QVariant()>& Le);
+    // The stored header row of a movement (every TMOV column; empty when there is none), read
+    // once while one lives and nothing was written since, on Banco or on another database of
+    // the same alias while neither is in a transaction; nullptr while none lives.
+    static TDataSet* LinhaMovimento(TDatabase* Banco, int CodColigada, int IdMov);
+    // Drops that row: a header read again is compared with a row read after it.
+    static void EsqueceLinhaMovimento();
   };
 
   // The rules, each raising its refusal.

@@ -1,5 +1,6 @@
 #include "MDServicosMov.h"
 #include "MDMovRotinas.h"
+#include "MDPermissao.h"
 #include "MDuMovUtil.h"
 #include "QXSApplication.h"
 #include "QXSBDE.h"
@@ -131,6 +132,16 @@ void TFieldMov::Carrega(int Id)
       IdMov = 0;
       return;
     }
+  }
+  // the checks of one opening, and its header check, share one read of the stored row
+  if (TDataSet* linha = TPermissao::TLeituraUnica::LinhaMovimento(GetConnection(), Contexto()->GetCodColigada(), Id)) {
+    if (linha->IsEmpty()) {
+      IdMov = 0;
+      return;
+    }
+    linha->First();
+    LeCamposMov(linha, *this);
+    return;
   }
   const QVariantList valores{Contexto()->GetCodColigada(), Id};
   // One statement serves every load of the snapshot.

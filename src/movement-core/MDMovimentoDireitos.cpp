@@ -59,11 +59,20 @@ bool MovimentoInalterado(TDataSet* DataSet)
   const TField* id = DataSet->FindField(QStringLiteral("IDMOV"));
   if (!col || !id)
     return true;
-  const std::unique_ptr<TQXSQuery> q =
-      OpenSQLQuery(QStringLiteral("SELECT * FROM TMOV WHERE CODCOLIGADA = :1 AND IDMOV = :2"),
-                   {DirLido(col), DirLido(id)});
+  // in an opening, the rights checks' read of the stored row
+  std::unique_ptr<TQXSQuery> propria;
+  TDataSet* q =
+      DirLido(col).isNull() || DirLido(id).isNull()
+          ? nullptr
+          : TPermissao::TLeituraUnica::LinhaMovimento(DefaultConnection(), DirLido(col).toInt(), DirLido(id).toInt());
+  if (!q) {
+    propria = OpenSQLQuery(QStringLiteral("SELECT * FROM TMOV WHERE CODCOLIGADA = :1 AND IDMOV = :2"),
+                           {DirLido(col), DirLido(id)});
+    q = propria.get();
+  }
   if (q->IsEmpty())
     return false;
+  q->First();
   for (int i = 0; i < q->FieldCount(); ++i) {
     const TField* banco = q->Fields(i);
     const TField* f = DataSet->FindField(banco->FieldName);
@@ -111,7 +120,11 @@ bool MovimentoInalteradoNaAbertura(TDataSet* DataSet)
   return inalterado;
 }
 
-void EsqueceMovimentoInalterado() { InalteradoLido() = TInalteradoLido(); }
+void EsqueceMovimentoInalterado()
+{
+  InalteradoLido() = TInalteradoLido();
+  TPermissao::TLeituraUnica::EsqueceLinhaMovimento();
+}
 
 bool RegistroMovInalterado(TDataSet* DataSet)
 {

@@ -2,6 +2,10 @@
 #include "MDPermissao.h"
 #include "ModuloMovimentoFixture.h"
 #include "RastroSqlite.h"
+#include "db/TSqlBackend.h"
+#include <QtCore/QScopeGuard>
+#include <functional>
+#include <optional>
 
 namespace {
 
@@ -254,6 +258,108 @@ TEST_P(DireitosModulo, OneOpeningChecksTheStoredHeaderOnce)
     EXPECT_FALSE(servico->MovimentoEditavel());
     EXPECT_TRUE(Cab("NUMEROMOV")->ReadOnly);
   }
+  outra.reset();
+}
+
+// While the rights are read once, the rights checks and the header check read the stored row
+// once between them, and see it as it was when the opening began. Without an opening, after a
+// write of this program, or once the header is read again, each check reads the row afresh and
+// sees another user's change; a database of the same alias shares the row only while neither
+// holds a transaction, and one of another alias never does.
+TEST_P(DireitosModulo, OneOpeningReadsTheStoredRowOnceForEveryCheck)
+{
+  InsereMovimento(703, QStringLiteral("2.2.01"), {{"CODFILIAL", 1}, {"VALORLIQUIDO", 5}});
+  InsereMovimento(704, QStringLiteral("2.2.01"), {{"CODFILIAL", 1}, {"VALORLIQUIDO", 1}});
+  auto* servico = dynamic_cast<TMovimentoServ*>(Modulo->Servico());
+  ASSERT_NE(servico, nullptr);
+  const QRegularExpression leitura(QStringLiteral(
+                                       "^SELECT .* FROM TMOV WHERE CODCOLIGADA ?= ?\\?1 AND IDMOV ?= ?\\?2$"),
+                                   QRegularExpression::CaseInsensitiveOption);
+  std::unique_ptr<TDatabase> outra = NewConnection(QStringLiteral("OUTRA"));
+  // another user's write, which this program does not count among its own
+  const auto doOutroUsuario = [&](const char* Sql) {
+    const QString sql = QString::fromLatin1(Sql);
+    outra->Backend()->Execute(sql, {}, sql);
+  };
+  // the checks of an opening, the header check last as the module makes it: whether each
+  // allows changes
+  const auto verifica = [&] {
+    bool altera = false, incluiItens = false, exclui = false;
+    QString aviso;
+    TPermissao::PermissoesMovimento(QStringLiteral("2.2.01"), 703, false, 0, altera, incluiItens, exclui, aviso);
+    servico->AplicaPermissoesMov();
+    Modulo->VerificaPermissoesMov();
+    return QList<bool>{altera, servico->MovimentoEditavel(), Modulo->PermiteAlterar()};
+  };
+  const QList<bool> todas{true, true, true}, nenhuma{false, false, false};
+  const struct {
+    const char* Caso;
+    bool Abertura;
+    int Leituras;  // of the first checks, on SQLite (0: more than one)
+    std::function<void()> Entre;  // after the other user's change
+    QList<bool> Depois;
+    bool Alterado;  // "alterado por outro usuário"
+  } casos[] = {
+      {"sem abertura", false, 0, [] {}, nenhuma, true},
+      {"nada entre", true, 1, [] {}, todas, false},
+      {"uma escrita do programa entre", true, 1,
+       [&] { ExecSQLCommandDB(outra.get(), QStringLiteral("UPDATE TMOV SET VALORLIQUIDO = 2 WHERE IDMOV = 704"), {}); },
+       nenhuma, false},
+      {"o cabeçalho lido de novo", true, 1, [&] { ASSERT_TRUE(Modulo->AbreMovimento(703)); }, nenhuma, false},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.Caso);
+    doOutroUsuario("UPDATE TMOV SET STATUS = 'A', VALORLIQUIDO = 5 WHERE IDMOV = 703");
+    ASSERT_TRUE(Modulo->AbreMovimento(703));
+    std::optional<TPermissao::TLeituraUnica> abertura;
+    if (c.Abertura)
+      abertura.emplace();
+    {
+      qxtest::TRastroSqlite rastro(DefaultConnection());
+      EXPECT_EQ(verifica(), todas);
+      if (rastro.Ativo() && c.Leituras > 0) {
+        EXPECT_EQ(rastro.Conta(leitura), c.Leituras);
+      } else if (rastro.Ativo()) {
+        EXPECT_GT(rastro.Conta(leitura), 1);
+      }
+    }
+    doOutroUsuario("UPDATE TMOV SET STATUS = 'C', VALORLIQUIDO = 6 WHERE IDMOV = 703");
+    c.Entre();
+    EXPECT_EQ(verifica(), c.Depois);
+    EXPECT_EQ(Modulo->MensagemPermissao() == QStringLiteral("Este registro foi alterado por outro usuário."),
+              c.Alterado);
+  }
+
+  // the row read on one database, asked on another after another user's change: the row kept
+  // shows the value read first
+  TDatabase* db = DefaultConnection();
+  const struct {
+    const char* Caso;
+    TDatabase* Outra;
+    bool EmTransacao;
+    bool Compartilha;
+  } bancos[] = {{"o mesmo banco", db, false, true},
+                {"outro banco do mesmo alias", outra.get(), false, true},
+                {"outro banco do mesmo alias, em transação", outra.get(), true, false}};
+  for (const auto& b : bancos) {
+    SCOPED_TRACE(b.Caso);
+    doOutroUsuario("UPDATE TMOV SET VALORLIQUIDO = 5 WHERE IDMOV = 703");
+    const TPermissao::TLeituraUnica abertura;
+    TDataSet* primeira = TPermissao::TLeituraUnica::LinhaMovimento(db, 1, 703);
+    ASSERT_NE(primeira, nullptr);
+    EXPECT_EQ(primeira->FieldByName(QStringLiteral("VALORLIQUIDO"))->AsFloat(), 5.0);
+    doOutroUsuario("UPDATE TMOV SET VALORLIQUIDO = 9 WHERE IDMOV = 703");
+    if (b.EmTransacao)
+      b.Outra->StartTransaction();
+    const auto volta = qScopeGuard([&] {
+      if (b.Outra->InTransaction())
+        b.Outra->Rollback();
+    });
+    TDataSet* lida = TPermissao::TLeituraUnica::LinhaMovimento(b.Outra, 1, 703);
+    ASSERT_NE(lida, nullptr);
+    EXPECT_EQ(lida->FieldByName(QStringLiteral("VALORLIQUIDO"))->AsFloat(), b.Compartilha ? 5.0 : 9.0);
+  }
+  EXPECT_EQ(TPermissao::TLeituraUnica::LinhaMovimento(db, 1, 703), nullptr);
   outra.reset();
 }
 
