@@ -224,6 +224,74 @@ TEST_F(ClientDataSetTest, RowsPostedAfterTheColumnsChangeTakeEachValueIntoItsCol
   EXPECT_EQ(Shown(&mem), (QStringList{"3|n3", "4|quatro"}));
 }
 
+// A posted row takes each column from the field of its name, found once and kept from post to
+// post while the fields, the columns and the found fields' names stay as they were, and found
+// again when one of them changed: two fields given each other's names and back, a column
+// added to the open dataset's list. While kept, a field given a
+// column's exact name (not the one found for it) does not take the column over.
+TEST_F(ClientDataSetTest, APostedRowTakesEachColumnFromTheFieldFoundForItUntilFieldsColumnsOrNamesChange)
+{
+  enum class Caso { Mantido, Renomeado, Colunas };
+  for (const Caso caso : {Caso::Mantido, Caso::Renomeado, Caso::Colunas}) {
+    SCOPED_TRACE(int(caso));
+    TClientDataSet mem;
+    // fields of its own: ID spelt in another case than its column, and a calculated one
+    const auto campo = [](TField* F, const char* Nome) {
+      F->FieldName = QString::fromLatin1(Nome);
+      F->Size = F->DataType == ftString ? 10 : 0;
+      return F;
+    };
+    TField* id = campo(new TIntegerField(&mem), "Id");
+    TField* nome = campo(new TStringField(&mem), "NAME");
+    TField* obs = campo(new TStringField(&mem), "OBS");
+    TField* calc = campo(new TIntegerField(&mem), "CALC");
+    calc->FieldKind = fkCalculated;
+    mem.OnCalcFields = [calc](TDataSet*) { calc->SetAsInteger(99); };
+    for (const char* c : {"ID", "NAME", "OBS"})
+      mem.FieldDefs()->Add(QString::fromLatin1(c), QLatin1String(c) == u"ID" ? ftInteger : ftString, 10);
+    mem.CreateDataSet();
+    const auto posta = [&mem, id, nome, obs](int Id) {
+      mem.Append();
+      id->SetAsInteger(Id);
+      nome->SetAsString(QStringLiteral("n%1").arg(Id));
+      obs->SetAsString(QStringLiteral("o%1").arg(Id));
+      mem.Post();
+    };
+    const auto linha = [&mem](int Indice) {
+      QStringList out;
+      for (const QVariant& v : mem.Data().Rows.value(Indice).Values)
+        out << (v.isValid() ? v.toString() : QStringLiteral("-"));
+      return out.join(u'|');
+    };
+    posta(1);
+    EXPECT_EQ(linha(0), QStringLiteral("1|n1|o1"));
+    switch (caso) {
+    case Caso::Mantido:
+      calc->FieldName = QStringLiteral("ID");
+      posta(2);
+      EXPECT_EQ(linha(1), QStringLiteral("2|n2|o2"));
+      break;
+    case Caso::Renomeado:
+      // two fields given each other's names, and back
+      nome->FieldName = QStringLiteral("OBS");
+      obs->FieldName = QStringLiteral("NAME");
+      posta(2);
+      EXPECT_EQ(linha(1), QStringLiteral("2|o2|n2"));
+      nome->FieldName = QStringLiteral("NAME");
+      obs->FieldName = QStringLiteral("OBS");
+      posta(3);
+      EXPECT_EQ(linha(2), QStringLiteral("3|n3|o3"));
+      break;
+    case Caso::Colunas:
+      // a column added to the open dataset's list, which no field has
+      mem.FieldDefs()->Add(QStringLiteral("EXTRA"), ftInteger);
+      posta(2);
+      EXPECT_EQ(linha(1), QStringLiteral("2|n2|o2|-"));
+      break;
+    }
+  }
+}
+
 // A row read as other types than its fields keep is stored, when posted, as the fields read
 // it: the columns the edit left alone as well as the one it set.
 TEST_F(ClientDataSetTest, PostedRowsHoldEachValueAsItsFieldReadsIt)

@@ -563,46 +563,28 @@ void TClientDataSet::InternalRefresh()
 
 bool TClientDataSet::GetCanModify() const { return !ReadOnly; }
 
-namespace {
-// Equal texts, one data shared by both seen without reading it.
-bool EqualText(const QString& A, const QString& B)
-{
-  return (A.constData() == B.constData() && A.size() == B.size()) || A == B;
-}
-}  // namespace
-
-const QList<TField*>& TClientDataSet::FieldsOfColumns() const
+const TClientDataSet::TColumnFields& TClientDataSet::ColumnFields() const
 {
   const TFieldDefs* defs = FieldDefs();
+  const quint64 generation = Fields()->Generation();
+  if (FColumnFields && FColumnFields->Complete && FColumnFields->Generation == generation &&
+      FColumnFields->DefsGeneration == defs->Generation())
+    return *FColumnFields;
   const int count = defs->Count();
-  const auto kept = [&] {
-    const TColumnFields& c = *FColumnFields;
-    if (c.Generation != Fields()->Generation() || c.Columns.size() != count)
-      return false;
-    for (int i = 0; i < count; ++i) {
-      const TField* f = c.Fields.at(i);
-      // a column found no field: a field renamed since may be its field now
-      if (!f || !EqualText(c.Columns.at(i), defs->Items(i).Name) || !EqualText(f->FieldName, c.Names.at(i)))
-        return false;
-    }
-    return true;
-  };
-  if (!FColumnFields || !kept()) {
-    TColumnFields c;
-    c.Generation = Fields()->Generation();
-    c.Columns.reserve(count);
-    c.Fields.reserve(count);
-    c.Names.reserve(count);
-    for (int i = 0; i < count; ++i) {
-      const QString& name = defs->Items(i).Name;
-      TField* f = FindField(name);
-      c.Columns << name;
-      c.Fields << f;
-      c.Names << (f ? f->FieldName : QString());
-    }
-    FColumnFields = std::move(c);
+  TColumnFields c;
+  c.Generation = generation;
+  c.DefsGeneration = defs->Generation();
+  c.Fields.reserve(count);
+  c.Names.reserve(count);
+  c.Complete = true;
+  for (int i = 0; i < count; ++i) {
+    TField* f = FindField(defs->Items(i).Name);
+    c.Fields << f;
+    c.Names << (f ? f->FieldName : QString());
+    c.Complete = c.Complete && f;
   }
-  return FColumnFields->Fields;
+  FColumnFields = std::move(c);
+  return *FColumnFields;
 }
 
 namespace {
@@ -611,43 +593,61 @@ bool SameVariantData(const QVariant& A, const QVariant& B)
 {
   return std::memcmp(&A.data_ptr(), &B.data_ptr(), sizeof(QVariant::Private)) == 0;
 }
+
+// Whether Name is the very text Kept shares, so unchanged since (a shared text is copied
+// before any change).
+bool SameNameText(const QString& Name, const QString& Kept)
+{
+  return Name.constData() == Kept.constData() && Name.size() == Kept.size();
+}
 }  // namespace
 
 QVariantList TClientDataSet::FieldValuesOfBuffer() const
 {
-  const QList<TField*>& fields = FieldsOfColumns();
-  const qsizetype n = fields.size();
   // the record's own values, read once (a client dataset defers no column)
   const QVariantList* rec = ActiveRecordValues();
   const int count = rec ? int(rec->size()) : 0;
-  // a record of one value per column starts as the record's list itself, shared with the row
-  // kept, and is written only where a column's value differs from what the record holds there
-  QVariantList v = count == n ? *rec : QVariantList(n);
-  for (qsizetype i = 0; i < n; ++i) {
-    const TField* f = fields.at(i);
-    const QVariant& held = std::as_const(v).at(i);
-    if (!f) {
-      if (held.data_ptr().typeInterface())
-        v[i] = QVariant();
-      continue;
+  for (;;) {
+    const TColumnFields& c = ColumnFields();
+    const QList<TField*>& fields = c.Fields;
+    const qsizetype n = fields.size();
+    // a record of one value per column starts as the record's list itself, shared with the row
+    // kept, and is written only where a column's value differs from what the record holds there
+    QVariantList v = count == n ? *rec : QVariantList(n);
+    bool renamed = false;
+    for (qsizetype i = 0; i < n; ++i) {
+      const TField* f = fields.at(i);
+      const QVariant& held = std::as_const(v).at(i);
+      if (!f) {
+        if (held.data_ptr().typeInterface())
+          v[i] = QVariant();
+        continue;
+      }
+      if (!SameNameText(f->FieldName, c.Names.at(i))) {
+        renamed = true;
+        break;
+      }
+      const int s = f->ValueSlot();
+      // while validating, a field reads the value proposed
+      if (s < 0 || s >= count || f->OnValidate) {
+        v[i] = f->Value();
+        continue;
+      }
+      const QVariant& raw = rec->at(s);
+      if (IsNullV(raw)) {
+        if (held.data_ptr().typeInterface())
+          v[i] = QVariant();
+        continue;
+      }
+      QVariant converted = f->ConvertValue(raw);
+      if (!SameVariantData(converted, held))
+        v[i] = std::move(converted);
     }
-    const int s = f->ValueSlot();
-    // while validating, a field reads the value proposed
-    if (s < 0 || s >= count || f->OnValidate) {
-      v[i] = f->Value();
-      continue;
-    }
-    const QVariant& raw = rec->at(s);
-    if (IsNullV(raw)) {
-      if (held.data_ptr().typeInterface())
-        v[i] = QVariant();
-      continue;
-    }
-    QVariant c = f->ConvertValue(raw);
-    if (!SameVariantData(c, held))
-      v[i] = std::move(c);
+    if (!renamed)
+      return v;
+    // the columns' fields found again under the names they have now
+    FColumnFields.reset();
   }
-  return v;
 }
 
 int TClientDataSet::RowIdAtCursor() const

@@ -293,15 +293,19 @@ private:
   TBookmark FParentBookmark;
   bool FSyncing = false;
   bool FWritingParent = false;
-  // The field FindField finds for each column, kept while the fields, the columns' names and
-  // the found fields' names stay as they were.
+  // The field FindField finds for each column, kept while the fields and the columns are of
+  // the generations they were found in and each found field keeps its name. Names holds the
+  // found fields' names, sharing their text: a field renamed since holds another text. When a
+  // column found no field (Complete off), a field renamed since may be its field now, and the
+  // fields are found again.
   struct TColumnFields {
     quint64 Generation = 0;
-    QStringList Columns;
+    quint64 DefsGeneration = 0;
     QList<TField*> Fields;
     QStringList Names;
+    bool Complete = false;
   };
-  const QList<TField*>& FieldsOfColumns() const;
+  const TColumnFields& ColumnFields() const;
   mutable std::optional<TColumnFields> FColumnFields;
 };
 

@@ -1327,8 +1327,23 @@ void TFields::GetFieldNames(QStringList& List) const
 
 // ---- TFieldDefs ----
 
+namespace {
+quint64 NewDefsGeneration()
+{
+  static std::atomic<quint64> last{0};
+  return ++last;
+}
+}  // namespace
+
+void TFieldDefs::Clear()
+{
+  FList.clear();
+  FGeneration = NewDefsGeneration();
+}
+
 TFieldDef& TFieldDefs::Add(const QString& Name, TFieldType DataType, int Size, bool Required)
 {
+  FGeneration = NewDefsGeneration();
   TFieldDef d;
   d.Name = Name;
   d.DataType = DataType;
@@ -1341,6 +1356,7 @@ TFieldDef& TFieldDefs::Add(const QString& Name, TFieldType DataType, int Size, b
 
 TFieldDef& TFieldDefs::Add(const TFieldDef& Def)
 {
+  FGeneration = NewDefsGeneration();
   FList.append(Def);
   FList.last().FieldNo = FList.size();
   return FList.last();

@@ -426,8 +426,13 @@ public:
   TFieldDef& Add(const TFieldDef& Def);  // a copy, numbered after the others
   int IndexOf(const QString& Name) const;  // any case; -1 when absent
   const TFieldDef* Find(const QString& Name) const;
-  void Clear() { FList.clear(); }
+  void Clear();
+  // Changes whenever a column is added or the list is cleared (a def Add returns is changed
+  // only as it is made); a copy carries its list's value. While it is the same, so are the
+  // columns and their names.
+  quint64 Generation() const { return FGeneration; }
 
 private:
   QList<TFieldDef> FList;
+  quint64 FGeneration = 0;
 };
