@@ -261,6 +261,20 @@ bool NomeAscii(const QString& Nome)
   return std::all_of(Nome.cbegin(), Nome.cend(), [](QChar c) { return c.unicode() < 0x80; });
 }
 
+// The item's name for a column: renamed as the table says; empty when the type skips it.
+QString NomeDoItem(const QString& Coluna, const QStringList& Ignorar, const QList<QPair<QString, QString>>& Renomear)
+{
+  QString nome = Coluna;
+  for (const auto& [de, para] : Renomear)
+    if (MesmoNome(nome, de)) {
+      nome = para;
+      break;
+    }
+  if (std::any_of(Ignorar.cbegin(), Ignorar.cend(), [&nome](const QString& s) { return MesmoNome(nome, s); }))
+    return QString();
+  return nome;
+}
+
 const QString kCampoNaoEncontrado = QStringLiteral(
     "Não foi encontrado o campo %1 do Tipo de Movimento. Verifique se a versão da base está sincronizada com o "
     "aplicativo.");
@@ -314,13 +328,8 @@ bool TTMV::CarregaTabelaDireta(const QString& SQL, const QStringList& Ignorar,
     if (vistos.contains(chave))
       continue;
     vistos.insert(chave, int(i));
-    QString nome = c.Name;
-    for (const auto& [de, para] : Renomear)
-      if (MesmoNome(nome, de)) {
-        nome = para;
-        break;
-      }
-    if (std::any_of(Ignorar.cbegin(), Ignorar.cend(), [&nome](const QString& s) { return MesmoNome(nome, s); }))
+    const QString nome = NomeDoItem(c.Name, Ignorar, Renomear);
+    if (nome.isEmpty())
       continue;
     std::unique_ptr<TTMVItem> item = ItemDireto(nome, c, linha.at(i), AceitaMemo);
     if (!item)
@@ -342,13 +351,8 @@ void TTMV::CarregaTabela(const QString& SQL, const QStringList& Ignorar, const Q
   TDataSet* q = Consulta();
   for (int i = 0; i < q->FieldCount(); ++i) {
     TField* f = q->Fields(i);
-    QString nome = f->FieldName;
-    for (const auto& [de, para] : Renomear)
-      if (MesmoNome(nome, de)) {
-        nome = para;
-        break;
-      }
-    if (std::any_of(Ignorar.cbegin(), Ignorar.cend(), [&nome](const QString& s) { return MesmoNome(nome, s); }))
+    const QString nome = NomeDoItem(f->FieldName, Ignorar, Renomear);
+    if (nome.isEmpty())
       continue;
     FItens.push_back(CriaItem(nome, f, AceitaMemo));
   }

@@ -27,6 +27,19 @@ protected:
     q->Open();
     return q;
   }
+
+  // ID and NASC with persistent fields; Date is the NASC field
+  std::unique_ptr<TQXSQuery> PersistentQuery(TDateField*& Date)
+  {
+    auto p = CreateSQLQueryDB(Db, "SELECT ID, NASC FROM CLI ORDER BY ID", {}, true);
+    auto* id = new TIntegerField(p.get());
+    id->FieldName = QStringLiteral("ID");
+    id->SetDataSet(p.get());
+    Date = new TDateField(p.get());
+    Date->FieldName = QStringLiteral("NASC");
+    Date->SetDataSet(p.get());
+    return p;
+  }
 };
 
 TEST_P(QueryClasses, OldValuesLiveFromEditToPostOrCancel)
@@ -96,13 +109,8 @@ TEST_P(QueryClasses, DateTimeTextWithTheBlankMaskStoresNull)
 
   // With persistent fields: a handler of the field's own is called instead, and it is
   // the field's handler again once the query closes.
-  auto p = CreateSQLQueryDB(Db, "SELECT ID, NASC FROM CLI ORDER BY ID", {}, true);
-  auto* id = new TIntegerField(p.get());
-  id->FieldName = QStringLiteral("ID");
-  id->SetDataSet(p.get());
-  auto* date = new TDateField(p.get());
-  date->FieldName = QStringLiteral("NASC");
-  date->SetDataSet(p.get());
+  TDateField* date = nullptr;
+  auto p = PersistentQuery(date);
   QString seen;
   date->OnSetText = [&](TField*, const QString& Text) { seen = Text; };
   p->Open();
@@ -157,13 +165,8 @@ TEST_P(QueryClasses, DateTimeTextHandlersFollowTheFieldsOfEachOpening)
   q->Close();
 
   // persistent fields stay the same list over a close: a handler given meanwhile is the one called
-  auto p = CreateSQLQueryDB(Db, "SELECT ID, NASC FROM CLI ORDER BY ID", {}, true);
-  auto* id = new TIntegerField(p.get());
-  id->FieldName = QStringLiteral("ID");
-  id->SetDataSet(p.get());
-  auto* date = new TDateField(p.get());
-  date->FieldName = QStringLiteral("NASC");
-  date->SetDataSet(p.get());
+  TDateField* date = nullptr;
+  auto p = PersistentQuery(date);
   p->Open();
   p->Close();
   QString seen;

@@ -66,6 +66,20 @@ protected:
     Exec(QStringLiteral("UPDATE zPAR SET %1 WHERE CODCOLIGADA = 1").arg(Atribuicoes));
     LimpaParametrosGerais();
   }
+  // Products 20 (passes), 21 (inactive), 22 (not of the last level) and 23 (active left null);
+  // types 2.7.07 and 2.7.08 (fiscal coupons) naming document type DUP; codes with levels.
+  void ProdutosDosItens()
+  {
+    Exec(
+        "INSERT INTO TPRD (CODCOLIGADA, IDPRD, CODIGOPRD, DESCRICAO, NOMEFANTASIA, INATIVO, ULTIMONIVEL) VALUES (1, "
+        "20, "
+        "'P20', 'Chapa', 'Chapa', 0, 1), (1, 21, 'P21', 'Ladrilho', 'Ladrilho', 1, 1), (1, 22, 'P22', 'Granitos', "
+        "'Granitos', 0, 0), (1, 23, 'P23', 'Seixo', 'Seixo', NULL, 1)");
+    Exec("INSERT INTO FTDO (CODCOLIGADA, CODTDO, DESCRICAO, EDEVOLUCAO, PAGREC) VALUES (1, 'DUP', 'Duplicata', 0, 2)");
+    NovoTipo(QStringLiteral("2.7.07"), {{"CODTDOLANDUP", "DUP"}});
+    NovoTipo(QStringLiteral("2.7.08"), {{"CODTDOLANDUP", "DUP"}, {"EMITECUPOMFISCAL", 1}});
+    Parametros(QStringLiteral("MASCHIERARQPROD = 1"));
+  }
   int Conta(const QString& Sql, const QVariantList& Valores = {}) { return Valor(Sql, Valores).toInt(); }
   // Branch 1 in the state of Espírito Santo.
   void FilialNoEspiritoSanto()
@@ -1437,14 +1451,7 @@ TEST_P(Preparacao, ItemComplementDefaultsOfAMovementInsertedInItsTransaction)
 // does and writes nothing; the next item reads its product alone.
 TEST_P(Preparacao, FirstItemReadsItsProductWithTheDocumentType)
 {
-  Exec(
-      "INSERT INTO TPRD (CODCOLIGADA, IDPRD, CODIGOPRD, DESCRICAO, NOMEFANTASIA, INATIVO, ULTIMONIVEL) VALUES (1, 20, "
-      "'P20', 'Chapa', 'Chapa', 0, 1), (1, 21, 'P21', 'Ladrilho', 'Ladrilho', 1, 1), (1, 22, 'P22', 'Granitos', "
-      "'Granitos', 0, 0)");
-  Exec("INSERT INTO FTDO (CODCOLIGADA, CODTDO, DESCRICAO, EDEVOLUCAO, PAGREC) VALUES (1, 'DUP', 'Duplicata', 0, 2)");
-  NovoTipo(QStringLiteral("2.7.07"), {{"CODTDOLANDUP", "DUP"}});
-  NovoTipo(QStringLiteral("2.7.08"), {{"CODTDOLANDUP", "DUP"}, {"EMITECUPOMFISCAL", 1}});
-  Parametros(QStringLiteral("MASCHIERARQPROD = 1"));
+  ProdutosDosItens();
   TDatabase* banco = dmPrepare()->qInsertMov->Database();
   qxtest::TRastroSqlite rastro(banco);
   static const QRegularExpression comDocumento(QStringLiteral("^select p\\.idprd as p_achado\\b.*\\bjoin ftdo\\b"),
@@ -1501,14 +1508,7 @@ TEST_P(Preparacao, FirstItemReadsItsProductWithTheDocumentType)
 // operation.
 TEST_P(Preparacao, LaterItemsCheckTheirProductInTheirOwnInsert)
 {
-  Exec(
-      "INSERT INTO TPRD (CODCOLIGADA, IDPRD, CODIGOPRD, DESCRICAO, NOMEFANTASIA, INATIVO, ULTIMONIVEL) VALUES (1, 20, "
-      "'P20', 'Chapa', 'Chapa', 0, 1), (1, 21, 'P21', 'Ladrilho', 'Ladrilho', 1, 1), (1, 22, 'P22', 'Granitos', "
-      "'Granitos', 0, 0), (1, 23, 'P23', 'Seixo', 'Seixo', NULL, 1)");
-  Exec("INSERT INTO FTDO (CODCOLIGADA, CODTDO, DESCRICAO, EDEVOLUCAO, PAGREC) VALUES (1, 'DUP', 'Duplicata', 0, 2)");
-  NovoTipo(QStringLiteral("2.7.07"), {{"CODTDOLANDUP", "DUP"}});
-  NovoTipo(QStringLiteral("2.7.08"), {{"CODTDOLANDUP", "DUP"}, {"EMITECUPOMFISCAL", 1}});
-  Parametros(QStringLiteral("MASCHIERARQPROD = 1"));
+  ProdutosDosItens();
   TDatabase* banco = dmPrepare()->qInsertMov->Database();
   qxtest::TRastroSqlite rastro(banco);
   static const QRegularExpression sozinho(QStringLiteral("^select \\w+, inativo, ultimonivel from tprd\\b"),
