@@ -80,6 +80,13 @@ protected:
     NovoTipo(QStringLiteral("2.7.08"), {{"CODTDOLANDUP", "DUP"}, {"EMITECUPOMFISCAL", 1}});
     Parametros(QStringLiteral("MASCHIERARQPROD = 1"));
   }
+  // The read of an item's product alone, in the statement trace.
+  static const QRegularExpression& ProdutoLidoSozinho()
+  {
+    static const QRegularExpression r(QStringLiteral("^select \\w+, inativo, ultimonivel from tprd\\b"),
+                                      QRegularExpression::CaseInsensitiveOption);
+    return r;
+  }
   int Conta(const QString& Sql, const QVariantList& Valores = {}) { return Valor(Sql, Valores).toInt(); }
   // Branch 1 in the state of Espírito Santo.
   void FilialNoEspiritoSanto()
@@ -1456,8 +1463,7 @@ TEST_P(Preparacao, FirstItemReadsItsProductWithTheDocumentType)
   qxtest::TRastroSqlite rastro(banco);
   static const QRegularExpression comDocumento(QStringLiteral("^select p\\.idprd as p_achado\\b.*\\bjoin ftdo\\b"),
                                                QRegularExpression::CaseInsensitiveOption);
-  static const QRegularExpression sozinho(QStringLiteral("^select \\w+, inativo, ultimonivel from tprd\\b"),
-                                          QRegularExpression::CaseInsensitiveOption);
+  const QRegularExpression& sozinho = ProdutoLidoSozinho();
   const struct {
     const char* Nome;
     const char* Tipo;
@@ -1511,8 +1517,7 @@ TEST_P(Preparacao, LaterItemsCheckTheirProductInTheirOwnInsert)
   ProdutosDosItens();
   TDatabase* banco = dmPrepare()->qInsertMov->Database();
   qxtest::TRastroSqlite rastro(banco);
-  static const QRegularExpression sozinho(QStringLiteral("^select \\w+, inativo, ultimonivel from tprd\\b"),
-                                          QRegularExpression::CaseInsensitiveOption);
+  const QRegularExpression& sozinho = ProdutoLidoSozinho();
   static const QRegularExpression noInsert(
       QStringLiteral("^(with qx_item as \\()?insert into titmmov\\b.* where exists \\(select 1 from tprd\\b"),
       QRegularExpression::CaseInsensitiveOption);
