@@ -76,6 +76,8 @@ size_t qHash(const TCodigoAceito& A, size_t Seed = 0)
 
 struct TCodigosAceitos {
   quint64 Operacao = 0;
+  // moved at each drop of the codes
+  quint64 Marca = 0;
   QSet<TCodigoAceito> Codigos;
 };
 
@@ -90,6 +92,7 @@ QSet<TCodigoAceito>* CodigosAceitosDaOperacao()
   if (CodigosAceitos.Operacao != operacao) {
     CodigosAceitos.Operacao = operacao;
     CodigosAceitos.Codigos.clear();
+    ++CodigosAceitos.Marca;
   }
   return &CodigosAceitos.Codigos;
 }
@@ -167,9 +170,16 @@ void ErroCamposObrigatorios(const QString& Lista, int Quantidade)
 
 void ConsisteTabelaPermiteLanc(TDataSet* DataSet, const QString& Tabela, const QString& Campo)
 {
+  ConsisteTabelaPermiteLancAceita(DataSet, Tabela, Campo);
+}
+
+quint64 MarcaCodigosAceitos() { return CodigosAceitosDaOperacao() ? CodigosAceitos.Marca : 0; }
+
+bool ConsisteTabelaPermiteLancAceita(TDataSet* DataSet, const QString& Tabela, const QString& Campo)
+{
   const QString codigo = DataSet->FieldByName(Campo)->AsString();
   if (codigo.isEmpty())
-    return;
+    return false;
   // a record without the company column goes by the checks below to their message
   const TField* campoColigada = DataSet->FindFieldLatin1("CODCOLIGADA");
   const QVariant coligada = campoColigada ? campoColigada->Value() : QVariant();
@@ -178,7 +188,7 @@ void ConsisteTabelaPermiteLanc(TDataSet* DataSet, const QString& Tabela, const Q
   if (aceitos) {
     chave = {Tabela, Campo, DefaultConnection(), coligada.isNull(), coligada.toLongLong(), codigo};
     if (aceitos->contains(chave))
-      return;
+      return true;
   }
   const FormatosRegistro* reg = FormatosRegistroDe(Tabela);
   if (!reg)
@@ -198,7 +208,7 @@ void ConsisteTabelaPermiteLanc(TDataSet* DataSet, const QString& Tabela, const Q
   }
   if (aceitos && (permite.isNull() || FormatosFlag(permite)) && FormatosFlag(ativo)) {
     aceitos->insert(chave);
-    return;
+    return true;
   }
   const QString tabela = QString::fromLatin1(reg->tabela);
   QString rotulo;
@@ -215,6 +225,7 @@ void ConsisteTabelaPermiteLanc(TDataSet* DataSet, const QString& Tabela, const Q
     throw Exception(QStringLiteral("%1 \"%2\" não permite lançamentos.").arg(rotulo, codigo));
   if (!FormatosFlag(ativo) && !(ParametrosPecuno()->PermiteBxLanCCInativo && DataSet->State() != dsInsert))
     throw Exception(QStringLiteral("%1 \"%2\" não está ativo(a).").arg(rotulo, codigo));
+  return false;
 }
 
 void GuardaTabelaPermiteLanc(const QString& Tabela, const QVariant& Coligada, const QString& Codigo,
@@ -223,8 +234,10 @@ void GuardaTabelaPermiteLanc(const QString& Tabela, const QVariant& Coligada, co
   if (const FormatosRegistro* reg = FormatosRegistroDe(Tabela)) {
     GuardaLinhaDaOperacao(FormatosSqlRegistro(*reg), {Coligada, Codigo}, Linha);
     // the check goes by the row kept now
-    if (QSet<TCodigoAceito>* aceitos = CodigosAceitosDaOperacao())
+    if (QSet<TCodigoAceito>* aceitos = CodigosAceitosDaOperacao()) {
       aceitos->clear();
+      ++CodigosAceitos.Marca;
+    }
   }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include <QtCore/QString>
+#include <QtCore/QtGlobal>
 
 class TDataSet;
 
@@ -24,6 +25,12 @@ void ErroCamposObrigatorios(const QString& Lista, int Quantidade);
 // The code of the field Campo of the current record must accept entries and be active
 // in the registry Tabela: GCCUSTO, GDEPTO or FTB1 to FTB5.
 void ConsisteTabelaPermiteLanc(TDataSet* DataSet, const QString& Tabela, const QString& Campo);
+// That check; true when the code now stands accepted for the operation under way, so that the
+// same code of the same company passes again while MarcaCodigosAceitos gives the same mark.
+bool ConsisteTabelaPermiteLancAceita(TDataSet* DataSet, const QString& Tabela, const QString& Campo);
+// A mark of the codes that check keeps as accepted: it changes whenever they are dropped (another
+// operation, a registry row kept anew); 0 without an operation.
+quint64 MarcaCodigosAceitos();
 // What that check reads of code Codigo of Tabela in company Coligada (its PERMITELANC and
 // ATIVO; empty: no such code), known already from a read of the operation under way.
 void GuardaTabelaPermiteLanc(const QString& Tabela, const QVariant& Coligada, const QString& Codigo,

@@ -1029,6 +1029,12 @@ void TInsLan::GravaCache()
     ~TDefaultsDaExecucao() { L->SetDefaultsDaExecucao(false); }
   } defaults{FModulo->Lancamento()};
   defaults.L->SetDefaultsDaExecucao(true);
+  // whether the user's filter restricts the entries and their shares is asked once for the run
+  struct TConsistenciasDaExecucao {
+    TLancamento* L;
+    ~TConsistenciasDaExecucao() { L->SetConsistenciasDaExecucao(false); }
+  } consistencias{FModulo->Lancamento()};
+  consistencias.L->SetConsistenciasDaExecucao(true);
   // the columns each copy takes are checked once for the run
   struct TColunasDaExecucao {
     TInsLan* I;

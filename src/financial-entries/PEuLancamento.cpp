@@ -759,7 +759,8 @@ void TLancamento::ConsisteLancamento()
   ConsisteValores();
   ConsisteDominios();
   ConsisteObrigatorios();
-  ValidaFiltroUsuario(QStringLiteral("FLAN"), FLan);
+  if (FiltraNaExecucao(0, QStringLiteral("FLAN")))
+    ValidaFiltroUsuario(QStringLiteral("FLAN"), FLan);
   ConsisteTipoDocumento();
   ConsisteCliFor();
   const bool exigeRetencao = ExigeRetencaoCliFor(FLan, nullptr, false);

@@ -199,6 +199,12 @@ public:
   void RateioDeptoUnico(const QString& CodDepartamento, Currency Valor);
   void AjustaUltimoRateio(TDataSet* DataSet, Currency Total);
   void ConsisteRateios();
+  // On for a run of new entries (as SetDefaultsDaExecucao): whether the user's filter restricts
+  // the entries and their shares is asked once for the run; a table it restricts is checked row
+  // by row.
+  void SetConsistenciasDaExecucao(bool Valor);
+  // Share rows the user's filter or the cost-centre check went over one by one (for tests).
+  static int ChecagensDeRateio();
   void PreencheChavesRateioCCusto();
   void PreencheChavesRateioCCusto(TDataSet* Lancamento, TDataSet* Destino);
   void PreencheChavesRateioDepto();
@@ -338,6 +344,23 @@ private:
     QVariantList Valores;
   };
   TDefaultsGuardados FDefaults;
+  // Whether the user's filter of FLAN, FLANRATCCU and FLANRATDEP is to be checked, asked once
+  // for a run in its operation; and the cost centres the shares' check found accepted, while
+  // the accepted codes keep their mark, for one database and company.
+  enum class TFiltroDaExecucao : quint8 { Desconhecido, Livre, Restrito };
+  struct TConsistenciasDaExecucao {
+    bool Ligado = false;
+    quint64 Operacao = 0;
+    std::array<TFiltroDaExecucao, 3> Filtros{};
+    quint64 Marca = 0;
+    const void* Banco = nullptr;
+    bool ColigadaNula = true;
+    qlonglong Coligada = 0;
+    QStringList Centros;
+  };
+  TConsistenciasDaExecucao FConsistencias;
+  bool FiltraNaExecucao(int Indice, const QString& Tabela);
+  void ConsisteCentroDoRateio(TDataSet* Rateio, const TField* Codigo, const TField* Coligada);
   // The fields a new accounting line of a side takes its keys and kind in, found once per
   // generation of the side's fields, each with its name's text (a renamed field is noticed);
   // Diretos while none of them is a text, whose values the dataset stores its own way.

@@ -7,6 +7,7 @@
 #include "PEuParam.h"
 #include "QXSBDE.h"
 #include "QXSFormat.h"
+#include "QXSLeituras.h"
 #include "QXSRound.h"
 #include "core/Exception.h"
 #include "db/TDataSet.h"
@@ -17,6 +18,8 @@
 namespace {
 
 TField* RatCampo(TDataSet* D, const char* Nome) { return D->FieldByNameLatin1(Nome); }
+
+int ChecagensRateio = 0;
 
 // Percentual % of Valor, with four decimals.
 Currency RatParte(Currency Valor, Currency Percentual) { return Valor * Percentual / Currency(100); }
@@ -147,12 +150,75 @@ bool TLancamento::RateioObrigatorio(int PagRec, int Parametro)
   return Parametro == 1;
 }
 
+void TLancamento::SetConsistenciasDaExecucao(bool Valor)
+{
+  FConsistencias.Ligado = Valor;
+  FConsistencias.Operacao = 0;
+}
+
+int TLancamento::ChecagensDeRateio() { return ChecagensRateio; }
+
+// Whether rows of Tabela go through the user's filter: asked once for a run in its operation, and
+// left out only where the user has no restriction of the table; outside a run always.
+bool TLancamento::FiltraNaExecucao(int Indice, const QString& Tabela)
+{
+  TConsistenciasDaExecucao& c = FConsistencias;
+  const quint64 operacao = TLeiturasOperacao::Numero();
+  if (!c.Ligado || operacao == 0)
+    return true;
+  if (c.Operacao != operacao) {
+    c.Operacao = operacao;
+    c.Filtros.fill(TFiltroDaExecucao::Desconhecido);
+  }
+  TFiltroDaExecucao& f = c.Filtros[size_t(Indice)];
+  if (f == TFiltroDaExecucao::Desconhecido)
+    f = RestrictionFilterId(Tabela) < 0 ? TFiltroDaExecucao::Livre : TFiltroDaExecucao::Restrito;
+  return f == TFiltroDaExecucao::Restrito;
+}
+
+// The share's cost centre must accept entries and be active; a centre the check found accepted
+// passes again while the accepted codes keep their mark, on the same database and company.
+void TLancamento::ConsisteCentroDoRateio(TDataSet* Rateio, const TField* Codigo, const TField* Coligada)
+{
+  TConsistenciasDaExecucao& c = FConsistencias;
+  QString codigo;
+  QVariant coligada;
+  const void* banco = nullptr;
+  const auto mesmos = [&] {
+    return banco == c.Banco && coligada.isNull() == c.ColigadaNula && coligada.toLongLong() == c.Coligada;
+  };
+  if (Codigo && Coligada) {
+    codigo = Codigo->AsString();
+    if (codigo.isEmpty())
+      return;
+    coligada = Coligada->Value();
+    banco = DefaultConnection();
+    const quint64 marca = MarcaCodigosAceitos();
+    if (marca != 0 && marca == c.Marca && mesmos() && c.Centros.contains(codigo))
+      return;
+  }
+  ++ChecagensRateio;
+  if (!ConsisteTabelaPermiteLancAceita(Rateio, QStringLiteral("GCCUSTO"), QStringLiteral("CODCCUSTO")) || !Codigo ||
+      !Coligada)
+    return;
+  const quint64 marca = MarcaCodigosAceitos();
+  if (marca != c.Marca || !mesmos()) {
+    c.Marca = marca;
+    c.Banco = banco;
+    c.ColigadaNula = coligada.isNull();
+    c.Coligada = coligada.toLongLong();
+    c.Centros.clear();
+  }
+  if (!c.Centros.contains(codigo))
+    c.Centros << codigo;
+}
+
 void TLancamento::ConsisteRateios()
 {
   const TPECXParametros* p = ParametrosPecuno();
   TDataSet* ccu = DataSets ? DataSets->LanRatCCu : nullptr;
   TDataSet* dep = DataSets ? DataSets->LanRatDep : nullptr;
-  const QList<std::tuple<TDataSet*, QString, QString>> filtros{
+  const std::tuple<TDataSet*, QString, QString> filtros[]{
       {ccu, QStringLiteral("FLANRATCCU"),
        QStringLiteral("Rateio por Centro de Custo não pode ser salvo, pois as suas permissões (filtro por usuário) "
                       "restringem o acesso a esses dados.")},
@@ -165,21 +231,34 @@ void TLancamento::ConsisteRateios()
   const bool ccuNaPassada = !semRateio && p->ObrigUsarRatCCu != 4 && ccu && ccu->Active();
   std::exception_ptr centroRecusado;
   Currency somaCCu;
-  for (const auto& [d, tabela, mensagem] : filtros) {
+  for (int i = 0; i < 2; ++i) {
+    const auto& [d, tabela, mensagem] = filtros[i];
     if (!d || !d->Active())
       continue;
     const bool passada = ccuNaPassada && d == ccu;
+    const TField* codigo = passada ? ccu->FindFieldLatin1("CODCCUSTO") : nullptr;
+    const TField* coligada = passada ? ccu->FindFieldLatin1("CODCOLIGADA") : nullptr;
+    TField* valor = nullptr;
+    // asked at the first row, as each row would ask it
+    int filtra = -1;
     for (d->First(); !d->Eof(); d->Next()) {
-      ValidaFiltroUsuario(tabela, d, mensagem);
+      if (filtra < 0)
+        filtra = FiltraNaExecucao(i + 1, tabela) ? 1 : 0;
+      if (filtra) {
+        ++ChecagensRateio;
+        ValidaFiltroUsuario(tabela, d, mensagem);
+      }
       if (!passada)
         continue;
       if (!centroRecusado)
         try {
-          ConsisteTabelaPermiteLanc(ccu, QStringLiteral("GCCUSTO"), QStringLiteral("CODCCUSTO"));
+          ConsisteCentroDoRateio(ccu, codigo, coligada);
         } catch (...) {
           centroRecusado = std::current_exception();
         }
-      somaCCu += ValorMoeda(RatCampo(ccu, "VALOR"));
+      if (!valor)
+        valor = RatCampo(ccu, "VALOR");
+      somaCCu += ValorMoeda(valor);
     }
   }
   const int pagRec = CampoLan("PAGREC")->AsInteger();

@@ -9,10 +9,12 @@
 #include "MDGeraFinanceiro.h"
 #include "PEmLan.h"
 #include "PEuInsLan.h"
+#include "PEuLancamento.h"
 #include "PEmActions.h"
 #include "UiScript.h"
 #include "QXSApplication.h"
 #include "QXSData.h"
+#include "QXSLeituras.h"
 #include "RastroSqlite.h"
 #include "core/Exception.h"
 #include "db/TDatabase.h"
@@ -1736,6 +1738,78 @@ TEST_P(GravacaoFinanceiro, CostCentresOfTheSharesReadOnceTogetherBySave)
                                     "R.IDLAN = L.IDLAN AND L.IDMOV = %1")
                          .arg(c.IdMov)),
               QStringList{c.Erro ? QStringLiteral("0") : QStringLiteral("6")});
+  }
+}
+
+// A save asks once whether the user's filter restricts the shares, and checks each cost centre
+// of the shares once: a filter of the shares goes over every share, and one falling outside it
+// refuses the save with its message; a centre's row read again in the same operation, by the
+// next save, is checked again.
+TEST_P(GravacaoFinanceiro, SharesFilterAskedOnceAndEachCostCentreCheckedOncePerSave)
+{
+  TipoFinanceiro(QStringLiteral("2.2.94"), {{"CODCOLCXA", 1}, {"CODCXALAN", "CX1"}});
+  for (const char* cc : {"01", "02"})
+    Exec(
+        "INSERT INTO GCCUSTO (CODCOLIGADA, CODCCUSTO, NOME, CODREDUZIDO, ATIVO, PERMITELANC) VALUES (1, :1, :2, :3, "
+        "'T', 'T')",
+        {QString::fromLatin1(cc), QString::fromLatin1(cc), QString::fromLatin1(cc)});
+  Exec(
+      "INSERT INTO GFILTROS (CODCOLIGADA, ID, CODAPLICACAO, TABELA, DESCRICAO, CODUSUARIO, CONVERTIDO) VALUES "
+      "(1, 71, 'T', 'FLANRATCCU', 'Centros', '<restricao>', 'W32')");
+  const QString rateioRecusado = QStringLiteral(
+      "Rateio por Centro de Custo não pode ser salvo, pois as suas permissões (filtro por usuário) restringem o "
+      "acesso a esses dados.");
+  const struct {
+    int IdMov;
+    const char* Operador;  // the shares' filter: CODCCUSTO compared with Valor (none: no filter)
+    const char* Valor;
+    bool MesmaOperacao;  // saved by the last case's generator in its operation, centre 02 made inactive first
+    int Checagens;  // share rows gone over by the filter or the centre check one by one
+    QString Erro;
+  } casos[] = {
+      {170, nullptr, nullptr, false, 2, QString()},
+      {171, "<>", "09", false, 3 * 2 + 2, QString()},
+      {172, "=", "01", false, -1, rateioRecusado},
+      {173, nullptr, nullptr, false, 2, QString()},
+      {174, nullptr, nullptr, true, -1, QStringLiteral("Centro de Custo \"02\" não está ativo(a).")},
+  };
+  std::unique_ptr<TLeiturasOperacao> operacao;
+  std::unique_ptr<financeiromov::TFinanceiro> f;
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.IdMov);
+    Exec("DELETE FROM GFILTROUSUARIO");
+    Exec("DELETE FROM GCONDICAO");
+    if (c.Operador) {
+      Exec(
+          "INSERT INTO GCONDICAO (CODCOLIGADA, IDFILTRO, ID, ORDEM, CAMPO, OPERADOR, VALOR, OPERADORLOGICO) VALUES "
+          "(1, 71, 1, 1, 'CODCCUSTO', :1, :2, 'E')",
+          {QString::fromLatin1(c.Operador), QString::fromLatin1(c.Valor)});
+      Exec("INSERT INTO GFILTROUSUARIO (CODCOLIGADA, CODUSUARIO, TABELA, IDFILTRO) VALUES (1, :1, 'FLANRATCCU', 71)",
+           {RestrictionOwner().value(0)});
+    }
+    if (c.MesmaOperacao)
+      Exec("UPDATE GCCUSTO SET ATIVO = 'F' WHERE CODCOLIGADA = 1 AND CODCCUSTO = '02'");
+    else {
+      f.reset();
+      operacao.reset();
+      operacao = std::make_unique<TLeiturasOperacao>();
+      f = std::make_unique<financeiromov::TFinanceiro>();
+    }
+    Movimento(c.IdMov, QStringLiteral("2.2.94"), {{"VALORLIQUIDO", 1000}});
+    int n = c.IdMov * 10;
+    for (const char* cc : {"01", "02"})
+      Exec("INSERT INTO TMOVRATCCU (CODCOLIGADA, IDMOV, IDMOVRATCCU, CODCCUSTO, PERCENTUAL) VALUES (1, :1, :2, :3, 50)",
+           {c.IdMov, ++n, QString::fromLatin1(cc)});
+    ASSERT_EQ(f->GeraFinanceiroMovimento(c.IdMov), 3);
+    const int antes = TLancamento::ChecagensDeRateio();
+    EXPECT_EQ(MensagemDaGravacao(*f), c.Erro);
+    if (c.Checagens >= 0) {
+      EXPECT_EQ(TLancamento::ChecagensDeRateio() - antes, c.Checagens);
+    }
+    EXPECT_EQ(Linhas(QStringLiteral("SELECT COUNT(*) FROM FLANRATCCU R, FLAN L WHERE R.CODCOLIGADA = L.CODCOLIGADA AND "
+                                    "R.IDLAN = L.IDLAN AND L.IDMOV = %1")
+                         .arg(c.IdMov)),
+              QStringList{c.Erro.isEmpty() ? QStringLiteral("6") : QStringLiteral("0")});
   }
 }
 
