@@ -22,6 +22,7 @@
 #include "core/Exception.h"
 #include "db/TClientDataSet.h"
 #include "db/DbWrites.h"
+#include "db/KeptWrites.h"
 #include "db/TDatabase.h"
 #include "db/TField.h"
 #include <QtCore/QHash>
@@ -195,6 +196,15 @@ void SelecionaNaturezasMov(TfdmPrepare* M, TTMV* Tipo, TParams* Cab)
     const QVariant escolhida = reg->FieldByName(campo)->Value();
     Atribui(Cab, campo, escolhida.isNull() || escolhida.toInt() == 0 ? QVariant() : QVariant(escolhida.toInt()));
   }
+}
+
+// Whether the header's last write is kept to go with the read of the type's document row before
+// InsereMovimento returns: a server, inside a transaction, outside an operation, a type naming the
+// document type of its entries.
+bool DocumentoComCabecalho(TTMV* Tipo, TDatabase* Db)
+{
+  return Tipo && Db && Db->Connected() && Db->InTransaction() && GetDatabaseKind(Db) == dkPostgreSQL &&
+         !TLeiturasOperacao::Ativa() && !TextoTipo(Tipo, QStringLiteral("CODTDOLANDUP")).isEmpty();
 }
 
 void GravaComplementoDefault(TfdmPrepare* M, TTMV* Tipo, int IdMov)
@@ -877,8 +887,11 @@ int InsereMovimento(const QString& CodTmv, const QString& Campos, const QVariant
   Atribui(cab, QStringLiteral("INTEGRAAPLICACAO"),
           m->IntegraAplicacao().isEmpty() ? QStringLiteral("T") : m->IntegraAplicacao());
 
+  // on a server, the document type's row the first item reads goes with the header's last write
+  const bool documento = DocumentoComCabecalho(tipo, q->Database()) && !temHistorico;
   // the movement's tax rows follow before anything else is written: the header goes with them
-  if (GeraTributos && !temHistorico && LigadoTipo(tipo, QStringLiteral("USATRBMOV")) && tipo->NumTributosMov() > 0)
+  if ((GeraTributos && !temHistorico && LigadoTipo(tipo, QStringLiteral("USATRBMOV")) && tipo->NumTributosMov() > 0) ||
+      documento)
     ExecutaComOProximo(q);
   else
     q->ExecSQL();
@@ -887,8 +900,13 @@ int InsereMovimento(const QString& CodTmv, const QString& Campos, const QVariant
   if (temHistorico)
     GravaHistorico(tipo, idMov, historico);
   if (GeraTributos)
-    AplicaDefaultsTributosMov(tipo, cab, m->qInsertTrbMov);
+    AplicaDefaultsTributosMov(tipo, cab, m->qInsertTrbMov, documento);
   GravaComplementoDefault(m, tipo, idMov);
+  if (documento) {
+    m->DevolucaoDocumentoItem(idMov);
+    // a write still kept fails here, not in the caller's next statement
+    SendKeptWrites(q->Database());
+  }
   m->MarcaCabecalhoGravado(idMov);
   return idMov;
 }

@@ -149,7 +149,7 @@ void DefineAliquotaTributo(TTMV* Tipo, TParams* Cabecalho, TParams* Tributo, TTr
   CopiaDoDataSet(trb.get(), Tributo);
 }
 
-void AplicaDefaultsTributosMov(TTMV* Tipo, TParams* Cabecalho, TQXSQuery* InsereTributo)
+void AplicaDefaultsTributosMov(TTMV* Tipo, TParams* Cabecalho, TQXSQuery* InsereTributo, bool UltimoComOProximo)
 {
   if (!LigadoTipo(Tipo, QStringLiteral("USATRBMOV")))
     return;
@@ -162,7 +162,7 @@ void AplicaDefaultsTributosMov(TTMV* Tipo, TParams* Cabecalho, TQXSQuery* Insere
     Atribui(p, QStringLiteral("EDITADO"), 0);
     DefineAliquotaTributo(Tipo, Cabecalho, p, Tipo->GetTributoMov(i), InteiroTipo(Tipo, QStringLiteral("IDMOTIVOREF")),
                           -1, -1);
-    if (i + 1 < Tipo->NumTributosMov())
+    if (i + 1 < Tipo->NumTributosMov() || UltimoComOProximo)
       ExecutaComOProximo(InsereTributo);
     else
       InsereTributo->ExecSQL();

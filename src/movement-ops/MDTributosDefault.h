@@ -11,8 +11,10 @@ class TTributoTMV;
 // movement tax (item sequence 0) and one per item tax of every item, each with the rate its
 // source letter finds.
 
-// Each row but the last goes with the next one's insert (ExecutaComOProximo).
-void AplicaDefaultsTributosMov(TTMV* Tipo, TParams* Cabecalho, TQXSQuery* InsereTributo);
+// Each row but the last goes with the next one's insert (ExecutaComOProximo); with
+// UltimoComOProximo the last too, a statement of the caller's following before it returns.
+void AplicaDefaultsTributosMov(TTMV* Tipo, TParams* Cabecalho, TQXSQuery* InsereTributo,
+                               bool UltimoComOProximo = false);
 // The item's rows are deleted and written again; a failed delete raises.
 void AplicaDefaultsTributosItem(TTMV* Tipo, TParams* Cabecalho, TParams* Item, TQXSQuery* InsereTributo, int IdPrd);
 // Fills the parameters of one row. IdNatItem -1 and IdPrd -1: none.

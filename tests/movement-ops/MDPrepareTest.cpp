@@ -18,6 +18,7 @@
 #include "core/Exception.h"
 #include "db/TClientDataSet.h"
 #include "db/TParams.h"
+#include "db/postgresql/PgBackend.h"
 #include "RastroSqlite.h"
 #include <QtCore/QRegularExpression>
 #include <optional>
@@ -1504,6 +1505,91 @@ TEST_P(Preparacao, FirstItemReadsItsProductWithTheDocumentType)
       EXPECT_EQ(rastro.Conta(sozinho), 0);
     }
     banco->Rollback();
+  }
+}
+
+// On a server, a movement inserted in the open transaction, of a type naming a document type,
+// reads that type's row, and whether the items' complement has defaults, with its header's last
+// write: a default made after the header is not seen by its first item there, and is seen by it
+// on SQLite, outside a transaction, for a type naming none and for a header with a history. A
+// header the database refuses still fails its own insertion, and nothing waits after it.
+TEST_P(Preparacao, TheDocumentTypeGoesWithTheHeaderOfAMovementInsertedInItsTransaction)
+{
+  ProdutosDosItens();
+  GaranteTabelaMovimento(Db, QStringLiteral("TITMMOVCOMPL"), {QStringLiteral("PEDREIRA VARCHAR(20)")});
+  Exec(
+      "INSERT INTO DTRIBUTO (CODCOLIGADA, CODTRB, ACHARALIQUOTA, ALIQUOTA) VALUES (1, 'TC', 'C', 2), (1, 'TT', 'C', "
+      "7.5)");
+  NovoTipo(QStringLiteral("2.7.09"), {{"CODTDOLANDUP", "DUP"}, {"USATRBMOV", 1}});
+  Exec(
+      "INSERT INTO TTRBTMV (CODCOLIGADA, CODTMV, CODTRB, ITEMOUMOVIMENTO, ACHARALIQUOTA, ALIQUOTATRIBUTO, "
+      "NUMEROSEQUENCIAL) VALUES (1, '2.7.09', 'TC', 'M', 'C', 3, 1), (1, '2.7.09', 'TT', 'M', 'C', 4, 2)");
+  NovoTipo(QStringLiteral("2.7.01"), {});
+  // everything on the connection the module writes on
+  TDatabase* banco = dmPrepare()->qInsertMov->Database();
+  auto* pg = dynamic_cast<TPgBackend*>(banco->Backend());
+  const auto esperando = [pg] { return pg ? pg->WaitingWrites() : 0; };
+  const struct {
+    const char* Nome;
+    const char* Tipo;
+    bool Tributos, Transacao, Historico;
+    bool LidoComCabecalho;  // on a server
+  } casos[] = {
+      {"a type naming its document type", "2.7.07", false, true, false, true},
+      {"with its tax rows", "2.7.09", true, true, false, true},
+      {"a type naming none", "2.7.01", false, true, false, false},
+      {"outside a transaction", "2.7.07", false, false, false, false},
+      {"a header with a history", "2.7.07", false, true, true, false},
+  };
+  int numero = 0;
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.Nome);
+    const QString t = L(c.Tipo);
+    ExecSQLCommandDB(banco, QStringLiteral("DELETE FROM GDEFCOMPL WHERE TABDADOS = 'TITMMOVCOMPL'"), {});
+    if (c.Transacao)
+      banco->StartTransaction();
+    const QString numeroMov = QStringLiteral("%1").arg(++numero, 6, 10, QChar(u'0'));
+    const int id = c.Historico ? ::InsereMovimento(t, QStringLiteral("NUMEROMOV;HISTORICO"),
+                                                   {numeroMov, QStringLiteral("Venda de chapas")}, c.Tributos)
+                               : ::InsereMovimento(t, QStringLiteral("NUMEROMOV"), {numeroMov}, c.Tributos);
+    EXPECT_EQ(esperando(), 0);
+    ExecSQLCommandDB(banco,
+                     QStringLiteral("INSERT INTO GDEFCOMPL (CODCOLIGADA, APLICACAO, TABDADOS, NOMECOLUNA, DESCRICAO, "
+                                    "VALORDEFAULT) VALUES (1, :1, 'TITMMOVCOMPL', 'PEDREIRA', 'Pedreira', 'Norte')"),
+                     {PlenorbQX()->CodSistema});
+    EXPECT_EQ(InsereItemMovimento(t, id, 20, Currency(1), QString(), {}, false), 1);
+    EXPECT_EQ(Erro([&] { InsereItemMovimento(t, id, 21, Currency(1), QString(), {}, false); }),
+              QStringLiteral("Produto inativo: Ladrilho"));
+    EXPECT_EQ(InsereItemMovimento(t, id, 20, Currency(1), QString(), {}, false), 2);
+    const QString esperado = pg && c.LidoComCabecalho ? QStringLiteral("<nulo>") : QStringLiteral("Norte");
+    EXPECT_EQ(LinhasConsulta(
+                  banco, QStringLiteral("SELECT NSEQITMMOV, PEDREIRA FROM TITMMOVCOMPL WHERE IDMOV = :1 ORDER BY 1"),
+                  {id}),
+              (QStringList{QStringLiteral("1 | ") + esperado, QStringLiteral("2 | ") + esperado}));
+    EXPECT_EQ(ExecSQLValorDB(banco, QStringLiteral("SELECT COUNT(*) FROM TTRBMOV WHERE IDMOV = :1"), {id}, 0).toInt(),
+              c.Tributos ? 2 : 0);
+    if (c.Transacao)
+      banco->Rollback();
+  }
+
+  // an identifier taken: the header fails in its own insertion, with its tax rows or without
+  const QString linhas = QStringLiteral(
+      "SELECT (SELECT COUNT(*) FROM TMOV) + (SELECT COUNT(*) FROM TTRBMOV) + (SELECT COUNT(*) FROM TITMMOV) + (SELECT "
+      "COUNT(*) FROM TITMMOVCOMPL)");
+  for (const bool tributos : {false, true}) {
+    SCOPED_TRACE(tributos ? "tax rows" : "no tax rows");
+    const QString t = tributos ? QStringLiteral("2.7.09") : QStringLiteral("2.7.07");
+    const int antes = Conta(linhas);
+    banco->StartTransaction();
+    ::InsereMovimento(t, QStringLiteral("NUMEROMOV"), {QStringLiteral("%1").arg(++numero, 6, 10, QChar(u'0'))},
+                      tributos);
+    ExecSQLCommandDB(banco,
+                     QStringLiteral("UPDATE GAUTOINC SET VALAUTOINC = VALAUTOINC - 1 WHERE CODAUTOINC = 'IDMOV'"), {});
+    EXPECT_ANY_THROW(::InsereMovimento(t, QStringLiteral("NUMEROMOV"),
+                                       {QStringLiteral("%1").arg(++numero, 6, 10, QChar(u'0'))}, tributos));
+    EXPECT_EQ(esperando(), 0);
+    banco->Rollback();
+    EXPECT_EQ(Conta(linhas), antes);
   }
 }
 
