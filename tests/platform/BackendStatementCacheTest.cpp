@@ -9,7 +9,10 @@
 #include <QtCore/QDateTime>
 #include <gtest/gtest.h>
 #include <limits>
+#include <memory>
 #include <sqlite3.h>
+#include <unistd.h>
+#include <vector>
 
 using qxtest::SelectAll;
 
@@ -624,5 +627,84 @@ TEST(SqlSupport, DecimalTextOfCurrencyIsItsOwn)
                            std::numeric_limits<qint64>::min() + 1}) {
     const Currency c = Currency::FromRaw(raw);
     EXPECT_EQ(QxVariantDecimal(QVariant::fromValue(c)), c.ToString()) << raw;
+  }
+}
+
+// Read connections stay open when free, each with the reads kept prepared on it: a read run
+// again goes to the free one that keeps it, and to another one when that one is busy or the
+// server has ended it.
+TEST_P(BackendStatements, ReadsRunAgainGoWhereTheyAreKept)
+{
+  Db->Execute(QStringLiteral("CREATE TABLE L (K INTEGER NOT NULL PRIMARY KEY)"), {});
+  for (int k = 1; k <= 50; ++k)
+    Db->Execute(QStringLiteral("INSERT INTO L (K) VALUES (?)"), {{k, ftInteger}});
+  const QString desde = QStringLiteral("SELECT K FROM L WHERE K >= ? ORDER BY K");
+  const QString ate = QStringLiteral("SELECT K FROM L WHERE K <= ? ORDER BY K");
+  auto first = [&](const QString& Sql, int K) {
+    const auto rows = SelectAll(*Db, Sql, {{K, ftInteger}});
+    return QPair<int, int>(int(rows.size()), rows.value(0).value(0).toInt());
+  };
+  auto* pg = dynamic_cast<TPgBackend*>(Db->Backend());
+  auto preparations = [&] { return pg ? pg->ReadPreparations() : 0; };
+  auto connections = [&] { return pg ? pg->ReadConnections() : 0; };
+
+  EXPECT_EQ(first(desde, 1), qMakePair(50, 1));
+  EXPECT_EQ(first(desde, 2), qMakePair(49, 2));  // kept prepared on its read connection
+  const int kept = preparations();
+  {
+    // four results half read at once: the one that keeps desde and three new ones, freed in turn
+    std::vector<std::unique_ptr<TSqlCursor>> half;
+    for (int i = 0; i < 4; ++i) {
+      half.push_back(Db->OpenCursor(ate, {{40 + i, ftInteger}}));
+      QList<QVariantList> rows;
+      ASSERT_TRUE(half.back()->Fetch(1, rows));
+      EXPECT_EQ(rows.value(0).value(0).toInt(), 1);
+    }
+    for (auto& c : half)
+      c.reset();
+  }
+  if (pg) {
+    EXPECT_EQ(connections(), 4);
+    EXPECT_EQ(preparations(), kept + 3);
+  }
+  EXPECT_EQ(first(desde, 3), qMakePair(48, 3));
+  EXPECT_EQ(first(ate, 10), qMakePair(10, 1));
+  if (pg) {
+    EXPECT_EQ(preparations(), kept + 3);  // each on a connection that kept it
+  }
+
+  // the one that keeps it busy: another prepares it
+  auto busy = Db->OpenCursor(desde, {{4, ftInteger}});
+  QList<QVariantList> rows;
+  ASSERT_TRUE(busy->Fetch(1, rows));
+  EXPECT_EQ(first(desde, 5), qMakePair(46, 5));
+  if (pg) {
+    EXPECT_EQ(preparations(), kept + 4);
+  }
+  while (busy->Fetch(100, rows)) {
+  }
+  EXPECT_EQ(rows.size(), 47);
+  busy.reset();
+
+  // every read connection ended by the server: a new one reads, and prepares it again
+  if (pg) {
+    auto readers = [&](const char* What) {
+      Db->StartTransaction();
+      const int n = SelectAll(*Db, QStringLiteral("SELECT %1 FROM pg_stat_activity WHERE datname = "
+                                                  "current_database() AND pid <> pg_backend_pid() AND "
+                                                  "application_name = 'Quarrodex'")
+                                       .arg(QLatin1String(What)))[0][0]
+                        .toInt();
+      Db->Commit();
+      return n;
+    };
+    ASSERT_EQ(readers("COUNT(pg_terminate_backend(pid))"), 4);
+    for (int i = 0; i < 500 && readers("COUNT(*)") > 0; ++i)
+      usleep(10000);
+  }
+  EXPECT_EQ(first(desde, 6), qMakePair(45, 6));
+  if (pg) {
+    EXPECT_EQ(connections(), 1);
+    EXPECT_EQ(preparations(), kept + 5);
   }
 }

@@ -251,8 +251,7 @@ bool LocksTables(const QByteArray& Text, const QByteArray& Word, bool Script)
   return Script && QxSqlHasWord(Text.toUpper(), words);
 }
 
-constexpr int kMaxReaders = 4;  // read connections at most, busy or idle
-constexpr int kMaxIdleReaders = 2;  // kept open when free
+constexpr int kMaxReaders = 4;  // read connections at most, busy or idle; kept open when free
 
 }  // namespace
 
@@ -1019,8 +1018,20 @@ void TPgBackend::DrainReaders()
 
 qint64 TPgBackend::BufferedRows() { return gBufferedRows; }
 
-PGconn* TPgBackend::AcquireReader()
+PGconn* TPgBackend::AcquireReader(const TPreparedKey* Key)
 {
+  // a read kept prepared goes to the free read connection that keeps it
+  if (Key && FIdleReaders.size() > 1)
+    for (qsizetype i = FIdleReaders.size() - 1; i >= 0; --i) {
+      const auto kept = FReaderPrepared.constFind(FIdleReaders.at(i));
+      if (kept == FReaderPrepared.constEnd() || !kept->Statements.contains(*Key))
+        continue;
+      PGconn* r = FIdleReaders.takeAt(i);
+      if (!Ended(r))
+        return r;
+      ForgetReader(r);
+      break;
+    }
   while (!FIdleReaders.isEmpty()) {
     PGconn* r = FIdleReaders.takeLast();
     if (!Ended(r))
@@ -1056,8 +1067,7 @@ void TPgBackend::ReleaseReader(PGconn* Reader)
 {
   if (!FReaders.contains(Reader))
     return;
-  if (PQstatus(Reader) != CONNECTION_OK || PQtransactionStatus(Reader) != PQTRANS_IDLE ||
-      FIdleReaders.size() >= kMaxIdleReaders) {
+  if (PQstatus(Reader) != CONNECTION_OK || PQtransactionStatus(Reader) != PQTRANS_IDLE) {
     ForgetReader(Reader);
     return;
   }
@@ -1112,10 +1122,13 @@ std::unique_ptr<TSqlCursor> TPgBackend::OpenCursor(const QString& Sql, const QLi
   if (!FInTransaction && info.ReadOnly) {
     // converted before a read connection is taken, which a value refused here would keep
     const TPgParams params(info.Markers, Values, CallerSql);
-    if (PGconn* reader = AcquireReader()) {
-      const bool again = info.Markers > 0 && ++statement->Reads > 1;
+    const bool again = info.Markers > 0 && statement->Reads > 0;
+    const TPreparedKey& key = KeyOf(*statement, params);
+    if (PGconn* reader = AcquireReader(again ? &key : nullptr)) {
+      if (info.Markers > 0)
+        ++statement->Reads;
       try {
-        return StartOnReader(reader, text, KeyOf(*statement, params), again, params, CallerSql);
+        return StartOnReader(reader, text, key, again, params, CallerSql);
       } catch (const EDBEngineError& e) {
         // a function that writes refused by the read connection, or a read connection the
         // server has ended (closed when released): the main one runs it
@@ -1274,6 +1287,7 @@ std::unique_ptr<TSqlCursor> TPgBackend::StartOnReader(PGconn* Reader, const QByt
         throw e;
       }
       PQclear(r);
+      ++FReadPreparations;
       it = kept.Statements.insert(key, TPrepared{fresh, 0, std::make_shared<TPgDescription>()});
     }
     it->LastUse = ++FUses;

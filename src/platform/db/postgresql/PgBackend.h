@@ -10,9 +10,10 @@ struct TPgDescription;
 
 // A PostgreSQL database through one connection, at read committed. A cursor streams its
 // rows (libpq single-row mode). Outside a transaction a plain SELECT reads on a read
-// connection of its own (a few are kept open beside the main one), so that other statements
-// leave it streaming and the rows held stay few however big the result; a read with parameters
-// run again is kept prepared on the connection that runs it. On the main
+// connection of its own (a few are kept open beside the main one, and stay open when free), so
+// that other statements leave it streaming and the rows held stay few however big the result; a
+// read with parameters run again is kept prepared on the connection that runs it, and goes to
+// the free one that keeps it when there is one. On the main
 // connection (inside a transaction, or for reads bound to the session: locks, INTO, session
 // settings) a cursor streams while it is the connection's last statement; before the
 // connection runs any other statement it reads its remaining rows ahead (a thousand kept in
@@ -93,6 +94,8 @@ public:
   int PreparedStatements() const { return int(FPrepared.size()); }
   // Reads kept prepared on the read connections, all of them together.
   int ReadPreparedStatements() const;
+  // Times a read was prepared on a read connection.
+  int ReadPreparations() const { return FReadPreparations; }
 
 protected:
   QString Adapt(const QString& Sql, const qxsql::TColumnSource* Columns) const override;
@@ -160,8 +163,9 @@ private:
   void CreateCollation();
   void DrainCursors();
   void DrainReaders();
-  // A free read connection (opened when there are fewer than the most kept), or nullptr.
-  PGconn* AcquireReader();
+  // A free read connection (opened when there are fewer than the most kept), or nullptr; for
+  // a Key given, the free one that keeps that read prepared when there is one.
+  PGconn* AcquireReader(const TPreparedKey* Key = nullptr);
   void ReleaseReader(PGconn* Reader);
   std::unique_ptr<TSqlCursor> Start(PGconn* Conn, bool Reader, const QByteArray& Text, const TPgParams& Params,
                                     const QString& CallerSql);
@@ -250,6 +254,7 @@ private:
     QHash<TPreparedKey, TPrepared> Statements;
   };
   QHash<PGconn*, TReaderStatements> FReaderPrepared;
+  int FReadPreparations = 0;
   QList<QPair<QByteArray, QByteArray>> FSettings;
   QHash<QByteArray, TStatementInfo> FInfo;
   QHash<THashedText, std::shared_ptr<TStatementText>> FTexts;
