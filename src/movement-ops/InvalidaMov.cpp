@@ -34,6 +34,26 @@ QString InvStatusMovimento(int IdMov)
 
 bool InvSim(const QString& Pergunta) { return MessageDlg(Pergunta, mtConfirmation, mbYes | mbNo) == mrYes; }
 
+// The movements' query of the last operation, closed, with its fields (a movement's row has
+// some 260 columns) kept for the next operation; one started while another holds it makes
+// its own.
+thread_local std::unique_ptr<TQXSQuery> MovimentosGuardados;
+
+// Whether the movements' query an operation leaves may serve the next one: nothing outside
+// the operation's own steps looked at it (no plug-in command), it was opened and left as read,
+// and it holds a database that its use keeps neither alive nor connected beyond its own life.
+bool GuardaMovimentos(TQXSQuery* Q)
+{
+  if (TQXSPlugin* plugins = QXSPlugin(); plugins && plugins->Commands()->Count() > 0)
+    return false;
+  const TDatabase* db = Q->HeldDatabase();
+  if (!db || db->Temporary || !db->KeepConnection || Q->FieldCount() == 0 || Q->Filtered() ||
+      (Q->Active() && (Q->State() != dsBrowse || Q->UpdatesPending())))
+    return false;
+  Q->Close();
+  return !Q->Active();
+}
+
 }  // namespace
 
 void OrcamentoMovimento(const QString& CodTmv, int IdMov, bool Inclusao)
@@ -49,7 +69,17 @@ TInvalidaMov::TInvalidaMov(const QString& CodTmv_) : CodTmv(CodTmv_), Exclusao(s
   Tmv = CacheTMV() ? CacheTMV()->GetTMV(CodTmv) : nullptr;
 }
 
-TInvalidaMov::~TInvalidaMov() = default;
+TInvalidaMov::~TInvalidaMov()
+{
+  if (!Movimentos)
+    return;
+  try {
+    if (GuardaMovimentos(Movimentos.get()))
+      MovimentosGuardados = std::move(Movimentos);
+  } catch (...) {
+    // a query that fails to close is not kept
+  }
+}
 
 void TInvalidaMov::SetOperacao(const QString& Valor)
 {
@@ -87,7 +117,23 @@ void TInvalidaMov::Executa(const QString& Operacao_, int IdMov, const QString& M
 void TInvalidaMov::AbreMovimentos(const QString& Condicao, const QVariantList& Valores)
 {
   const QString ordem = QStringLiteral(" ORDER BY IDMOV");
-  Movimentos = CreateSQLQuery(QStringLiteral("SELECT * FROM TMOV WHERE ") + Condicao + ordem, Valores);
+  const QString texto = QStringLiteral("SELECT * FROM TMOV WHERE ") + Condicao + ordem;
+  if (!Movimentos && MovimentosGuardados) {
+    // kept for the database the operation runs on
+    TDatabase* db = nullptr;
+    ResolveDatabase(db);
+    std::unique_ptr<TQXSQuery> guardado = std::move(MovimentosGuardados);
+    if (guardado->HeldDatabase() == db)
+      Movimentos = std::move(guardado);
+  }
+  if (Movimentos) {
+    // opened again on the same columns, its fields are the ones it had
+    Movimentos->Close();
+    PrepareSQLDataSet(Movimentos.get(), texto, Valores);
+  } else {
+    Movimentos = CreateSQLQuery(texto, Valores);
+    Movimentos->KeepDefaultFields = true;
+  }
   FIds.clear();
   for (const QVariantList& l :
        SelectSQLRowsDB(nullptr, QStringLiteral("SELECT IDMOV FROM TMOV WHERE ") + Condicao + ordem, Valores, INT_MAX))

@@ -1373,6 +1373,81 @@ TEST_P(InvalidaMovDb, PlugInEvents)
   }
 }
 
+// The movements' query an operation leaves serves the next one, fields and all, reading the
+// next one's movement; an operation run inside another, one after a plug-in command was
+// registered, or after the query was left filtered, reads through a query of its own.
+TEST_P(InvalidaMovDb, MovementsQueryServesTheNextOperation)
+{
+  for (int i = 1; i <= 9; ++i)
+    Grupo({300 + i}, i, 100 + i);
+  // the query and its IDMOV field as each operation saw them, by a number each object is
+  // marked with when first seen: one made again at a freed object's address is another
+  struct TVisto {
+    int Consulta = 0;
+    int Campo = 0;
+    int IdMov = 0;
+  };
+  int marcas = 0;
+  const auto marca = [&marcas](QObject* O) {
+    if (!O->property("marca").isValid())
+      O->setProperty("marca", ++marcas);
+    return O->property("marca").toInt();
+  };
+  QHash<int, TVisto> vistos;
+  QHash<int, std::function<void(TInvalidaMov*)>> durante;
+  std::function<void(int)> cancela = [&](int IdMov) {
+    ExecutaOperacaoMovimento(
+        QStringLiteral("2.2.01"), IdMov, QString(),
+        [&, IdMov](TInvalidaMov* S, const QVariant&) {
+          const auto visto = [&] {
+            S->Movimentos->First();
+            TField* f = S->Movimentos->FieldByName(QStringLiteral("IDMOV"));
+            return TVisto{marca(S->Movimentos.get()), marca(f), f->AsInteger()};
+          };
+          vistos.insert(IdMov, visto());
+          if (const auto acao = durante.take(IdMov)) {
+            acao(S);
+            // what ran meanwhile left this operation's movements as they were
+            EXPECT_EQ(visto().IdMov, IdMov);
+          }
+        },
+        QDateTime(QDate(2024, 6, 20), QTime(0, 0)), OpCancelar);
+  };
+  // left filtered, the query of 303 is not kept
+  durante.insert(303, [](TInvalidaMov* S) {
+    S->Movimentos->SetFilter(QStringLiteral("IDMOV = 303"));
+    S->Movimentos->SetFiltered(true);
+  });
+  // 308 is cancelled while 307 runs
+  durante.insert(307, [&](TInvalidaMov*) { cancela(308); });
+  cancela(301);
+  cancela(302);
+  cancela(303);
+  cancela(304);
+  {
+    // the query 304 left serves 305; a plug-in command registered meanwhile keeps it from 306
+    ComandoPlugin comando(QStringLiteral("ccOnTeste"), [](QObject*) {});
+    cancela(305);
+  }
+  cancela(306);
+  cancela(307);
+  cancela(309);
+  for (int i = 1; i <= 9; ++i)
+    EXPECT_EQ(vistos.value(300 + i).IdMov, 300 + i) << i;
+  const struct {
+    int Antes, Depois;
+    bool Mesma;
+  } casos[] = {{301, 302, true},  {302, 303, true},  {303, 304, false}, {304, 305, true},
+               {305, 306, false}, {307, 308, false}, {307, 309, true}};
+  for (const auto& c : casos) {
+    SCOPED_TRACE(QStringLiteral("%1 -> %2").arg(c.Antes).arg(c.Depois).toStdString());
+    const TVisto antes = vistos.value(c.Antes), depois = vistos.value(c.Depois);
+    EXPECT_EQ(antes.Consulta == depois.Consulta, c.Mesma);
+    EXPECT_EQ(antes.Campo == depois.Campo, c.Mesma);
+  }
+  EXPECT_EQ(Status({301, 302, 303, 304, 305, 306, 307, 308, 309}), QStringList(9, QStringLiteral("C")));
+}
+
 QX_INSTANTIATE_DB_TEST(InvalidaMovDb);
 
 }  // namespace
