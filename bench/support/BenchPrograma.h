@@ -73,6 +73,8 @@ struct TPrograma {
       if (F->ModalResult() == mrNone)
         Fail(QStringLiteral("o passo deixou a janela aberta: ") + F->Caption());
     });
+    // the style the program's start installs
+    InstalaEstiloPrograma();
     Frame = CreateForm<TMainform>();
     FrameDm = dmQXSData;
     Application->SetMainForm(Frame);

@@ -1,6 +1,7 @@
 #include "QXSControls.h"
 #include <QtCore/QScopedValueRollback>
 #include <QtCore/QHash>
+#include <QtCore/QPointer>
 #include <QtCore/QSignalBlocker>
 #include <algorithm>
 #include "QXSBDE.h"
@@ -17,6 +18,8 @@
 #include <QtGui/QFontMetrics>
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QProxyStyle>
+#include <QtWidgets/QStyleFactory>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QRadioButton>
 #include <QtWidgets/QVBoxLayout>
@@ -252,6 +255,67 @@ QIcon IconeEstilo(QStyle* Estilo, QStyle::StandardPixmap Icone)
   if (i == e->cend())
     i = e->insert(int(Icone), Estilo->standardIcon(Icone));
   return *i;
+}
+
+namespace {
+
+bool IconeDeTitulo(QStyle::StandardPixmap Icone)
+{
+  switch (Icone) {
+  case QStyle::SP_TitleBarMenuButton:
+  case QStyle::SP_TitleBarMinButton:
+  case QStyle::SP_TitleBarMaxButton:
+  case QStyle::SP_TitleBarCloseButton:
+  case QStyle::SP_TitleBarNormalButton:
+  case QStyle::SP_TitleBarShadeButton:
+  case QStyle::SP_TitleBarUnshadeButton:
+  case QStyle::SP_TitleBarContextHelpButton: return true;
+  default: return false;
+  }
+}
+
+// The base style as it stands, except that the title-bar icons every new window asks for are
+// decoded once. An icon asked with an option, any other icon, and the icons of another base
+// style or icon theme come from the base style at each request.
+class TEstiloPrograma : public QProxyStyle {
+public:
+  using QProxyStyle::QProxyStyle;
+  QIcon standardIcon(StandardPixmap Icone, const QStyleOption* Opcao, const QWidget* W) const override
+  {
+    if (Opcao || !IconeDeTitulo(Icone))
+      return QProxyStyle::standardIcon(Icone, Opcao, W);
+    QStyle* base = baseStyle();
+    const QString tema = QIcon::themeName();
+    if (FBase != base || FTema != tema) {
+      FIcones.clear();
+      FBase = base;
+      FTema = tema;
+    }
+    auto i = FIcones.constFind(int(Icone));
+    if (i == FIcones.cend())
+      i = FIcones.insert(int(Icone), QProxyStyle::standardIcon(Icone, nullptr, W));
+    return *i;
+  }
+
+private:
+  mutable QPointer<QStyle> FBase;
+  mutable QString FTema;
+  mutable QHash<int, QIcon> FIcones;
+};
+
+}  // namespace
+
+QStyle* NovoEstiloPrograma(QStyle* Base) { return new TEstiloPrograma(Base); }
+
+void InstalaEstiloPrograma()
+{
+  if (!qobject_cast<QApplication*>(QCoreApplication::instance()) ||
+      dynamic_cast<TEstiloPrograma*>(QApplication::style()))
+    return;
+  // the style the application runs now, made again as the base; one made by name only
+  QStyle* base = QStyleFactory::create(QApplication::style()->name());
+  if (base)
+    QApplication::setStyle(NovoEstiloPrograma(base));
 }
 
 bool ParentChainShowing(QWidget* Control)

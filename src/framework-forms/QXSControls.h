@@ -183,6 +183,12 @@ QString InputMaskOf(const QString& EditMask);
 // The style's standard icon, read once per style: a style's icons are files it decodes at
 // every request. A style that goes takes its icons with it.
 QIcon IconeEstilo(QStyle* Estilo, QStyle::StandardPixmap Icone);
+// The program's style over Base (which it takes): Base's looks, with the title-bar icons each
+// new window asks for decoded once.
+QStyle* NovoEstiloPrograma(QStyle* Base);
+// The application's style made the program's, over the style it runs; nothing without widgets,
+// when it is the program's already, or when the style it runs cannot be made again by name.
+void InstalaEstiloPrograma();
 
 // ---------------------------------------------------------------------------
 // Controls

@@ -6,6 +6,7 @@
 #include "QXSAbout.h"
 #include "QXSApplication.h"
 #include "QXSBDE.h"
+#include "QXSControls.h"
 #include "QXSData.h"
 #include "QXSError.h"
 #include "QXSFirstData.h"
@@ -228,6 +229,7 @@ QTranslator* CarregaTraducoesQt(QCoreApplication* App)
 int QuarrodexEC(int argc, char** argv, const std::function<void()>& RegistraPrograma)
 {
   QApplication app(argc, argv);
+  InstalaEstiloPrograma();
   CarregaTraducoesQt(&app);
   app.setApplicationName(QXSApplicationTitle());
   Application->SetTitle(QXSApplicationTitle());

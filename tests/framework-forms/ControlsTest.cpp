@@ -12,14 +12,22 @@
 #include "core/Exception.h"
 #include "db/TField.h"
 #include <QtCore/QBuffer>
+#include <QtCore/QHash>
 #include <QtGui/QFontMetrics>
 #include <QtGui/QImage>
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QAbstractButton>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QMdiArea>
+#include <QtWidgets/QMdiSubWindow>
+#include <QtWidgets/QProxyStyle>
+#include <QtWidgets/QStyleFactory>
+#include <QtWidgets/QStyleOption>
 #include <QtWidgets/QStackedWidget>
 #include <QtWidgets/QTabWidget>
 #include <QtWidgets/QVBoxLayout>
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace {
 
@@ -744,3 +752,98 @@ TEST(ControlField, EveryDataAwareControlGivesItsField)
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------------------
+// The program's style
+
+namespace {
+
+// A style whose icons are squares of one colour; it counts the icons asked of it by kind.
+class TEstiloContado : public QProxyStyle {
+public:
+  explicit TEstiloContado(Qt::GlobalColor Cor) : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))), FCor(Cor)
+  {}
+  QIcon standardIcon(StandardPixmap Icone, const QStyleOption*, const QWidget*) const override
+  {
+    ++Pedidos[int(Icone)];
+    QPixmap p(8, 8);
+    p.fill(FCor);
+    return QIcon(p);
+  }
+  mutable QHash<int, int> Pedidos;
+
+private:
+  Qt::GlobalColor FCor;
+};
+
+QColor CorDe(const QIcon& I) { return I.pixmap(8, 8).toImage().pixelColor(4, 4); }
+
+// The application's style and icon theme put back as they were.
+struct TEstiloDeVolta {
+  QString Nome = QApplication::style()->name();
+  QString Tema = QIcon::themeName();
+  ~TEstiloDeVolta()
+  {
+    QIcon::setThemeName(Tema);
+    QApplication::setStyle(QStyleFactory::create(Nome));
+  }
+};
+
+}  // namespace
+
+// The title-bar icons are decoded once; an icon asked with an option, any other icon, and the
+// icons after the base style or the icon theme changes are asked of the base style again.
+TEST(ProgramStyle, TitleBarIconsAreDecodedOnceAndOtherRequestsGoToTheBaseStyle)
+{
+  qxui::App();
+  const TEstiloDeVolta volta;
+  std::unique_ptr<QStyle> estilo(NovoEstiloPrograma(new TEstiloContado(Qt::red)));
+  auto* proxy = dynamic_cast<QProxyStyle*>(estilo.get());
+  ASSERT_TRUE(proxy);
+  const QStyleOption opcao;
+  struct TCaso {
+    QStyle::StandardPixmap Icone;
+    const QStyleOption* Opcao;
+    int Pedidos;  // of the base, for three requests
+  };
+  for (const TCaso& c :
+       {TCaso{QStyle::SP_TitleBarCloseButton, nullptr, 1}, TCaso{QStyle::SP_TitleBarMinButton, nullptr, 1},
+        TCaso{QStyle::SP_TitleBarMenuButton, nullptr, 1}, TCaso{QStyle::SP_ArrowDown, nullptr, 3},
+        TCaso{QStyle::SP_TitleBarMaxButton, &opcao, 3}}) {
+    auto* base = static_cast<TEstiloContado*>(proxy->baseStyle());
+    for (int i = 0; i < 3; ++i)
+      EXPECT_EQ(CorDe(estilo->standardIcon(c.Icone, c.Opcao)), QColor(Qt::red)) << c.Icone;
+    EXPECT_EQ(base->Pedidos.value(int(c.Icone)), c.Pedidos) << c.Icone;
+  }
+  // another base and another theme give their own icons
+  proxy->setBaseStyle(new TEstiloContado(Qt::blue));
+  EXPECT_EQ(CorDe(estilo->standardIcon(QStyle::SP_TitleBarCloseButton)), QColor(Qt::blue));
+  EXPECT_EQ(CorDe(estilo->standardIcon(QStyle::SP_TitleBarCloseButton)), QColor(Qt::blue));
+  auto* azul = static_cast<TEstiloContado*>(proxy->baseStyle());
+  EXPECT_EQ(azul->Pedidos.value(int(QStyle::SP_TitleBarCloseButton)), 1);
+  QIcon::setThemeName(QStringLiteral("qx-outro-tema"));
+  estilo->standardIcon(QStyle::SP_TitleBarCloseButton);
+  EXPECT_EQ(azul->Pedidos.value(int(QStyle::SP_TitleBarCloseButton)), 2);
+}
+
+// Installed over the application's style it keeps that style's looks, once; two new windows of
+// a frame's area take their title-bar icons from one decoding.
+TEST(ProgramStyle, InstalledOnceOverTheRunningStyleAndNewWindowsShareTheirIcons)
+{
+  qxui::App();
+  const TEstiloDeVolta volta;
+  InstalaEstiloPrograma();
+  auto* proxy = dynamic_cast<QProxyStyle*>(QApplication::style());
+  ASSERT_TRUE(proxy);
+  EXPECT_EQ(proxy->baseStyle()->name(), volta.Nome);
+  InstalaEstiloPrograma();
+  EXPECT_EQ(QApplication::style(), proxy);
+  proxy->setBaseStyle(new TEstiloContado(Qt::red));
+  auto* base = static_cast<TEstiloContado*>(proxy->baseStyle());
+  QMdiArea area;
+  for (int i = 0; i < 2; ++i)
+    area.addSubWindow(new QWidget)->show();
+  ASSERT_EQ(area.subWindowList().size(), 2);
+  for (QStyle::StandardPixmap icone : {QStyle::SP_TitleBarCloseButton, QStyle::SP_TitleBarMinButton})
+    EXPECT_EQ(base->Pedidos.value(int(icone)), 1) << icone;
+}
