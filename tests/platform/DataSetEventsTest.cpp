@@ -1,6 +1,7 @@
 #include "MemDataSet.h"
 #include "db/TDataSource.h"
 #include <gtest/gtest.h>
+#include <algorithm>
 
 namespace {
 
@@ -271,6 +272,77 @@ TEST(DataSetStore, DescendantsChangeWhatIsStored)
   ds.Edit();
   ds.FieldByName(QStringLiteral("NAME"))->SetAsString(QString(""));
   EXPECT_TRUE(ds.FieldByName(QStringLiteral("NAME"))->IsNull());
+}
+
+// A dataset that shows the stored values of its current record and fills a slot of every
+// record, as a column read on demand does.
+class TStoredValuesDataSet : public TMemDataSet {
+public:
+  using TDataSet::CurrentRecordValues;
+  using TDataSet::FillColumn;
+  using TMemDataSet::TMemDataSet;
+  QVariantList Stored() const { return *CurrentRecordValues(); }
+};
+
+bool AllNull(const QVariantList& Values)
+{
+  return std::all_of(Values.begin(), Values.end(), [](const QVariant& V) { return V.isNull(); });
+}
+
+// A record being inserted holds, until it is posted, the dataset's one list of nulls as its
+// stored values: each new record shares it, a value written into the record goes to a copy of
+// its own, and columns added since get a list of the new width. The post stores the edited
+// values whichever list the record held.
+TEST(DataSetStore, ARecordBeingInsertedSharesTheDataSetsNullsUntilPosted)
+{
+  TStoredValuesDataSet ds(IdNameValue(), NumberedRows(2));
+  ds.Open();
+  const auto insere = [&ds](int Id, const QString& Nome) {
+    ds.Append();
+    const QVariantList stored = ds.Stored();
+    ds.FieldByName(QStringLiteral("ID"))->SetAsInteger(Id);
+    ds.FieldByName(QStringLiteral("NAME"))->SetAsString(Nome);
+    ds.Post();
+    return stored;
+  };
+  const QVariantList first = insere(10, QStringLiteral("Dez"));
+  EXPECT_EQ(first.size(), 3);
+  EXPECT_TRUE(AllNull(first));
+  EXPECT_EQ(ds.Writes.last(), QStringLiteral("I:10,Dez,"));
+  EXPECT_EQ(ds.Stored(), (QVariantList{10, QStringLiteral("Dez"), QVariant()}));
+
+  // the next new record shares the same nulls
+  EXPECT_TRUE(insere(11, QStringLiteral("Onze")).isSharedWith(first));
+  EXPECT_TRUE(AllNull(first));
+
+  // a slot filled in every record while one is inserted: the new record's copy takes the value,
+  // the shared nulls stay null
+  ds.Append();
+  ds.FillColumn(1, [](const QVariantList& V) {
+    return V.value(0).isNull() ? QVariant(QStringLiteral("novo")) : V.value(1);
+  });
+  EXPECT_EQ(ds.Stored(), (QVariantList{QVariant(), QStringLiteral("novo"), QVariant()}));
+  EXPECT_FALSE(ds.Stored().isSharedWith(first));
+  ds.Cancel();
+  EXPECT_TRUE(AllNull(first));
+  ds.Append();
+  EXPECT_TRUE(ds.Stored().isSharedWith(first));
+  ds.Cancel();
+  EXPECT_EQ(ds.RecordCount(), 4);
+
+  // a column added: new records hold nulls of the new width
+  ds.Close();
+  ds.FieldDefs()->Add(QStringLiteral("OBS"), ftString, 10);
+  ds.Open();
+  ds.Append();
+  const QVariantList wider = ds.Stored();
+  EXPECT_EQ(wider.size(), 4);
+  EXPECT_TRUE(AllNull(wider));
+  ds.FieldByName(QStringLiteral("ID"))->SetAsInteger(12);
+  ds.FieldByName(QStringLiteral("OBS"))->SetAsString(QStringLiteral("obs"));
+  ds.Post();
+  EXPECT_EQ(ds.Writes.last(), QStringLiteral("I:12,,,obs"));
+  EXPECT_EQ(ds.Stored(), (QVariantList{12, QVariant(), QVariant(), QStringLiteral("obs")}));
 }
 
 }  // namespace

@@ -195,7 +195,17 @@ struct TDataSetData {
   std::vector<std::pair<TField*, int>> Made;
   int KeptCalcCount = 0, KeptSlotCount = 0;
 
+  // SlotCount nulls, which a record being inserted shares as its stored values until the post
+  // gives it the edited ones (a write to it copies it first, as to any shared list)
+  QVariantList NullRow;
+
   std::vector<TRecord*>& Rows() { return Projected ? View : All; }
+  const QVariantList& NullValues()
+  {
+    if (NullRow.size() != SlotCount)
+      NullRow = QVariantList(SlotCount);
+    return NullRow;
+  }
   TRecord* NewRecord()
   {
     if (ChunkUsed == kChunk) {
@@ -1907,7 +1917,7 @@ void TDataSet::BeginInsertAppend(bool AppendMode)
     pos = FCur < 0 ? 0 : FCur;
   }
   TRecord* rec = D->NewRecord();
-  rec->Values = QVariantList(D->SlotCount);
+  rec->Values = D->NullValues();
   rec->Status = usInserted;
   InsertIntoRows(rec, pos);
   D->Inserted = rec;
