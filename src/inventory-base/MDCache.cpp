@@ -2,6 +2,10 @@
 #include "QXSContext.h"
 #include "core/Exception.h"
 #include "db/TDataSet.h"
+#include "db/TDatabase.h"
+#include "db/TParams.h"
+#include "db/TQuery.h"
+#include "QXSBDE.h"
 
 TItensList::~TItensList() { LiberaObjetosLista(*this); }
 
@@ -59,6 +63,27 @@ void TCacheItem::AbreConsulta(const QString& SQL, const QVariantList& Values)
 TField* TCacheItem::FieldByName(const QString& Name) const { return FDataSet ? FDataSet->FieldByName(Name) : nullptr; }
 
 void TCacheItem::LiberaConsulta() { FDataSet.reset(); }
+
+bool TCacheItem::LeLinhas(const QString& SQL, const QVariantList& Values, QList<TColumnInfo>& Colunas,
+                          QList<QVariantList>& Linhas)
+{
+  const std::unique_ptr<TDataSet> ds = GetDBServices()->CreateQueryParams(SQL, Values, false);
+  auto* q = qobject_cast<TQuery*>(ds.get());
+  if (!q)
+    return false;
+  QString sql;
+  const qsizetype n = q->StatementForValues(sql);
+  QList<TSqlValue> valores;
+  valores.reserve(n);
+  for (qsizetype i = 0; i < n; ++i)
+    valores << q->Params()->Items(int(i))->SqlValue();
+  const std::unique_ptr<TSqlCursor> cursor = q->Database()->OpenCursor(sql, valores);
+  Colunas = cursor->Columns();
+  Linhas.clear();
+  while (cursor->Fetch(64, Linhas)) {
+  }
+  return true;
+}
 
 // ---- TCacheList ----
 

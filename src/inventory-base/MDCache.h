@@ -13,6 +13,7 @@
 class IPlenorbContext;
 class TDataSet;
 class TField;
+struct TColumnInfo;
 class TPlenorbContext;
 class TValuesList;
 
@@ -68,6 +69,12 @@ public:
   // The field of the item's dataset; nullptr without a dataset.
   TField* FieldByName(const QString& Name) const;
   void LiberaConsulta();
+  // The statement's rows with its columns as the engine describes them, read by the query
+  // the database service makes for it (the same text and values its opening sends), without
+  // opening it: no field objects and no records. False when the service's query is not one
+  // whose statement can be read so.
+  bool LeLinhas(const QString& SQL, const QVariantList& Values, QList<TColumnInfo>& Colunas,
+                QList<QVariantList>& Linhas);
 
   // A stale item is loaded again when next asked for.
   bool Vencido() const { return FVencido; }

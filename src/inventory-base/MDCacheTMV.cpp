@@ -1,4 +1,5 @@
 #include "MDCacheTMV.h"
+#include "MDLinhaDireta.h"
 #include "MDParametros.h"
 #include "QXSFormatSettings.h"
 #include "core/Exception.h"
@@ -6,9 +7,6 @@
 #include "db/TDataSet.h"
 #include "db/TDatabase.h"
 #include "db/TField.h"
-#include "db/TParams.h"
-#include "db/TQuery.h"
-#include "QXSBDE.h"
 #include <algorithm>
 #include <atomic>
 
@@ -143,103 +141,23 @@ std::unique_ptr<TTMVItem> CriaItem(const QString& Nome, TField* F, bool AceitaMe
 
 // ---- Rows read by column position ----
 
-// A statement's rows with its columns as the engine describes them, read by the query the
-// database service makes for it (the same text and values its opening sends), without
-// opening it: no field objects and no records. False when the service's query is not one
-// whose statement can be read so.
-bool LeLinhas(TMdDBTempServices& Servicos, const QString& SQL, const QVariantList& Values, QList<TColumnInfo>& Colunas,
-              QList<QVariantList>& Linhas)
-{
-  const std::unique_ptr<TDataSet> ds = Servicos.GetDBServices()->CreateQueryParams(SQL, Values, false);
-  auto* q = qobject_cast<TQuery*>(ds.get());
-  if (!q)
-    return false;
-  QString sql;
-  const qsizetype n = q->StatementForValues(sql);
-  QList<TSqlValue> valores;
-  valores.reserve(n);
-  for (qsizetype i = 0; i < n; ++i)
-    valores << q->Params()->Items(int(i))->SqlValue();
-  const std::unique_ptr<TSqlCursor> cursor = q->Database()->OpenCursor(sql, valores);
-  Colunas = cursor->Columns();
-  Linhas.clear();
-  while (cursor->Fetch(64, Linhas)) {
-  }
-  return true;
-}
-
-bool ColunaTexto(TFieldType T) { return T == ftString || T == ftFixedChar || T == ftWideString; }
-bool ColunaInteira(TFieldType T) { return T == ftSmallint || T == ftInteger || T == ftWord; }
-bool ColunaMoeda(TFieldType T) { return T == ftCurrency || T == ftBCD; }
-
-// What the column's field gives by AsString, AsInteger and AsCurrency, for the values the
-// engine gives for its kind (a text within its size, an int, a double or money) and nulls;
-// false for any other, which the field converts.
-bool TextoDireto(const TColumnInfo& C, const QVariant& V, QString& Out)
-{
-  if (!ColunaTexto(C.DataType) && C.DataType != ftMemo)
-    return false;
-  if (qxdb::IsNullV(V)) {
-    Out.clear();
-    return true;
-  }
-  if (V.typeId() != QMetaType::QString)
-    return false;
-  const QString& s = *static_cast<const QString*>(V.constData());
-  if (C.DataType != ftMemo && C.Size > 0 && s.size() > C.Size)
-    return false;
-  Out = s;
-  return true;
-}
-
-bool InteiroDireto(const TColumnInfo& C, const QVariant& V, int& Out)
-{
-  if (!ColunaInteira(C.DataType))
-    return false;
-  if (qxdb::IsNullV(V)) {
-    Out = 0;
-    return true;
-  }
-  if (V.typeId() != QMetaType::Int)
-    return false;
-  Out = *static_cast<const int*>(V.constData());
-  return true;
-}
-
-bool MoedaDireta(const TColumnInfo& C, const QVariant& V, Currency& Out)
-{
-  if (!ColunaMoeda(C.DataType))
-    return false;
-  if (qxdb::IsNullV(V))
-    Out = Currency();
-  else if (V.typeId() == QMetaType::Double)
-    Out = Currency(*static_cast<const double*>(V.constData()));
-  else if (V.typeId() == QMetaType::Int)
-    Out = Currency::FromInt(*static_cast<const int*>(V.constData()));
-  else if (V.typeId() == qMetaTypeId<Currency>())
-    Out = *static_cast<const Currency*>(V.constData());
-  else
-    return false;
-  return true;
-}
-
 // The item CriaItem makes of the column's field; nullptr where the field would convert the
 // value, or the column is of a kind the type does not hold (CriaItem's refusal is then its own).
 std::unique_ptr<TTMVItem> ItemDireto(const QString& Nome, const TColumnInfo& C, const QVariant& V, bool AceitaMemo)
 {
   const bool nulo = qxdb::IsNullV(V);
-  if (ColunaTexto(C.DataType) || (C.DataType == ftMemo && AceitaMemo)) {
+  if (LinhaDireta::ColunaTexto(C.DataType) || (C.DataType == ftMemo && AceitaMemo)) {
     QString v;
-    if (!TextoDireto(C, V, v))
+    if (!LinhaDireta::Texto(C, V, v))
       return nullptr;
     // a memo field has no size; a text's null is its emptiness
     if (C.DataType == ftMemo)
       return std::make_unique<TTMVItemString>(Nome, 0, nulo, v);
     return std::make_unique<TTMVItemString>(Nome, C.Size, v.isEmpty(), v);
   }
-  if (ColunaInteira(C.DataType)) {
+  if (LinhaDireta::ColunaInteira(C.DataType)) {
     int v;
-    return InteiroDireto(C, V, v) ? std::make_unique<TTMVItemInteiro>(Nome, nulo, v) : nullptr;
+    return LinhaDireta::Inteiro(C, V, v) ? std::make_unique<TTMVItemInteiro>(Nome, nulo, v) : nullptr;
   }
   if (C.DataType == ftFloat) {
     if (nulo)
@@ -248,17 +166,11 @@ std::unique_ptr<TTMVItem> ItemDireto(const QString& Nome, const TColumnInfo& C, 
       return nullptr;
     return std::make_unique<TTMVItemFloat>(Nome, false, *static_cast<const double*>(V.constData()));
   }
-  if (ColunaMoeda(C.DataType)) {
+  if (LinhaDireta::ColunaMoeda(C.DataType)) {
     Currency v;
-    return MoedaDireta(C, V, v) ? std::make_unique<TTMVItemCurrency>(Nome, nulo, v) : nullptr;
+    return LinhaDireta::Moeda(C, V, v) ? std::make_unique<TTMVItemCurrency>(Nome, nulo, v) : nullptr;
   }
   return nullptr;
-}
-
-// A name whose letters fold alike in the dataset's and the type's comparisons.
-bool NomeAscii(const QString& Nome)
-{
-  return std::all_of(Nome.cbegin(), Nome.cend(), [](QChar c) { return c.unicode() < 0x80; });
 }
 
 // The item's name for a column: renamed as the table says; empty when the type skips it.
@@ -308,7 +220,7 @@ bool TTMV::CarregaTabelaDireta(const QString& SQL, const QStringList& Ignorar,
 {
   QList<TColumnInfo> colunas;
   QList<QVariantList> linhas;
-  if (!LeLinhas(*this, SQL, {CodColigada(), Chave()}, colunas, linhas))
+  if (!LeLinhas(SQL, {CodColigada(), Chave()}, colunas, linhas))
     return false;
   if (linhas.isEmpty())
     Abort();
@@ -322,7 +234,7 @@ bool TTMV::CarregaTabelaDireta(const QString& SQL, const QStringList& Ignorar,
   itens.reserve(size_t(colunas.size()));
   for (qsizetype i = 0; i < colunas.size(); ++i) {
     const TColumnInfo& c = colunas.at(i);
-    if (!NomeAscii(c.Name))
+    if (!LinhaDireta::NomeAscii(c.Name))
       return false;
     const QString chave = NomeDobrado(c.Name);
     if (vistos.contains(chave))
@@ -424,7 +336,7 @@ bool TTMV::CarregaTributosDireto()
 {
   QList<TColumnInfo> c;
   QList<QVariantList> linhas;
-  if (!LeLinhas(*this, kSqlTributos, {CodColigada(), Chave()}, c, linhas) ||
+  if (!LeLinhas(kSqlTributos, {CodColigada(), Chave()}, c, linhas) ||
       !NomesDasColunas(c, {"CODTRB", "ITEMOUMOVIMENTO", "ALIQUOTATRIBUTO", "ACHARALIQUOTA", "CODFRMBCTRIBUTO",
                            "CODRETENCAO", "CODTRBBASE", "TIPORECOLHIMENTO", "TIPOTRIBFISC"}))
     return false;
@@ -433,11 +345,11 @@ bool TTMV::CarregaTributosDireto()
   for (const QVariantList& l : linhas) {
     auto t = std::make_unique<TTributoTMV>();
     QString nivel;
-    if (l.size() != c.size() || !TextoDireto(c[0], l[0], t->CodTrb) || !TextoDireto(c[1], l[1], nivel) ||
-        !MoedaDireta(c[2], l[2], t->Aliquota) || !TextoDireto(c[3], l[3], t->AcharAliquota) ||
-        !TextoDireto(c[4], l[4], t->CodFrmBcTributo) || !TextoDireto(c[5], l[5], t->CodRetencao) ||
-        !TextoDireto(c[6], l[6], t->CodTrbBase) || !TextoDireto(c[7], l[7], t->TipoRecolhimento) ||
-        !TextoDireto(c[8], l[8], t->TipoTribFisc))
+    if (l.size() != c.size() || !LinhaDireta::Texto(c[0], l[0], t->CodTrb) || !LinhaDireta::Texto(c[1], l[1], nivel) ||
+        !LinhaDireta::Moeda(c[2], l[2], t->Aliquota) || !LinhaDireta::Texto(c[3], l[3], t->AcharAliquota) ||
+        !LinhaDireta::Texto(c[4], l[4], t->CodFrmBcTributo) || !LinhaDireta::Texto(c[5], l[5], t->CodRetencao) ||
+        !LinhaDireta::Texto(c[6], l[6], t->CodTrbBase) || !LinhaDireta::Texto(c[7], l[7], t->TipoRecolhimento) ||
+        !LinhaDireta::Texto(c[8], l[8], t->TipoTribFisc))
       return false;
     t->NivelMovimento = nivel != QLatin1String("I");
     tributos.push_back(std::move(t));
@@ -471,7 +383,7 @@ bool TTMV::CarregaSeriesDireto()
 {
   QList<TColumnInfo> c;
   QList<QVariantList> linhas;
-  if (!LeLinhas(*this, kSqlSeries, {CodColigada(), Chave()}, c, linhas) || !NomesDasColunas(c, {"SERIE", "PRINCIPAL"}))
+  if (!LeLinhas(kSqlSeries, {CodColigada(), Chave()}, c, linhas) || !NomesDasColunas(c, {"SERIE", "PRINCIPAL"}))
     return false;
   QList<QPair<QString, int>> series;
   series.reserve(linhas.size());
@@ -479,7 +391,7 @@ bool TTMV::CarregaSeriesDireto()
   for (const QVariantList& l : linhas) {
     QString serie;
     int p = 0;
-    if (l.size() != 2 || !TextoDireto(c[0], l[0], serie) || !InteiroDireto(c[1], l[1], p))
+    if (l.size() != 2 || !LinhaDireta::Texto(c[0], l[0], serie) || !LinhaDireta::Inteiro(c[1], l[1], p))
       return false;
     series.append({serie, p});
     if (p == 1)

@@ -1,12 +1,28 @@
 #include "MDParametros.h"
+#include "MDLinhaDireta.h"
 #include "QXSApplication.h"
 #include "MduString.h"
 #include "core/Exception.h"
 #include "db/TDataSet.h"
+#include "db/DbValues.h"
+#include "db/TDatabase.h"
 #include "db/TField.h"
 
 std::function<TIntegracoesColigada(int CodColigada)> IntegracoesColigada;
 std::function<void(int CodColigada)> CarregaParametrosPecuno;
+
+// A row of the parameters as their readings see it.
+class TLinhaParametros {
+public:
+  virtual ~TLinhaParametros() = default;
+  // What the column's field gives by Value().
+  virtual QVariant Valor(const char* Coluna) const = 0;
+  // The field's AsDateTime and AsCurrency; a null date and zero for a null.
+  virtual QDateTime Data(const char* Coluna) const = 0;
+  virtual Currency Moeda(const char* Coluna) const = 0;
+  // A column read later, after other statements, from the row as it was read.
+  virtual void Exige(const char* Coluna) const = 0;
+};
 
 namespace {
 
@@ -15,54 +31,44 @@ const QString kSelectNomeNatureza = QStringLiteral(
     " SELECT NOMETABELANAT FROM          DPARAMETROS (nolock)               WHERE  CODCOLIGADA = :CODCOLIGADA ");
 
 // Column readers: NULL reads 0, empty or a null date.
-QVariant ValorCampo(const TCacheItem& Item, const char* Column)
+bool LeFlag(const TLinhaParametros& Linha, const char* Column)
 {
-  return Item.FieldByName(QString::fromLatin1(Column))->Value();
-}
-
-bool LeFlag(const TCacheItem& Item, const char* Column)
-{
-  const QVariant v = ValorCampo(Item, Column);
+  const QVariant v = Linha.Valor(Column);
   bool ok = false;
   return !v.isNull() && v.toString().trimmed().toInt(&ok) == 1 && ok;
 }
 
-bool LeFlagTexto(const TCacheItem& Item, const char* Column)
+bool LeFlagTexto(const TLinhaParametros& Linha, const char* Column)
 {
-  return ValorCampo(Item, Column).toString() == QLatin1String("1");
+  return Linha.Valor(Column).toString() == QLatin1String("1");
 }
 
-int LeInteiro(const TCacheItem& Item, const char* Column)
+int LeInteiro(const TLinhaParametros& Linha, const char* Column)
 {
-  const QVariant v = ValorCampo(Item, Column);
+  const QVariant v = Linha.Valor(Column);
   return v.isNull() ? 0 : v.toInt();
 }
 
-QString LeTexto(const TCacheItem& Item, const char* Column)
+QString LeTexto(const TLinhaParametros& Linha, const char* Column)
 {
-  const QVariant v = ValorCampo(Item, Column);
+  const QVariant v = Linha.Valor(Column);
   return v.isNull() ? QString() : v.toString();
 }
 
-QString LeTextoOuPadrao(const TCacheItem& Item, const char* Column, const QString& Padrao)
+QString LeTextoOuPadrao(const TLinhaParametros& Linha, const char* Column, const QString& Padrao)
 {
-  const QString t = LeTexto(Item, Column);
+  const QString t = LeTexto(Linha, Column);
   return t.isEmpty() ? Padrao : t;
 }
 
-QString LeCaracter(const TCacheItem& Item, const char* Column) { return QString(StrToChar(LeTexto(Item, Column))); }
-
-QDateTime LeData(const TCacheItem& Item, const char* Column)
+QString LeCaracter(const TLinhaParametros& Linha, const char* Column)
 {
-  TField* f = Item.FieldByName(QString::fromLatin1(Column));
-  return f->IsNull() ? QDateTime() : f->AsDateTime();
+  return QString(StrToChar(LeTexto(Linha, Column)));
 }
 
-Currency LeMoeda(const TCacheItem& Item, const char* Column)
-{
-  TField* f = Item.FieldByName(QString::fromLatin1(Column));
-  return f->IsNull() ? Currency() : f->AsCurrency();
-}
+QDateTime LeData(const TLinhaParametros& Linha, const char* Column) { return Linha.Data(Column); }
+
+Currency LeMoeda(const TLinhaParametros& Linha, const char* Column) { return Linha.Moeda(Column); }
 
 // A text of an integer, 0 when it is not one.
 int TextoParaInteiro(const QString& Text)
@@ -79,7 +85,122 @@ bool Entre1e10(int N) { return N >= 1 && N <= 10; }
 const QStringList kColunasIntegracao = {QX_INTEGRACOES(QX_COLUNA_INTEGRACAO)};
 #undef QX_COLUNA_INTEGRACAO
 
+// The row of the item's dataset, read through its fields.
+class TLinhaCampos final : public TLinhaParametros {
+public:
+  explicit TLinhaCampos(const TCacheItem& Item) : FItem(Item) {}
+  QVariant Valor(const char* Coluna) const override { return Campo(Coluna)->Value(); }
+  QDateTime Data(const char* Coluna) const override
+  {
+    TField* f = Campo(Coluna);
+    return f->IsNull() ? QDateTime() : f->AsDateTime();
+  }
+  Currency Moeda(const char* Coluna) const override
+  {
+    TField* f = Campo(Coluna);
+    return f->IsNull() ? Currency() : f->AsCurrency();
+  }
+  void Exige(const char*) const override {}
+
+private:
+  TField* Campo(const char* Coluna) const { return FItem.FieldByName(QString::fromLatin1(Coluna)); }
+  const TCacheItem& FItem;
+};
+
+// The statement's row by column position, each value as its column's field holds it. A
+// reading that would need the field (a column the row lacks, a date or money read from a
+// column of another kind) marks the row failed.
+class TLinhaDireta final : public TLinhaParametros {
+public:
+  // False where a value is not one its field gives back as it stands, a column is of a kind
+  // not read so, or a name is not plain ASCII. No row aborts, as the dataset's opening does.
+  bool Le(TCacheItem& Item, const QString& SQL, const QVariantList& Values)
+  {
+    QList<QVariantList> linhas;
+    if (!Item.LeLinhas(SQL, Values, FColunas, linhas))
+      return false;
+    if (linhas.isEmpty())
+      Abort();
+    const QVariantList& linha = linhas.first();
+    if (linha.size() != FColunas.size())
+      return false;
+    FValores.resize(FColunas.size());
+    FIndice.reserve(FColunas.size());
+    for (qsizetype i = 0; i < FColunas.size(); ++i) {
+      const TColumnInfo& c = FColunas.at(i);
+      if (!LinhaDireta::NomeAscii(c.Name))
+        return false;
+      // the dataset makes one field per name, at its first column
+      const QString nome = c.Name.toUpper();
+      if (FIndice.contains(nome))
+        continue;
+      if (!LinhaDireta::Valor(c, linha.at(i), FValores[i]))
+        return false;
+      FIndice.insert(nome, int(i));
+    }
+    return true;
+  }
+  bool Falhou() const { return FFalhou; }
+
+  QVariant Valor(const char* Coluna) const override
+  {
+    const int i = Indice(Coluna);
+    return i < 0 ? QVariant() : FValores.at(i);
+  }
+  QDateTime Data(const char* Coluna) const override
+  {
+    const int i = Indice(Coluna);
+    if (i < 0 || qxdb::IsNullV(FValores.at(i)))
+      return QDateTime();
+    if (FColunas.at(i).DataType != ftDateTime) {
+      FFalhou = true;
+      return QDateTime();
+    }
+    return *static_cast<const QDateTime*>(FValores.at(i).constData());
+  }
+  Currency Moeda(const char* Coluna) const override
+  {
+    const int i = Indice(Coluna);
+    if (i < 0 || qxdb::IsNullV(FValores.at(i)))
+      return Currency();
+    if (!LinhaDireta::ColunaMoeda(FColunas.at(i).DataType)) {
+      FFalhou = true;
+      return Currency();
+    }
+    return *static_cast<const Currency*>(FValores.at(i).constData());
+  }
+  void Exige(const char* Coluna) const override { Indice(Coluna); }
+
+private:
+  int Indice(const char* Coluna) const
+  {
+    const int i = FIndice.value(QString::fromLatin1(Coluna), -1);
+    if (i < 0)
+      FFalhou = true;
+    return i;
+  }
+  QList<TColumnInfo> FColunas;
+  QVariantList FValores;
+  QHash<QString, int> FIndice;
+  mutable bool FFalhou = false;
+};
+
 }  // namespace
+
+std::unique_ptr<TLinhaParametros> TCacheParItemGerais::LeLinha(const QString& SQL, const QVariantList& Values,
+                                                               void (TCacheParItemGerais::*Le)(const TLinhaParametros&))
+{
+  auto direta = std::make_unique<TLinhaDireta>();
+  if (direta->Le(*this, SQL, Values)) {
+    (this->*Le)(*direta);
+    if (!direta->Falhou())
+      return direta;
+  }
+  AbreConsulta(SQL, Values);
+  auto campos = std::make_unique<TLinhaCampos>(*this);
+  (this->*Le)(*campos);
+  return campos;
+}
 
 void TCacheParItemGerais::Carrega()
 {
@@ -259,9 +380,20 @@ void TCacheParItemGerais::CarregaZPAR()
     if (!ExisteSQL(existe, company))
       throw Exception(QStringLiteral("Parâmetros da coligada %1 não encontrados.").arg(CodColigada()));
   }
-  AbreConsulta(QStringLiteral(" SELECT * FROM zPAR (NOLOCK)  WHERE CODCOLIGADA = :1      "), company);
-  const TCacheItem& r = *this;
+  const std::unique_ptr<TLinhaParametros> r =
+      LeLinha(QStringLiteral(" SELECT * FROM zPAR (NOLOCK)  WHERE CODCOLIGADA = :1      "), company,
+              &TCacheParItemGerais::LeZPAR);
+  FNomeNatureza.clear();
+  if (FIntegradoQxTabro)
+    FNomeNatureza = ValorSQL(kSelectNomeNatureza, company, QString()).toString();
+  if (FNomeNatureza.isEmpty())
+    FNomeNatureza = LeTexto(*r, "NOMENATUREZA");
+  if (FNomeNatureza.isEmpty())
+    FNomeNatureza = kNaturezaPadrao;
+}
 
+void TCacheParItemGerais::LeZPAR(const TLinhaParametros& r)
+{
 #define QX_READ_FLAG(Name, Column) F##Name = LeFlag(r, Column);
 #define QX_READ_FLAG_TEXT(Name, Column) F##Name = LeFlagTexto(r, Column);
 #define QX_READ_INT(Name, Column) F##Name = LeInteiro(r, Column);
@@ -287,15 +419,8 @@ void TCacheParItemGerais::CarregaZPAR()
   FControlarOrcamento = orcamento == QLatin1String("S");
   FControlarOrcamentoNovo = orcamento == QLatin1String("1");
 
-  FNomeNatureza.clear();
-  if (FIntegradoQxTabro)
-    FNomeNatureza = ValorSQL(kSelectNomeNatureza, company, QString()).toString();
-  if (FNomeNatureza.isEmpty())
-    FNomeNatureza = LeTexto(r, "NOMENATUREZA");
-  if (FNomeNatureza.isEmpty())
-    FNomeNatureza = kNaturezaPadrao;
   FMascNatureza = LeTextoOuPadrao(r, "MASCNATUREZA", QStringLiteral("#.##.###"));
-  const QVariant mascTipoMov = ValorCampo(r, "MASCCODTIPOMOV");
+  const QVariant mascTipoMov = r.Valor("MASCCODTIPOMOV");
   FMascCodTipoMov = !mascTipoMov.isNull() && !mascTipoMov.toString().contains(u'_') ? mascTipoMov.toString()
                                                                                     : QStringLiteral("#.#.##");
 
@@ -314,6 +439,8 @@ void TCacheParItemGerais::CarregaZPAR()
     FLimNegEstMinSaldo[i - 1] = mode("LIMNEGESTMINSALDO");
     FLimNegEstMaxSaldo[i - 1] = mode("LIMNEGESTMAXSALDO");
   }
+  // read after the fiscal books' name, when that is empty
+  r.Exige("NOMENATUREZA");
 }
 
 void TCacheParItemGerais::CarregaTCNTPAR()
@@ -321,17 +448,14 @@ void TCacheParItemGerais::CarregaTCNTPAR()
   const QVariantList company{CodColigada()};
   if (!ExisteSQL(QStringLiteral(" SELECT 1 FROM TCNTPAR (NOLOCK)  WHERE CODCOLIGADA = :1         "), company))
     return;
-  AbreConsulta(QStringLiteral(" SELECT * FROM TCNTPAR (NOLOCK)  WHERE CODCOLIGADA = :1      "), company);
-  const TCacheItem& r = *this;
-  QX_TCNTPAR_FLAGS(QX_READ_FLAG)
-  QX_TCNTPAR_FLAGS_TEXT(QX_READ_FLAG_TEXT)
-  QX_TCNTPAR_INTEGERS(QX_READ_INT)
-  QX_TCNTPAR_TEXTS(QX_READ_TEXT)
-  QX_TCNTPAR_TEXTS_OR_DEFAULT(QX_READ_TEXT_DEFAULT)
-  QX_TCNTPAR_CHARS(QX_READ_CHAR)
-  QX_TCNTPAR_DATES(QX_READ_DATE)
-  QX_TCNTPAR_MONEY(QX_READ_MONEY)
+  LeLinha(QStringLiteral(" SELECT * FROM TCNTPAR (NOLOCK)  WHERE CODCOLIGADA = :1      "), company,
+          &TCacheParItemGerais::LeTCNTPAR);
 }
+
+void TCacheParItemGerais::LeTCNTPAR(const TLinhaParametros& r){
+    QX_TCNTPAR_FLAGS(QX_READ_FLAG) QX_TCNTPAR_FLAGS_TEXT(QX_READ_FLAG_TEXT) QX_TCNTPAR_INTEGERS(QX_READ_INT)
+        QX_TCNTPAR_TEXTS(QX_READ_TEXT) QX_TCNTPAR_TEXTS_OR_DEFAULT(QX_READ_TEXT_DEFAULT) QX_TCNTPAR_CHARS(QX_READ_CHAR)
+            QX_TCNTPAR_DATES(QX_READ_DATE) QX_TCNTPAR_MONEY(QX_READ_MONEY)}
 
 #undef QX_READ_FLAG
 #undef QX_READ_FLAG_TEXT
@@ -342,7 +466,10 @@ void TCacheParItemGerais::CarregaTCNTPAR()
 #undef QX_READ_DATE
 #undef QX_READ_MONEY
 
-QString TCacheParItemGerais::GetNomeSaldo(int N) const { return Entre1e10(N) ? FNomeSaldo[N - 1] : QString(); }
+QString TCacheParItemGerais::GetNomeSaldo(int N) const
+{
+  return Entre1e10(N) ? FNomeSaldo[N - 1] : QString();
+}
 QChar TCacheParItemGerais::GetLimNegSaldo(int N) const { return Entre1e10(N) ? FLimNegSaldo[N - 1] : QChar(); }
 QChar TCacheParItemGerais::GetLimNegEstSegSaldo(int N) const
 {

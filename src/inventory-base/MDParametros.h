@@ -7,6 +7,7 @@
 #include <QtCore/QPair>
 #include <QtCore/QString>
 #include <functional>
+#include <memory>
 
 // Settings read from zPAR, by kind: the property, then its column.
 // clang-format off
@@ -158,6 +159,8 @@ extern std::function<TIntegracoesColigada(int CodColigada)> IntegracoesColigada;
 // Reloads the financial module's parameters of a company; installed by that module.
 extern std::function<void(int CodColigada)> CarregaParametrosPecuno;
 
+class TLinhaParametros;
+
 // The general parameters of the module for one company (key "NULL"), read only once
 // loaded. Loading them also writes the department and cost-centre masks and the tax
 // number control of the session's company record when it is the company loaded.
@@ -243,6 +246,14 @@ private:
   void CarregaIntegracao();
   void CarregaZPAR();
   void CarregaTCNTPAR();
+  // The readings of each table's row.
+  void LeZPAR(const TLinhaParametros& Linha);
+  void LeTCNTPAR(const TLinhaParametros& Linha);
+  // The statement's row read by Le: by column position while every value is one its field
+  // gives back as it stands and every reading finds its column so; otherwise read again,
+  // from the start, through the fields of the item's dataset. Gives the row read.
+  std::unique_ptr<TLinhaParametros> LeLinha(const QString& SQL, const QVariantList& Values,
+                                            void (TCacheParItemGerais::*Le)(const TLinhaParametros&));
 
 #define QX_FIELD_BOOL(Name, ...) bool F##Name = false;
 #define QX_FIELD_INT(Name, ...) int F##Name = 0;

@@ -1,8 +1,53 @@
 #include "ModuleSession.h"
 #include "core/Exception.h"
+#include "db/TField.h"
 #include <functional>
 
 namespace {
+
+QString Lido(bool V) { return V ? QStringLiteral("1") : QStringLiteral("0"); }
+QString Lido(int V) { return QString::number(V); }
+QString Lido(const QString& V) { return V.isNull() ? QStringLiteral("<nulo>") : V; }
+QString Lido(const QDateTime& V) { return V.isValid() ? V.toString(Qt::ISODateWithMs) : QStringLiteral("<nula>"); }
+QString Lido(Currency V) { return QString::number(V.Raw()); }
+QString Lido(QChar V) { return QString(V); }
+
+// Every setting the load reads, by name.
+QStringList Leituras(const TCacheParItemGerais& P)
+{
+  QStringList l;
+#define QX_LIDO(Name, ...) l << QStringLiteral(#Name "=") + Lido(P.Name());
+  QX_ZPAR_FLAGS(QX_LIDO)
+  QX_ZPAR_INTEGERS(QX_LIDO)
+  QX_ZPAR_TEXTS(QX_LIDO)
+  QX_ZPAR_TEXTS_OR_DEFAULT(QX_LIDO)
+  QX_ZPAR_CHARS(QX_LIDO)
+  QX_ZPAR_DATES(QX_LIDO)
+  QX_ZPAR_MONEY(QX_LIDO)
+  QX_TCNTPAR_FLAGS(QX_LIDO)
+  QX_TCNTPAR_FLAGS_TEXT(QX_LIDO)
+  QX_TCNTPAR_INTEGERS(QX_LIDO)
+  QX_TCNTPAR_TEXTS(QX_LIDO)
+  QX_TCNTPAR_TEXTS_OR_DEFAULT(QX_LIDO)
+  QX_TCNTPAR_CHARS(QX_LIDO)
+  QX_TCNTPAR_DATES(QX_LIDO)
+  QX_TCNTPAR_MONEY(QX_LIDO)
+  QX_LIDO(NaoAlterarCodigoPrd)
+  QX_LIDO(CadDescVendaProd)
+  QX_LIDO(CadDescCompraProd)
+  QX_LIDO(EdicaoPrdDataExtra1)
+  QX_LIDO(EdicaoPrdDataExtra2)
+  QX_LIDO(ControlarOrcamento)
+  QX_LIDO(ControlarOrcamentoNovo)
+  QX_LIDO(NomeNatureza)
+  QX_LIDO(MascNatureza)
+  QX_LIDO(MascCodTipoMov)
+#undef QX_LIDO
+  for (int n = 1; n <= 10; ++n)
+    l << QStringLiteral("Saldo%1=").arg(n) + P.GetNomeSaldo(n) + Lido(P.GetLimNegSaldo(n)) +
+             Lido(P.GetLimNegEstSegSaldo(n)) + Lido(P.GetLimNegEstMinSaldo(n)) + Lido(P.GetLimNegEstMaxSaldo(n));
+  return l;
+}
 
 class ParametrosGeraisDb : public ModuleSession {
 protected:
@@ -290,6 +335,111 @@ TEST_P(ParametrosGeraisDb, ClosingDatesAreReadAtEveryCall)
   EXPECT_EQ(p->DataFechamentoEstoqueN(10).date(), QDate(2025, 4, 30));
   EXPECT_FALSE(p->DataFechamentoEstoqueN(1).isValid());
   EXPECT_FALSE(p->DataFechamentoEstoqueN(11).isValid());
+}
+
+// The rows are read without a dataset, each setting as its field reads it; a row holding a
+// value its field would convert, or a column of a kind not read so, is read through the
+// fields, and so is one that lacks a column the load reads, with the fields' refusal.
+TEST_P(ParametrosGeraisDb, ReadWithoutADatasetUnlessAFieldConverts)
+{
+  ParametrosGeraisAtuais();
+  Exec("INSERT INTO TCNTPAR (CODCOLIGADA) VALUES (1)");
+  // a value in every column of both rows: full-size accented texts, long memos, flags and
+  // numbers of 0 to 2, dates with their times, money with four places
+  for (const char* tabela : {"zPAR", "TCNTPAR"}) {
+    std::unique_ptr<TQXSQuery> q =
+        OpenSQLQueryDB(Db, QStringLiteral("SELECT * FROM %1 WHERE 1 = 0").arg(QLatin1String(tabela)), {});
+    QStringList atribuicoes;
+    QVariantList valores;
+    for (int i = 0; i < q->FieldCount(); ++i) {
+      const TField* f = q->Fields(i);
+      if (f->FieldName == QLatin1String("CODCOLIGADA"))
+        continue;
+      const int n = int(qHash(f->FieldName, 7) % 89) + 1;
+      QVariant v;
+      switch (f->DataType) {
+      case ftString: v = (QStringLiteral("Çã") + f->FieldName).leftJustified(f->Size, u'é', true); break;
+      case ftMemo: v = QStringLiteral("Observação ").repeated(40); break;
+      case ftSmallint:
+      case ftInteger: v = n % 3; break;
+      case ftDateTime: v = QDateTime(QDate(2025, n % 12 + 1, n % 28 + 1), QTime(n % 24, n % 60, 5)); break;
+      case ftBCD: v = QVariant::fromValue(Currency::FromRaw(-(n * 10000 + 1234))); break;
+      default: ADD_FAILURE() << f->FieldName.toStdString(); continue;
+      }
+      valores << v;
+      atribuicoes << QStringLiteral("%1 = :%2").arg(f->FieldName).arg(valores.size());
+    }
+    Exec(QStringLiteral("UPDATE %1 SET %2").arg(QLatin1String(tabela), atribuicoes.join(u',')), valores);
+  }
+  const auto carrega = [] {
+    std::unique_ptr<TCacheItem> item =
+        TCacheItem::Cria(CacheItemClass<TCacheParItemGerais>(), 1, PlenorbContext->GetText(), QStringLiteral("NULL"));
+    item->Carrega();
+    return std::unique_ptr<TCacheParItemGerais>(static_cast<TCacheParItemGerais*>(item.release()));
+  };
+  const QStringList diretas = [&] {
+    const std::unique_ptr<TCacheParItemGerais> p = carrega();
+    EXPECT_EQ(p->Consulta(), nullptr);
+    EXPECT_EQ(p->NomeTabelaProd(), (QStringLiteral("ÇãNOMETABELAPROD")).leftJustified(40, u'é'));
+    EXPECT_EQ(p->CamposAfetamContab(), QStringLiteral("Observação ").repeated(40));
+    EXPECT_EQ(Lido(p->DataInicioMov()), Lido(Valor("SELECT DATAINICIOMOV FROM zPAR").toDateTime()));
+    EXPECT_EQ(p->TaxaMensalJuros().Raw() % 10000, -1234);
+    EXPECT_EQ(p->ValorMinimoNF().Raw() % 10000, -1234);
+    EXPECT_EQ(p->NomeCampoLivre1ItmCnt(), (QStringLiteral("ÇãNOMECAMPOLIVRE1ITMCNT")).leftJustified(40, u'é'));
+    return Leituras(*p);
+  }();
+  if (!IsPostgreSQL()) {
+    // SQLite keeps a text past its column's size and a fraction in a whole number's column:
+    // each reads as its field reads it, cut and rounded
+    const QString longo = QStringLiteral("Chapas e ladrilhos polidos ").repeated(3);
+    const QVariant decimais = Valor("SELECT NUMDECVALORES FROM zPAR");
+    Exec("UPDATE zPAR SET NOMETABELAPROD = :1, NUMDECVALORES = 2.75", {longo});
+    const std::unique_ptr<TCacheParItemGerais> p = carrega();
+    EXPECT_NE(p->Consulta(), nullptr);
+    EXPECT_EQ(p->NomeTabelaProd(), longo.left(40));
+    EXPECT_EQ(p->NumDecValores(), 3);
+    Exec("UPDATE zPAR SET NOMETABELAPROD = :1, NUMDECVALORES = :2",
+         {(QStringLiteral("ÇãNOMETABELAPROD")).leftJustified(40, u'é'), decimais});
+    EXPECT_EQ(Leituras(*carrega()), diretas);
+  }
+  // a column the load reads gone: the fields' refusal
+  const auto recusa = [this](const char* Tabela, const char* Coluna) {
+    std::unique_ptr<TQXSQuery> q =
+        OpenSQLQueryDB(Db, QStringLiteral("SELECT * FROM %1").arg(QLatin1String(Tabela)), {});
+    return Erro([&q, Coluna] { q->FieldByName(QLatin1String(Coluna)); });
+  };
+  const struct {
+    const char* Tabela;
+    const char* Coluna;
+    const char* Tipo;
+  } ausentes[] = {{"zPAR", "NOMENATUREZA", "VARCHAR(60)"}, {"TCNTPAR", "INICIOOPERACAO", "TIMESTAMP"}};
+  for (const auto& a : ausentes) {
+    SCOPED_TRACE(a.Coluna);
+    Db->Execute(QStringLiteral("ALTER TABLE %1 DROP COLUMN %2").arg(QLatin1String(a.Tabela), QLatin1String(a.Coluna)),
+                {});
+    const QString esperada = recusa(a.Tabela, a.Coluna);
+    EXPECT_FALSE(esperada.isEmpty());
+    EXPECT_EQ(Erro([&carrega] { carrega(); }), esperada);
+    Db->Execute(QStringLiteral("ALTER TABLE %1 ADD %2 %3")
+                    .arg(QLatin1String(a.Tabela), QLatin1String(a.Coluna), QLatin1String(a.Tipo)),
+                {});
+  }
+  // the columns put back, at the end of their rows and null, are read by position again
+  const QStringList antes = [&] {
+    const std::unique_ptr<TCacheParItemGerais> p = carrega();
+    EXPECT_EQ(p->Consulta(), nullptr);
+    return Leituras(*p);
+  }();
+  // a column of a kind not read by position: that table's row through its fields, alike
+  for (const char* tabela : {"zPAR", "TCNTPAR"}) {
+    SCOPED_TRACE(tabela);
+    Db->Execute(QStringLiteral("ALTER TABLE %1 ADD DATAEXTRA DATE").arg(QLatin1String(tabela)), {});
+    const std::unique_ptr<TCacheParItemGerais> p = carrega();
+    ASSERT_NE(p->Consulta(), nullptr);
+    // the dataset left open is that of the table read through its fields
+    EXPECT_NE(p->Consulta()->FindField(QLatin1String(*tabela == 'z' ? "TAXAMENSALJUROS" : "VALORMINIMONF")), nullptr);
+    EXPECT_EQ(Leituras(*p), antes);
+  }
 }
 
 QX_INSTANTIATE_DB_TEST(ParametrosGeraisDb);
