@@ -85,6 +85,18 @@ bool TCacheItem::LeLinhas(const QString& SQL, const QVariantList& Values, QList<
   return true;
 }
 
+bool TCacheItem::LePrimeiraLinha(const QString& SQL, const QVariantList& Values, QList<TColumnInfo>& Colunas,
+                                 QVariantList& Linha)
+{
+  QList<QVariantList> linhas;
+  if (!LeLinhas(SQL, Values, Colunas, linhas))
+    return false;
+  if (linhas.isEmpty())
+    Abort();
+  Linha = linhas.first();
+  return Linha.size() == Colunas.size();
+}
+
 // ---- TCacheList ----
 
 namespace {

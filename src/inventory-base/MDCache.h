@@ -75,6 +75,10 @@ public:
   // whose statement can be read so.
   bool LeLinhas(const QString& SQL, const QVariantList& Values, QList<TColumnInfo>& Colunas,
                 QList<QVariantList>& Linhas);
+  // The statement's first row, read as LeLinhas reads; no row aborts silently, as the
+  // dataset's opening does. False as LeLinhas, or when the row is not as wide as its columns.
+  bool LePrimeiraLinha(const QString& SQL, const QVariantList& Values, QList<TColumnInfo>& Colunas,
+                       QVariantList& Linha);
 
   // A stale item is loaded again when next asked for.
   bool Vencido() const { return FVencido; }

@@ -219,13 +219,8 @@ bool TTMV::CarregaTabelaDireta(const QString& SQL, const QStringList& Ignorar,
                                const QList<QPair<QString, QString>>& Renomear, bool AceitaMemo)
 {
   QList<TColumnInfo> colunas;
-  QList<QVariantList> linhas;
-  if (!LeLinhas(SQL, {CodColigada(), Chave()}, colunas, linhas))
-    return false;
-  if (linhas.isEmpty())
-    Abort();
-  const QVariantList& linha = linhas.first();
-  if (linha.size() != colunas.size())
+  QVariantList linha;
+  if (!LePrimeiraLinha(SQL, {CodColigada(), Chave()}, colunas, linha))
     return false;
   // the dataset makes one field per name, at its first column
   QHash<QString, int> vistos;

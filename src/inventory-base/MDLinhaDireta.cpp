@@ -79,8 +79,8 @@ bool Valor(const TColumnInfo& C, const QVariant& V, QVariant& Out)
     if (!Inteiro(C, V, i))
       return false;
     // a small field refuses what is past its range
-    if (!nulo && ((C.DataType == ftSmallint && (i < -32768 || i > 32767)) ||
-                  (C.DataType == ftWord && (i < 0 || i > 65535))))
+    if (!nulo &&
+        ((C.DataType == ftSmallint && (i < -32768 || i > 32767)) || (C.DataType == ftWord && (i < 0 || i > 65535))))
       return false;
     Out = nulo ? QVariant() : V;
     return true;

@@ -116,13 +116,8 @@ public:
   // not read so, or a name is not plain ASCII. No row aborts, as the dataset's opening does.
   bool Le(TCacheItem& Item, const QString& SQL, const QVariantList& Values)
   {
-    QList<QVariantList> linhas;
-    if (!Item.LeLinhas(SQL, Values, FColunas, linhas))
-      return false;
-    if (linhas.isEmpty())
-      Abort();
-    const QVariantList& linha = linhas.first();
-    if (linha.size() != FColunas.size())
+    QVariantList linha;
+    if (!Item.LePrimeiraLinha(SQL, Values, FColunas, linha))
       return false;
     FValores.resize(FColunas.size());
     FIndice.reserve(FColunas.size());
