@@ -88,6 +88,8 @@ protected:
                                       QRegularExpression::CaseInsensitiveOption);
     return r;
   }
+  // The next movement number of a test's run, six digits.
+  static QString ProximoNumero(int& Numero) { return QStringLiteral("%1").arg(++Numero, 6, 10, QChar(u'0')); }
   int Conta(const QString& Sql, const QVariantList& Valores = {}) { return Valor(Sql, Valores).toInt(); }
   // Branch 1 in the state of Espírito Santo.
   void FilialNoEspiritoSanto()
@@ -1482,8 +1484,7 @@ TEST_P(Preparacao, FirstItemReadsItsProductWithTheDocumentType)
     SCOPED_TRACE(c.Nome);
     const QString t = L(c.Tipo);
     banco->StartTransaction();
-    const int id = ::InsereMovimento(t, QStringLiteral("NUMEROMOV"),
-                                     {QStringLiteral("%1").arg(++numero, 6, 10, QChar(u'0'))}, false);
+    const int id = ::InsereMovimento(t, QStringLiteral("NUMEROMOV"), {ProximoNumero(numero)}, false);
     // on the connection the module writes on, whose transaction is open
     const auto itens = [&] {
       return ExecSQLValorDB(banco, QStringLiteral("SELECT COUNT(*) FROM TITMMOV WHERE IDMOV = :1"), {id}, 0).toInt();
@@ -1548,7 +1549,7 @@ TEST_P(Preparacao, TheDocumentTypeGoesWithTheHeaderOfAMovementInsertedInItsTrans
     ExecSQLCommandDB(banco, QStringLiteral("DELETE FROM GDEFCOMPL WHERE TABDADOS = 'TITMMOVCOMPL'"), {});
     if (c.Transacao)
       banco->StartTransaction();
-    const QString numeroMov = QStringLiteral("%1").arg(++numero, 6, 10, QChar(u'0'));
+    const QString numeroMov = ProximoNumero(numero);
     const int id = c.Historico ? ::InsereMovimento(t, QStringLiteral("NUMEROMOV;HISTORICO"),
                                                    {numeroMov, QStringLiteral("Venda de chapas")}, c.Tributos)
                                : ::InsereMovimento(t, QStringLiteral("NUMEROMOV"), {numeroMov}, c.Tributos);
@@ -1581,12 +1582,10 @@ TEST_P(Preparacao, TheDocumentTypeGoesWithTheHeaderOfAMovementInsertedInItsTrans
     const QString t = tributos ? QStringLiteral("2.7.09") : QStringLiteral("2.7.07");
     const int antes = Conta(linhas);
     banco->StartTransaction();
-    ::InsereMovimento(t, QStringLiteral("NUMEROMOV"), {QStringLiteral("%1").arg(++numero, 6, 10, QChar(u'0'))},
-                      tributos);
+    ::InsereMovimento(t, QStringLiteral("NUMEROMOV"), {ProximoNumero(numero)}, tributos);
     ExecSQLCommandDB(banco,
                      QStringLiteral("UPDATE GAUTOINC SET VALAUTOINC = VALAUTOINC - 1 WHERE CODAUTOINC = 'IDMOV'"), {});
-    EXPECT_ANY_THROW(::InsereMovimento(t, QStringLiteral("NUMEROMOV"),
-                                       {QStringLiteral("%1").arg(++numero, 6, 10, QChar(u'0'))}, tributos));
+    EXPECT_ANY_THROW(::InsereMovimento(t, QStringLiteral("NUMEROMOV"), {ProximoNumero(numero)}, tributos));
     EXPECT_EQ(esperando(), 0);
     banco->Rollback();
     EXPECT_EQ(Conta(linhas), antes);
@@ -1637,8 +1636,7 @@ TEST_P(Preparacao, LaterItemsCheckTheirProductInTheirOwnInsert)
     SCOPED_TRACE(c.Nome);
     const QString t = L(c.Tipo);
     banco->StartTransaction();
-    const int id = ::InsereMovimento(t, QStringLiteral("NUMEROMOV"),
-                                     {QStringLiteral("%1").arg(++numero, 6, 10, QChar(u'0'))}, false);
+    const int id = ::InsereMovimento(t, QStringLiteral("NUMEROMOV"), {ProximoNumero(numero)}, false);
     ASSERT_EQ(InsereItemMovimento(t, id, 20, Currency(1), QString(), {}, false), 1);
     const auto escritas = [&] { return ExecSQLValorDB(banco, linhas, {id, id}, 0).toInt(); };
     ASSERT_EQ(escritas(), 2);
@@ -1675,8 +1673,7 @@ TEST_P(Preparacao, LaterItemsCheckTheirProductInTheirOwnInsert)
   const auto leiturasDoSegundo = [&](bool Transacao) {
     if (Transacao)
       banco->StartTransaction();
-    const int id = ::InsereMovimento(L("2.7.07"), QStringLiteral("NUMEROMOV"),
-                                     {QStringLiteral("%1").arg(++numero, 6, 10, QChar(u'0'))}, false);
+    const int id = ::InsereMovimento(L("2.7.07"), QStringLiteral("NUMEROMOV"), {ProximoNumero(numero)}, false);
     InsereItemMovimento(L("2.7.07"), id, 20, Currency(1), QString(), {}, false);
     rastro.Zera();
     EXPECT_EQ(Erro([&] { InsereItemMovimento(L("2.7.07"), id, 21, Currency(1), QString(), {}, false); }),
@@ -1728,8 +1725,7 @@ TEST_P(Preparacao, ItemComplementDefaultsAskedWithTheDocumentType)
     ExecSQLCommandDB(banco, QStringLiteral("DELETE FROM GDEFCOMPL WHERE TABDADOS = 'TITMMOVCOMPL'"), {});
     const auto item = [&](int IdMov) { InsereItemMovimento(t, IdMov, 20, Currency(1), QString(), {}, false); };
     const auto cabecalho = [&] {
-      return ::InsereMovimento(t, QStringLiteral("NUMEROMOV"), {QStringLiteral("%1").arg(++numero, 6, 10, QChar(u'0'))},
-                               false);
+      return ::InsereMovimento(t, QStringLiteral("NUMEROMOV"), {ProximoNumero(numero)}, false);
     };
     banco->StartTransaction();
     const int primeiro = cabecalho();
