@@ -95,7 +95,20 @@ int ComparaNome(QStringView a, QStringView b)
   return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
 }
 
-bool MesmoNome(const QString& a, const QString& b) { return ComparaNome(a, b) == 0; }
+// Names of other lengths differ at once: folding keeps a name's length.
+bool MesmoNome(const QString& a, const QString& b) { return a.size() == b.size() && ComparaNome(a, b) == 0; }
+
+// Folded names in the order ComparaNome gives their names: unit by unit, then by length.
+bool AntesDobrado(const QString& a, const QString& b)
+{
+  const qsizetype n = std::min(a.size(), b.size());
+  const char16_t* pa = QStringView(a).utf16();
+  const char16_t* pb = QStringView(b).utf16();
+  for (qsizetype i = 0; i < n; ++i)
+    if (pa[i] != pb[i])
+      return pa[i] < pb[i];
+  return a.size() < b.size();
+}
 
 // The name in capitals as ComparaNome folds it; a name already so is shared, not copied.
 QString NomeDobrado(const QString& Nome)
@@ -291,15 +304,28 @@ void TTMV::CarregaCampos()
                                "T.CodColigada = :CodColigada and T.CodTMV = :CodTMV "),
                 {QStringLiteral("RECCREATEDON"), QStringLiteral("RECCREATEDBY"), QStringLiteral("RECMODIFIEDON")}, {},
                 false);
-  std::stable_sort(FItens.begin(), FItens.end(),
-                   [](const auto& a, const auto& b) { return ComparaNome(a->Nome(), b->Nome()) < 0; });
-  // of names equal but for letter case, the first in this order answers
-  FIndice.reserve(qsizetype(FItens.size()));
-  for (const auto& item : FItens) {
-    const QString chave = NomeDobrado(item->Nome());
-    if (!FIndice.contains(chave))
-      FIndice.insert(chave, item.get());
+  // sorted by the folded names, each name folded once
+  const size_t n = FItens.size();
+  std::vector<QString> chaves;
+  chaves.reserve(n);
+  for (const auto& item : FItens)
+    chaves.push_back(NomeDobrado(item->Nome()));
+  std::vector<quint32> ordem(n);
+  for (size_t i = 0; i < n; ++i)
+    ordem[i] = quint32(i);
+  std::stable_sort(ordem.begin(), ordem.end(),
+                   [&chaves](quint32 a, quint32 b) { return AntesDobrado(chaves[a], chaves[b]); });
+  // of names equal but for letter case, now side by side, the first in this order answers
+  std::vector<std::unique_ptr<TTMVItem>> itens;
+  itens.reserve(n);
+  FIndice.reserve(qsizetype(n));
+  for (size_t i = 0; i < n; ++i) {
+    const quint32 k = ordem[i];
+    if (i == 0 || chaves[k] != chaves[ordem[i - 1]])
+      FIndice.insert(chaves[k], FItens[k].get());
+    itens.push_back(std::move(FItens[k]));
   }
+  FItens = std::move(itens);
   FIndexado = true;
 }
 

@@ -483,6 +483,49 @@ TEST_P(CacheTMVDb, NamesWithASlotAnswerAsByName)
   EXPECT_EQ(nova->Campo(nome)->GetAsString(), QStringLiteral("Venda a prazo"));
 }
 
+// The items stand in the order of their names without regard to letter case; of two items
+// of one name the first loaded (the items' table before the header's) answers, in any case.
+TEST_P(CacheTMVDb, ItemsInNameOrderAndTheFirstOfANameAnswers)
+{
+  InsereTipo(1, QStringLiteral("2.1.01"), {{QStringLiteral("NOME"), QStringLiteral("Venda")}});
+  Exec("UPDATE TITMTMV SET ZPERMITEANEXO = 1, CODCCUSTO = '01.002'");
+  Exec("UPDATE TTMV SET ZPERMITEANEXO = 0");
+  // read by position, and (SQLite keeping an over-long text) through the fields
+  for (const bool campos : {false, true}) {
+    SCOPED_TRACE(campos);
+    if (campos) {
+      if (IsPostgreSQL())
+        continue;
+      Exec("UPDATE TTMV SET NOME = :1", {QStringLiteral("Venda de chapas polidas ").repeated(6)});
+    }
+    std::unique_ptr<TCacheItem> item =
+        TCacheItem::Cria(CacheItemClass<TTMV>(), 1, PlenorbContext->GetText(), QStringLiteral("2.1.01"));
+    item->Carrega();
+    const TTMV* t = static_cast<TTMV*>(item.get());
+    EXPECT_EQ(t->Consulta() != nullptr, campos);
+    const auto& itens = t->Itens();
+    ASSERT_FALSE(itens.empty());
+    QHash<QString, const TTMVItem*> primeiro;
+    QString antes;
+    for (const auto& i : itens) {
+      const QString nome = i->Nome().toUpper();
+      EXPECT_LE(antes, nome) << qPrintable(i->Nome());
+      antes = nome;
+      if (!primeiro.contains(nome))
+        primeiro.insert(nome, i.get());
+    }
+    EXPECT_LT(primeiro.size(), qsizetype(itens.size()));
+    for (const auto& i : itens)
+      for (const QString& nome : {i->Nome(), i->Nome().toLower(), i->Nome().toUpper()})
+        EXPECT_EQ(t->ProcuraCampo(nome), primeiro.value(i->Nome().toUpper())) << qPrintable(nome);
+    // the name the items and the header both hold, and the names of their own
+    EXPECT_EQ(t->Campo(QStringLiteral("zPermiteAnexo"))->GetAsInteger(), 1);
+    EXPECT_EQ(t->Campo(QStringLiteral("ZPERMITEANEXOMOV"))->GetAsInteger(), 0);
+    EXPECT_EQ(t->Campo(QStringLiteral("codccustoit"))->GetAsString(), QStringLiteral("01.002"));
+    EXPECT_EQ(t->ProcuraCampo(QStringLiteral("ZPERMITEANEXOMO")), nullptr);
+  }
+}
+
 QX_INSTANTIATE_DB_TEST(CacheTMVDb);
 
 }  // namespace
