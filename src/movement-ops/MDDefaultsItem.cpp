@@ -15,6 +15,7 @@
 #include "db/TDataSet.h"
 #include "db/TField.h"
 #include "db/TParams.h"
+#include <array>
 
 using namespace regmov;
 
@@ -27,6 +28,54 @@ double CustoFilial(int IdPrd, int CodFilial, const char* Coluna, Currency Propri
   return v.isNull() ? Proprio.ToDouble() : v.toDouble();
 }
 
+// The type's parameters each item asks for, by slot.
+TNomeCampoTMV Nome(const char* Texto) { return TNomeCampoTMV(QString::fromLatin1(Texto)); }
+template <size_t N> std::array<TNomeCampoTMV, 5> Nomes(const char (&Modelo)[N])
+{
+  const QString m = QString::fromLatin1(Modelo);
+  return {TNomeCampoTMV(m.arg(1)), TNomeCampoTMV(m.arg(2)), TNomeCampoTMV(m.arg(3)), TNomeCampoTMV(m.arg(4)),
+          TNomeCampoTMV(m.arg(5))};
+}
+
+struct TNomesDefaultsItem {
+  TNomeCampoTMV BuscarPrecoEm = Nome("BUSCARPRECOEM");
+  TNomeCampoTMV TipoDescIt = Nome("TIPODESCIT");
+  TNomeCampoTMV UsaDescIt = Nome("USADESCIT");
+  TNomeCampoTMV QualTipoUnid = Nome("QUALTIPOUNID");
+  TNomeCampoTMV CodUndPadraoIt = Nome("CODUNDPADRAOIT");
+  std::array<TNomeCampoTMV, 5> CodTbFatIt = Nomes("CODTB%1FATIT");
+  std::array<TNomeCampoTMV, 5> EdicaoTbFatIt = Nomes("EDICAOTB%1FATIT");
+  TNomeCampoTMV EdicaoTbOrcamentoIt = Nome("EDICAOTBORCAMENTOIT");
+  std::array<TNomeCampoTMV, 5> EdicaoTbPcnIt = Nomes("EDICAOTB%1PCNIT");
+  std::array<TNomeCampoTMV, 5> CodTbPcnIt = Nomes("CODTB%1PCNIT");
+  TNomeCampoTMV UsaMensagemIt = Nome("USAMENSAGEMIT");
+  TNomeCampoTMV CodMenIt = Nome("CODMENIT");
+  TNomeCampoTMV EditaCCustoIt = Nome("EditaCCustoIt");
+  TNomeCampoTMV CopiarCCustoMovParaItem = Nome("COPIARCCUSTOMOVPARAITEM");
+  TNomeCampoTMV CodCCustoIt = Nome("CodCCustoIt");
+  TNomeCampoTMV EdicaoDepartamentoIt = Nome("EDICAODEPARTAMENTOIT");
+  TNomeCampoTMV CopiarDeptoMovParItem = Nome("COPIARDEPTOMOVPARITEM");
+  TNomeCampoTMV EdicaoFilial = Nome("EDICAOFILIAL");
+  TNomeCampoTMV CodDeptoDefaultItem = Nome("CODDEPTODEFAULTITEM");
+  TNomeCampoTMV EdicaoReprIt = Nome("EDICAOREPRIT");
+  TNomeCampoTMV CodRprIt = Nome("CODRPRIT");
+  TNomeCampoTMV EdicaoComisReprIt = Nome("EDICAOCOMISREPRIT");
+  TNomeCampoTMV PercComisReprIt = Nome("PERCCOMISREPRIT");
+};
+
+const TNomesDefaultsItem& NomesItem()
+{
+  static const TNomesDefaultsItem n;
+  return n;
+}
+
+// The item's columns of the five tables, by number from 1.
+std::array<QString, 5> ColunasTb(const char* Modelo)
+{
+  const QString m = QString::fromLatin1(Modelo);
+  return {m.arg(1), m.arg(2), m.arg(3), m.arg(4), m.arg(5)};
+}
+
 }  // namespace
 
 void PreencheDefaultsItem(TTMV* Tipo, TParams* Cab, int IdPrd, TParams* Item)
@@ -36,7 +85,8 @@ void PreencheDefaultsItem(TTMV* Tipo, TParams* Cab, int IdPrd, TParams* Item)
   TCacheProdutoItem* prd = GetProdutoCache(IdPrd);
   if (!prd)
     return;
-  const QChar codigo = CodigoSaldoPorMascara(InteiroTipo(Tipo, L("BUSCARPRECOEM")));
+  const TNomesDefaultsItem& nomes = NomesItem();
+  const QChar codigo = CodigoSaldoPorMascara(InteiroTipo(Tipo, nomes.BuscarPrecoEm));
   const int filial = Valor(Cab, L("CODFILIAL")).toInt();
   QVariant preco = Valor(Item, L("PRECOUNITARIO"));
   bool temPreco = true;
@@ -65,8 +115,8 @@ void PreencheDefaultsItem(TTMV* Tipo, TParams* Cab, int IdPrd, TParams* Item)
         {CurrentCodColigada(), IdPrd, Valor(Cab, L("CODCFO")), Valor(Cab, L("CODCOLCFO"))});
     preco = q->IsEmpty() ? 0.0 : q->FieldByName(L("VALOR"))->AsFloat();
     // the customer's discount goes to the item's discount of the type's kind
-    const QString tipoDesc = TextoTipo(Tipo, L("TIPODESCIT"));
-    if (!q->IsEmpty() && LigadoTipo(Tipo, L("USADESCIT")) && !q->FieldByName(L("DESCONTO"))->IsNull()) {
+    const QString tipoDesc = TextoTipo(Tipo, nomes.TipoDescIt);
+    if (!q->IsEmpty() && LigadoTipo(Tipo, nomes.UsaDescIt) && !q->FieldByName(L("DESCONTO"))->IsNull()) {
       const double desconto = q->FieldByName(L("DESCONTO"))->AsFloat();
       if (tipoDesc.startsWith(u'P'))
         Atribui(Item, L("PERCENTUALDESC"), desconto);
@@ -104,7 +154,7 @@ void PreencheDefaultsItem(TTMV* Tipo, TParams* Cab, int IdPrd, TParams* Item)
     // the price stays as it was
   }
   Atribui(Item, L("PRECOTABELA"), QVariant::fromValue(prd->GetPreco(1)));
-  const QString qual = TextoTipo(Tipo, L("QUALTIPOUNID"));
+  const QString qual = TextoTipo(Tipo, nomes.QualTipoUnid);
   auto unidade = [&](const QString& U) { Atribui(Item, L("CODUND"), U.isEmpty() ? QVariant() : QVariant(U)); };
   if (qual == QLatin1String("C"))
     unidade(prd->CodUndCompra);
@@ -113,46 +163,47 @@ void PreencheDefaultsItem(TTMV* Tipo, TParams* Cab, int IdPrd, TParams* Item)
   else if (qual == QLatin1String("V"))
     unidade(prd->CodUndVenda);
   else if (qual == QLatin1String("F"))
-    CopiaDoTipo(Item, L("CODUND"), Tipo, L("CODUNDPADRAOIT"));
+    CopiaDoTipo(Item, L("CODUND"), Tipo, nomes.CodUndPadraoIt);
+  static const std::array<QString, 5> colunasFat = ColunasTb("CODTB%1FAT"), colunasPcn = ColunasTb("CODTB%1PCN");
   for (int n = 1; n <= 5; ++n) {
-    const QString col = QStringLiteral("CODTB%1FAT").arg(n);
-    const QString doTipo = TextoTipo(Tipo, QStringLiteral("CODTB%1FATIT").arg(n));
-    if (LigadoTipo(Tipo, QStringLiteral("EDICAOTB%1FATIT").arg(n)) && !doTipo.isEmpty())
+    const QString& col = colunasFat[size_t(n - 1)];
+    const QString doTipo = TextoTipo(Tipo, nomes.CodTbFatIt[size_t(n - 1)]);
+    if (LigadoTipo(Tipo, nomes.EdicaoTbFatIt[size_t(n - 1)]) && !doTipo.isEmpty())
       Atribui(Item, col, doTipo);
     if (Nulo(Item, col) && !prd->GetCodTbFat(n).isEmpty())
       Atribui(Item, col, prd->GetCodTbFat(n));
   }
-  if (!TextoTipo(Tipo, L("EDICAOTBORCAMENTOIT")).isEmpty() && Nulo(Item, L("CODTBORCAMENTO")) &&
+  if (!TextoTipo(Tipo, nomes.EdicaoTbOrcamentoIt).isEmpty() && Nulo(Item, L("CODTBORCAMENTO")) &&
       !prd->CodTbOrcamento.isEmpty())
     Atribui(Item, L("CODTBORCAMENTO"), prd->CodTbOrcamento);
   for (int n = 1; n <= 5; ++n) {
-    if (!ParametrosFinanceiros().UsaTabelaOpcional(n) || !LigadoTipo(Tipo, QStringLiteral("EDICAOTB%1PCNIT").arg(n)))
+    if (!ParametrosFinanceiros().UsaTabelaOpcional(n) || !LigadoTipo(Tipo, nomes.EdicaoTbPcnIt[size_t(n - 1)]))
       continue;
-    const QString col = QStringLiteral("CODTB%1PCN").arg(n);
+    const QString& col = colunasPcn[size_t(n - 1)];
     if (!Vazio(Item, col))
       continue;
-    const QString doTipo = TextoTipo(Tipo, QStringLiteral("CODTB%1PCNIT").arg(n));
+    const QString doTipo = TextoTipo(Tipo, nomes.CodTbPcnIt[size_t(n - 1)]);
     Atribui(Item, col, doTipo.isEmpty() ? Valor(Cab, col) : QVariant(doTipo));
   }
-  if (LigadoTipo(Tipo, L("USAMENSAGEMIT")))
-    CopiaDoTipo(Item, L("CODMEN"), Tipo, L("CODMENIT"));
-  if (LigadoTipo(Tipo, L("EditaCCustoIt"))) {
-    if (InteiroTipo(Tipo, L("COPIARCCUSTOMOVPARAITEM")) == 1)
+  if (LigadoTipo(Tipo, nomes.UsaMensagemIt))
+    CopiaDoTipo(Item, L("CODMEN"), Tipo, nomes.CodMenIt);
+  if (LigadoTipo(Tipo, nomes.EditaCCustoIt)) {
+    if (InteiroTipo(Tipo, nomes.CopiarCCustoMovParaItem) == 1)
       Atribui(Item, L("CODCCUSTO"), Valor(Cab, L("CODCCUSTO")));
     else
-      CopiaDoTipo(Item, L("CODCCUSTO"), Tipo, L("CodCCustoIt"));
+      CopiaDoTipo(Item, L("CODCCUSTO"), Tipo, nomes.CodCCustoIt);
   }
-  if (LigadoTipo(Tipo, L("EDICAODEPARTAMENTOIT"))) {
-    if (InteiroTipo(Tipo, L("COPIARDEPTOMOVPARITEM")) == 1)
+  if (LigadoTipo(Tipo, nomes.EdicaoDepartamentoIt)) {
+    if (InteiroTipo(Tipo, nomes.CopiarDeptoMovParItem) == 1)
       Atribui(Item, L("CODDEPARTAMENTO"), Valor(Cab, L("CODDEPARTAMENTO")));
-    else if (TextoTipo(Tipo, L("EDICAOFILIAL")) == QLatin1String("M"))
-      CopiaDoTipo(Item, L("CODDEPARTAMENTO"), Tipo, L("CODDEPTODEFAULTITEM"));
+    else if (TextoTipo(Tipo, nomes.EdicaoFilial) == QLatin1String("M"))
+      CopiaDoTipo(Item, L("CODDEPARTAMENTO"), Tipo, nomes.CodDeptoDefaultItem);
   }
-  if (EditavelTipo(Tipo, L("EDICAOREPRIT"))) {
-    if (!Tipo->Campo(L("CODRPRIT"))->Nulo())
-      CopiaDoTipo(Item, L("CODRPR"), Tipo, L("CODRPRIT"));
-    if (EditavelTipo(Tipo, L("EDICAOCOMISREPRIT")) && !Tipo->Campo(L("PERCCOMISREPRIT"))->Nulo())
-      CopiaDoTipo(Item, L("COMISSAOREPRES"), Tipo, L("PERCCOMISREPRIT"));
+  if (EditavelTipo(Tipo, nomes.EdicaoReprIt)) {
+    if (!Tipo->Campo(nomes.CodRprIt)->Nulo())
+      CopiaDoTipo(Item, L("CODRPR"), Tipo, nomes.CodRprIt);
+    if (EditavelTipo(Tipo, nomes.EdicaoComisReprIt) && !Tipo->Campo(nomes.PercComisReprIt)->Nulo())
+      CopiaDoTipo(Item, L("COMISSAOREPRES"), Tipo, nomes.PercComisReprIt);
   }
 }
 

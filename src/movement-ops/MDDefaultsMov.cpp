@@ -67,31 +67,55 @@ void Atribui(TParams* Registro, const QString& Nome, const QVariant& Valor)
   }
 }
 
-void CopiaDoTipo(TParams* Registro, const QString& Nome, TTMV* Tipo, const QString& Parametro)
+namespace {
+
+void CopiaItem(TParams* Registro, const QString& Nome, const TTMVItem* Item)
 {
-  const TTMVItem* item = Tipo->Campo(Parametro);
-  Atribui(Registro, Nome, item->Nulo() ? QVariant() : item->GetAsVariant());
+  Atribui(Registro, Nome, Item->Nulo() ? QVariant() : Item->GetAsVariant());
 }
 
-QString TextoTipo(TTMV* Tipo, const QString& Parametro)
-{
-  const TTMVItem* item = Tipo->Campo(Parametro);
-  return item->Nulo() ? QString() : item->GetAsString();
-}
+QString TextoItem(const TTMVItem* Item) { return Item->Nulo() ? QString() : Item->GetAsString(); }
 
-int InteiroTipo(TTMV* Tipo, const QString& Parametro)
+// The parameter's text read as a whole number, 0 when it is none; a whole-number parameter
+// gives its value, which its text reads back as.
+int InteiroItem(const TTMVItem* Item)
 {
-  const TTMVItem* item = Tipo->Campo(Parametro);
-  if (item->Nulo())
+  if (Item->Nulo())
     return 0;
+  if (const auto* inteiro = dynamic_cast<const TTMVItemInteiro*>(Item))
+    return inteiro->GetAsInteger();
   bool ok = false;
-  const int n = item->GetAsString().trimmed().toInt(&ok);
+  const int n = Item->GetAsString().trimmed().toInt(&ok);
   return ok ? n : 0;
 }
+
+}  // namespace
+
+void CopiaDoTipo(TParams* Registro, const QString& Nome, TTMV* Tipo, const QString& Parametro)
+{
+  CopiaItem(Registro, Nome, Tipo->Campo(Parametro));
+}
+
+QString TextoTipo(TTMV* Tipo, const QString& Parametro) { return TextoItem(Tipo->Campo(Parametro)); }
+
+int InteiroTipo(TTMV* Tipo, const QString& Parametro) { return InteiroItem(Tipo->Campo(Parametro)); }
 
 bool LigadoTipo(TTMV* Tipo, const QString& Parametro) { return InteiroTipo(Tipo, Parametro) != 0; }
 
 bool EditavelTipo(TTMV* Tipo, const QString& Parametro) { return TipoEdicaoValido(TextoTipo(Tipo, Parametro)); }
+
+void CopiaDoTipo(TParams* Registro, const QString& Nome, TTMV* Tipo, const TNomeCampoTMV& Parametro)
+{
+  CopiaItem(Registro, Nome, Tipo->Campo(Parametro));
+}
+
+QString TextoTipo(TTMV* Tipo, const TNomeCampoTMV& Parametro) { return TextoItem(Tipo->Campo(Parametro)); }
+
+int InteiroTipo(TTMV* Tipo, const TNomeCampoTMV& Parametro) { return InteiroItem(Tipo->Campo(Parametro)); }
+
+bool LigadoTipo(TTMV* Tipo, const TNomeCampoTMV& Parametro) { return InteiroTipo(Tipo, Parametro) != 0; }
+
+bool EditavelTipo(TTMV* Tipo, const TNomeCampoTMV& Parametro) { return TipoEdicaoValido(TextoTipo(Tipo, Parametro)); }
 
 std::unique_ptr<TClientDataSet> ComoDataSet(TParams* Registro, const QString& Campos)
 {

@@ -8,6 +8,7 @@ class TDataSet;
 class TParam;
 class TParams;
 class TTMV;
+class TNomeCampoTMV;
 class TQXSQuery;
 struct TRegistroOperacao;
 
@@ -33,6 +34,12 @@ QString TextoTipo(TTMV* Tipo, const QString& Parametro);
 int InteiroTipo(TTMV* Tipo, const QString& Parametro);
 bool LigadoTipo(TTMV* Tipo, const QString& Parametro);
 bool EditavelTipo(TTMV* Tipo, const QString& Parametro);
+// The same by a name with a slot: the type keeps the parameter it found for it.
+void CopiaDoTipo(TParams* Registro, const QString& Nome, TTMV* Tipo, const TNomeCampoTMV& Parametro);
+QString TextoTipo(TTMV* Tipo, const TNomeCampoTMV& Parametro);
+int InteiroTipo(TTMV* Tipo, const TNomeCampoTMV& Parametro);
+bool LigadoTipo(TTMV* Tipo, const TNomeCampoTMV& Parametro);
+bool EditavelTipo(TTMV* Tipo, const TNomeCampoTMV& Parametro);
 // A one-row dataset of the record's parameters, by type, and the way back.
 // Campos (";" list) limits it to those parameters.
 std::unique_ptr<TClientDataSet> ComoDataSet(TParams* Registro, const QString& Campos = QString());

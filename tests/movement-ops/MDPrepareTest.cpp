@@ -3,6 +3,7 @@
 // prepared movement.
 #include "MDPrepare.h"
 #include "LinhasConsulta.h"
+#include "MDCacheTMV.h"
 #include "MDConsisteMov.h"
 #include "MDDefaultsMov.h"
 #include "MDParametros.h"
@@ -747,6 +748,124 @@ TEST_P(Preparacao, ItemDefaultsFromTheTypeAndTheProduct)
       else
         EXPECT_NEAR(atual.toDouble(), it.value().toDouble(), 1e-9);
     }
+  }
+}
+
+// One type asked for the defaults of its items, then changed and loaded again in its place:
+// each item takes the settings the type holds at that moment.
+TEST_P(Preparacao, ItemDefaultsFollowTheTypeLoadedAgain)
+{
+  Exec(
+      "INSERT INTO TPRD (CODCOLIGADA, IDPRD, CODIGOPRD, PRECO1, CODUNDCONTROLE, CODTB3FAT) VALUES (1, 20, 'P20', 5, "
+      "'M2', 'G3')");
+  const QString codigo = QStringLiteral("2.6.50");
+  NovoTipo(codigo, {{"EDICAOTB3FATIT", 1},
+                    {"CODTB3FATIT", "T3"},
+                    {"USAMENSAGEMIT", 1},
+                    {"CODMENIT", "M1"},
+                    {"EDICAODEPARTAMENTOIT", 1},
+                    {"COPIARDEPTOMOVPARITEM", 1},
+                    {"EDICAOFILIAL", "M"},
+                    {"CODDEPTODEFAULTITEM", "D9"},
+                    {"EDICAOREPRIT", "M"},
+                    {"CODRPRIT", "R1"},
+                    {"EDICAOCOMISREPRIT", "M"},
+                    {"PERCCOMISREPRIT", 2.5},
+                    {"QUALTIPOUNID", "E"}});
+  struct Passo {
+    const char* Nome;
+    QMap<QString, QVariant> Mudancas;  // written to the type's rows before the item
+    QMap<QString, QVariant> Esperado;
+  } passos[] = {
+      {"as made",
+       {},
+       {{"CODTB3FAT", "T3"},
+        {"CODMEN", "M1"},
+        {"CODDEPARTAMENTO", "D1"},
+        {"CODRPR", "R1"},
+        {"COMISSAOREPRES", 2.5},
+        {"CODUND", "M2"}}},
+      {"asked again unchanged", {}, {{"CODTB3FAT", "T3"}, {"CODMEN", "M1"}, {"CODDEPARTAMENTO", "D1"}}},
+      {"changed and loaded again",
+       {{"EDICAOTB3FATIT", 0},
+        {"CODMENIT", "M2"},
+        {"COPIARDEPTOMOVPARITEM", 0},
+        {"EDICAOREPRIT", "N"},
+        {"QUALTIPOUNID", "N"}},
+       {{"CODTB3FAT", "G3"},
+        {"CODMEN", "M2"},
+        {"CODDEPARTAMENTO", "D9"},
+        {"CODRPR", QVariant()},
+        {"COMISSAOREPRES", QVariant()},
+        {"CODUND", "UN"}}},
+  };
+  TTMV* primeiro = nullptr;
+  for (const Passo& p : passos) {
+    SCOPED_TRACE(p.Nome);
+    for (auto it = p.Mudancas.cbegin(); it != p.Mudancas.cend(); ++it)
+      Exec(QStringLiteral("UPDATE %1 SET %2 = :1 WHERE CODCOLIGADA = 1 AND CODTMV = :2")
+               .arg(TabelaDoTipo(it.key()), it.key()),
+           {it.value(), codigo});
+    if (!p.Mudancas.isEmpty())
+      CacheTMV()->Vence(1, codigo);
+    Modulo->SetTipoMovimento(codigo);
+    TTMV* tipo = Modulo->TipoMovimento();
+    ASSERT_NE(tipo, nullptr);
+    // loaded again in its place: the same object holds the new settings
+    if (!primeiro)
+      primeiro = tipo;
+    EXPECT_EQ(tipo, primeiro);
+    Modulo->NovoMovimento(tipo);
+    TParams* cab = Modulo->qInsertMov->Params();
+    regmov::Atribui(cab, QStringLiteral("CODDEPARTAMENTO"), QStringLiteral("D1"));
+    TParams item;
+    for (const char* c : {"CODCOLIGADA", "FLAGREFATURAMENTO"})
+      item.CreateParam(ftInteger, L(c));
+    for (const char* c : {"CODUND", "CODTB1FAT", "CODTB2FAT", "CODTB3FAT", "CODTB4FAT", "CODTB5FAT", "CODTBORCAMENTO",
+                          "CODMEN", "CODDEPARTAMENTO", "CODRPR", "CODCCUSTO"})
+      item.CreateParam(ftString, L(c));
+    for (const char* c : {"PRECOUNITARIO", "PRECOTABELA", "COMISSAOREPRES"})
+      item.CreateParam(ftFloat, L(c));
+    item.ParamByName(QStringLiteral("CODUND"))->SetAsString(QStringLiteral("UN"));
+    PreencheDefaultsItem(tipo, cab, 20, &item);
+    for (auto it = p.Esperado.cbegin(); it != p.Esperado.cend(); ++it) {
+      SCOPED_TRACE(it.key().toStdString());
+      const QVariant atual = regmov::Valor(&item, it.key());
+      if (it.value().isNull())
+        EXPECT_TRUE(atual.isNull()) << atual.toString().toStdString();
+      else if (it.value().typeId() == QMetaType::QString)
+        EXPECT_EQ(atual.toString(), it.value().toString());
+      else
+        EXPECT_NEAR(atual.toDouble(), it.value().toDouble(), 1e-9);
+    }
+  }
+}
+
+// A type's setting read as a whole number, by name and by slot alike: a whole-number column
+// gives its value; a text column its number, 0 when it holds none; NULL gives 0.
+TEST_P(Preparacao, TypeSettingsReadAsWholeNumbers)
+{
+  const QString codigo = QStringLiteral("2.6.51");
+  NovoTipo(codigo, {{"BUSCARPRECOEM", 65536}, {"CODTB1FATIT", " 7 "}, {"CODTB2FATIT", "T3"}, {"USAMENSAGEMIT", -2}});
+  Modulo->SetTipoMovimento(codigo);
+  TTMV* tipo = Modulo->TipoMovimento();
+  ASSERT_NE(tipo, nullptr);
+  const struct {
+    const char* Coluna;
+    bool Inteira;  // held as a whole number
+    int Esperado;
+  } casos[] = {
+      {"BUSCARPRECOEM", true, 65536}, {"USAMENSAGEMIT", true, -2}, {"CODTB1FATIT", false, 7},
+      {"CODTB2FATIT", false, 0},      {"CODTB3FATIT", false, 0},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.Coluna);
+    EXPECT_EQ(dynamic_cast<const TTMVItemInteiro*>(tipo->Campo(L(c.Coluna))) != nullptr, c.Inteira);
+    const TNomeCampoTMV nome(L(c.Coluna));
+    EXPECT_EQ(regmov::InteiroTipo(tipo, L(c.Coluna)), c.Esperado);
+    EXPECT_EQ(regmov::InteiroTipo(tipo, nome), c.Esperado);
+    EXPECT_EQ(regmov::LigadoTipo(tipo, nome), c.Esperado != 0);
+    EXPECT_EQ(regmov::TextoTipo(tipo, nome), regmov::TextoTipo(tipo, L(c.Coluna)));
   }
 }
 
