@@ -17,6 +17,7 @@
 #include <QtCore/QScopeGuard>
 #include <QtCore/QScopedValueRollback>
 #include <QtCore/QSet>
+#include <algorithm>
 #include <exception>
 #include <utility>
 
@@ -779,6 +780,12 @@ bool TfPEmLanBase::AbreLancamentoLido(int IdLan)
     FechaVaziosMantidos();
     return false;
   }
+  // the entry's scroll opens the details kept open empty again for it when the caller found
+  // them empty for it; else they are closed first, as after any cancellation
+  if (DetalhesVazios.IdLan != IdLan ||
+      !std::all_of(FVaziosMantidos.cbegin(), FVaziosMantidos.cend(),
+                   [this](const TQXSQuery* Q) { return DetalhesVazios.DataSets.contains(Q); }))
+    FechaVaziosMantidos();
   qLan->Close();
   for (TParam* p : *qLan->Params()) {
     if (p->Name.compare(QStringLiteral("CODCOLIGADA"), Qt::CaseInsensitive) == 0)
@@ -786,11 +793,8 @@ bool TfPEmLanBase::AbreLancamentoLido(int IdLan)
     else if (p->Name.compare(QStringLiteral("IDLAN"), Qt::CaseInsensitive) == 0)
       qLan->SetParamValue(p, IdLan);
   }
-  // its scroll opens the details kept open empty again for this entry; one it left bound to
-  // another is closed, for the caller to open as any closed detail
   qLan->OpenWithRows(FColunasLidas, {std::move(linha)});
-  FVaziosMantidos.removeIf([this](TQXSQuery* Q) { return DetalheSoDoLancamentoAtual(Q); });
-  FechaVaziosMantidos();
+  FVaziosMantidos.clear();
   return true;
 }
 
