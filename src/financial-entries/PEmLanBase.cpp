@@ -968,6 +968,8 @@ bool TfPEmLanBase::Reinicia()
   FLanAbertoEm = FDetalhesLidosEm = kNuncaLido;
   FVazioNoEsquema.clear();
   FSqlSalvo.clear();
+  FVaziosDoConjunto.clear();
+  FVaziosMantidos.clear();
   FTextoRelLanAdiado.clear();
   FIdRecarga = FIdAplicado = FContadorLote = 0;
   FTamanhoLote = 25;

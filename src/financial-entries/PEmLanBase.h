@@ -107,6 +107,10 @@ public:
   void AdiaRecargaCancelamentos() { FRecargaAdiada = true; }
   // The module is dropped after the run: ConcluiCancelamentos puts the texts back, opening nothing.
   void DispensaRecargaCancelamentos() { FRecargaDispensada = true; }
+  // Within the run, the details Detalhes hold no row of any of its entries: those still empty
+  // after an entry's cancellation are left open, and the next entry, opened on its row read
+  // with the run, opens them empty again in place (its opening's events run as a new opening's).
+  void MantemVaziosDoConjunto(QList<const TDataSet*> Detalhes) { FVaziosDoConjunto = std::move(Detalhes); }
   void ConcluiCancelamentos();
   void ValidaCancelamentoLancamento(bool CancelaVencimentoFatura, bool IgnoraOrigem);
   void CancelaLancamento(int IdLan, bool CancelaVencimentoFatura, bool LancamentoGerado, bool IgnoraOrigemMovimento,
@@ -326,9 +330,15 @@ private:
   QStringList FSqlSalvo;
   void SalvaTextos();
   // RecarregaLancamentos in two steps: the datasets closed on their saved texts (the entry they
-  // were on returned), then opened again on that entry.
-  int FechaLancamentos();
+  // were on returned), then opened again on that entry. With MantemVazios, at the end of an
+  // entry's cancellation in a run, the details empty for the whole run that are still as an
+  // empty opening leaves them stay open instead (FVaziosMantidos).
+  int FechaLancamentos(bool MantemVazios = false);
   void AbreLancamentosSalvos(int IdLan);
+  // The details left open by the last FechaLancamentos, closed as it would have closed them.
+  void FechaVaziosMantidos();
+  QList<const TDataSet*> FVaziosDoConjunto;
+  QList<TQXSQuery*> FVaziosMantidos;
   // The details closed and opened again with the entries: the apportionments only when used.
   QList<TQXSQuery*> DetalhesRecarregados() const;
   bool FRecargaAdiada = false;

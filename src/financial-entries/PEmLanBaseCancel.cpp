@@ -17,6 +17,7 @@
 #include <QtCore/QScopeGuard>
 #include <QtCore/QScopedValueRollback>
 #include <QtCore/QSet>
+#include <algorithm>
 #include <exception>
 #include <utility>
 
@@ -297,23 +298,48 @@ void TfPEmLanBase::FiltraRelacionados()
 
 void TfPEmLanBase::RecarregaLancamentos() { AbreLancamentosSalvos(FechaLancamentos()); }
 
-int TfPEmLanBase::FechaLancamentos()
+int TfPEmLanBase::FechaLancamentos(bool MantemVazios)
 {
   FModoRelacionados = false;
+  FVaziosMantidos.clear();
   const int id = qLan->Active() && !qLan->IsEmpty() ? qLan->FieldByName(QStringLiteral("IDLAN"))->AsInteger() : 0;
   const QList<TQXSQuery*> todas{qLan, qLanContDeb, qLanContCred, qLanRat, qLanRatCCu, qLanRatDep, qTrbLan};
+  const bool salvos = FSqlSalvo.size() == todas.size();
+  // still as a new empty opening leaves it, on the text it goes back to
+  const auto mantem = [&](TQXSQuery* Q) {
+    if (!MantemVazios || !FRecargaAdiada || !salvos || !FVaziosDoConjunto.contains(Q))
+      return false;
+    if (!Q->Active() || Q->State() != dsBrowse || Q->UpdatesPending() || !Q->IsEmpty() || Q->Filtered() ||
+        !Q->Filter().isEmpty() || Q->OnFilterRecord)
+      return false;
+    return Q->SQLText() == FSqlSalvo.at(todas.indexOf(Q));
+  };
   qLan->Close();
-  const QList<TQXSQuery*> detalhes = DetalhesRecarregados();
-  for (TQXSQuery* q : detalhes) {
+  QList<TQXSQuery*> detalhes = DetalhesRecarregados();
+  for (TQXSQuery* q : std::as_const(detalhes)) {
+    if (mantem(q)) {
+      FVaziosMantidos << q;
+      continue;
+    }
     q->Close();
     q->SetFilter(QString());
     q->SetFiltered(false);
   }
-  if (FSqlSalvo.size() == todas.size())
+  detalhes.removeIf([this](TQXSQuery* Q) { return FVaziosMantidos.contains(Q); });
+  if (salvos)
     for (int i = 0; i < todas.size(); ++i)
       if (i == 0 || detalhes.contains(todas.at(i)))
         todas.at(i)->SetSQLText(FSqlSalvo.at(i));
   return id;
+}
+
+void TfPEmLanBase::FechaVaziosMantidos()
+{
+  for (TQXSQuery* q : std::exchange(FVaziosMantidos, {})) {
+    q->Close();
+    q->SetFilter(QString());
+    q->SetFiltered(false);
+  }
 }
 
 QList<TQXSQuery*> TfPEmLanBase::DetalhesRecarregados() const
@@ -345,6 +371,8 @@ void TfPEmLanBase::ConcluiCancelamentos()
 {
   // what the caller found of the entry read again holds for this reading only
   const auto esquece = qScopeGuard([this] { DetalhesVazios = {}; });
+  FechaVaziosMantidos();
+  FVaziosDoConjunto.clear();
   FRecargaAdiada = false;
   const bool dispensada = std::exchange(FRecargaDispensada, false);
   if (FRelLanAdiado) {
@@ -389,7 +417,7 @@ void TfPEmLanBase::CancelaLancamento(int IdLan, bool CancelaVencimentoFatura, bo
       // closed, nothing reads them till the run ends: they go back to their text then
       FTextoRelLanAdiado = textoRelLan;
       FRelLanAdiado = true;
-      FIdRecarga = FechaLancamentos();
+      FIdRecarga = FechaLancamentos(true);
       FRecargaPendente = true;
     } else {
       // the relations go back to their text first: reloading the entries does not read them
@@ -741,13 +769,23 @@ bool TfPEmLanBase::LeLancamentosDe(const QList<int>& Ids)
 bool TfPEmLanBase::AbreLancamentoLido(int IdLan)
 {
   const auto it = FLidos.find(IdLan);
-  if (it == FLidos.end())
+  if (it == FLidos.end()) {
+    FechaVaziosMantidos();
     return false;
+  }
   QVariantList linha = std::move(*it);
   FLidos.erase(it);
   // read by another statement than the entry's now: read again
-  if (qLan->SQLText() != FTextoLido)
+  if (qLan->SQLText() != FTextoLido) {
+    FechaVaziosMantidos();
     return false;
+  }
+  // the entry's scroll opens the details kept open empty again for it when the caller found
+  // them empty for it; else they are closed first, as after any cancellation
+  if (DetalhesVazios.IdLan != IdLan ||
+      !std::all_of(FVaziosMantidos.cbegin(), FVaziosMantidos.cend(),
+                   [this](const TQXSQuery* Q) { return DetalhesVazios.DataSets.contains(Q); }))
+    FechaVaziosMantidos();
   qLan->Close();
   for (TParam* p : *qLan->Params()) {
     if (p->Name.compare(QStringLiteral("CODCOLIGADA"), Qt::CaseInsensitive) == 0)
@@ -756,6 +794,7 @@ bool TfPEmLanBase::AbreLancamentoLido(int IdLan)
       qLan->SetParamValue(p, IdLan);
   }
   qLan->OpenWithRows(FColunasLidas, {std::move(linha)});
+  FVaziosMantidos.clear();
   return true;
 }
 

@@ -1243,6 +1243,15 @@ void TInsLan::CancelaLancamentos(const QList<int>& Ids, bool CancelaVencimentoFa
   TTransacaoPropria transacao(db);
   // the details of the list asked at once: those without rows of an entry open empty at its turn
   const QHash<int, QList<const TDataSet*>> vazios = FModulo->DetalhesVaziosDe(Ids);
+  // the details without rows of any entry of the list stay open, empty, from one to the next
+  if (!vazios.isEmpty()) {
+    QList<const TDataSet*> sempre = vazios.value(Ids.first());
+    for (int id : Ids) {
+      const auto it = vazios.constFind(id);
+      sempre.removeIf([&](const TDataSet* D) { return it == vazios.cend() || !it->contains(D); });
+    }
+    FModulo->MantemVaziosDoConjunto(sempre);
+  }
   // so are their withholding relations and loans
   FModulo->Cancel()->ConheceConjunto(Ids);
   const auto esqueceConjunto = qScopeGuard([this] {

@@ -7,6 +7,7 @@
 #include "PEmActions.h"
 #include "QXSApplication.h"
 #include "UiScript.h"
+#include "PLPluginMan.h"
 #include "PlenorbQX.h"
 #include "QXSPermission.h"
 #include "TabelasFinanceirasFixture.h"
@@ -14,6 +15,7 @@
 #include "db/TDataSet.h"
 #include "db/TDatabase.h"
 #include "db/TField.h"
+#include "db/TParams.h"
 #include "RastroSqlite.h"
 #include <QtCore/QMap>
 #include <functional>
@@ -929,6 +931,75 @@ TEST_P(CancelDb, InterfaceReadsTheDetailsOfAListWhereTheyHoldRows)
     }
     EXPECT_EQ(Status(c.Primeiro), 0);
     EXPECT_EQ(Status(c.Segundo), 0);
+  }
+}
+
+// Cancelling a list, the details that hold no row of any of its entries stay open, empty, from
+// one entry to the next and are opened empty again in place; a detail holding rows of one entry
+// is closed after each entry, and so is every detail while a plug-in command is registered.
+// Either way each entry is cancelled with its rows, the detail read only for its entry.
+TEST_P(CancelDb, InterfaceKeepsTheDetailsEmptyForTheWholeListOpen)
+{
+  Insere(QStringLiteral("GCCUSTO"), {"CODCOLIGADA", "CODCCUSTO", "NOME", "CODREDUZIDO"},
+         {1, QStringLiteral("01"), QStringLiteral("Adm"), QStringLiteral("01")});
+  struct Caso {
+    const char* Nome;
+    bool Rateio;  // the second entry holds a cost-centre share
+    bool Plugin;
+    int FechamentosContabil, FechamentosRateio;  // closings that let the fields go, in the run
+    int LeiturasRateio;
+  };
+  int base = 300;
+  // with a plug-in command every detail is read for each entry and again after the run
+  for (const Caso& c :
+       {Caso{"nenhum detalhe com linhas", false, false, 1, 1, 0}, Caso{"um rateio na segunda", true, false, 1, 4, 1},
+        Caso{"comando de plug-in", false, true, 4, 5, 5}}) {
+    SCOPED_TRACE(c.Nome);
+    const QList<int> ids{base + 1, base + 2, base + 3, base + 4};
+    base += 10;
+    for (int id : ids)
+      Lan(id);
+    if (c.Rateio)
+      Insere(QStringLiteral("FLANRATCCU"), {"CODCOLIGADA", "IDLAN", "IDRATCCU", "CODCCUSTO", "VALOR"},
+             {1, ids.at(1), ids.at(1), QStringLiteral("01"), 100});
+    struct Comando {
+      explicit Comando(bool Liga)
+      {
+        if (!Liga)
+          return;
+        QXSPlugin()->Commands()->LoadingOwner = this;
+        QXSPlugin()->Commands()->Add(QStringLiteral("Teste"), QStringLiteral("ccTeste"), 0, 0, [](QObject*) {});
+        QXSPlugin()->Commands()->LoadingOwner = nullptr;
+      }
+      ~Comando() { QXSPlugin()->Commands()->RemoveOwner(this); }
+    } comando(c.Plugin);
+    TInsLan ins;
+    // a closing that lets the fields go, told from a reopening in place that keeps them bound
+    const auto conta = [](TDataSet* D, int& Fechamentos) {
+      const TDataSetNotifyEvent antes = D->AfterClose;
+      D->AfterClose = [antes, &Fechamentos](TDataSet* Q) {
+        if (!Q->FindField(QStringLiteral("IDLAN")))
+          ++Fechamentos;
+        if (antes)
+          antes(Q);
+      };
+    };
+    int contabil = 0, rateio = 0;
+    conta(ins.Modulo()->qLanContDeb, contabil);
+    conta(ins.Modulo()->qLanRatCCu, rateio);
+    qxtest::TRastroSqlite rastro(DefaultConnection());
+    ins.CancelaLancamentos(ids, false, QDate(2026, 4, 1));
+    EXPECT_EQ(contabil, c.FechamentosContabil);
+    EXPECT_EQ(rateio, c.FechamentosRateio);
+    if (rastro.Ativo()) {
+      EXPECT_EQ(rastro.ContaInicio(QLatin1String("SELECT FLANRATCCU.*")), c.LeiturasRateio);
+    }
+    for (int id : ids)
+      EXPECT_EQ(Status(id), 2) << id;
+    EXPECT_EQ(Conta("FLANRATCCU", QStringLiteral("IDLAN = %1").arg(ids.at(1))), 0);
+    // the module read again on the last entry after the run, its details open on it
+    EXPECT_TRUE(ins.Modulo()->qLanContDeb->Active());
+    EXPECT_EQ(ins.Modulo()->qLanContDeb->ParamByName(QStringLiteral("IDLAN"))->Value().toInt(), ids.last());
   }
 }
 
