@@ -705,8 +705,10 @@ void TfdmPrepare::ProcessaMovimento(int IdMov, bool ContadorConexao, bool Numera
     sequencia.emplace(CurrentCodColigada(), IdMov);
     // what the pass keeps to go with the next statement is sent by the shares' guard
     sequencia->EscritasComOProximo = rateios.EnviaDe(DefaultConnection());
-    // and the series counter the numbering below draws from goes in the sequence's statement
-    if (Numera && TextoTipo(tipo, L("EDICAONUMEROMOV")) == QLatin1String("M") && CabecalhoNumeravel(IdMov))
+    // and, where each statement is a round trip, the series counter the numbering below draws
+    // from goes in the sequence's statement
+    if (Numera && DefaultConnection()->Backend()->CanReadAhead() &&
+        TextoTipo(tipo, L("EDICAONUMEROMOV")) == QLatin1String("M") && CabecalhoNumeravel(IdMov))
       if (const QString contador = ContadorNumeroMov(CabecalhoNumeracaoProc(qMov, tipo)); !contador.isEmpty())
         sequencia->JuntaContador(MdDadosApp()->GetCodColigada(), contador);
   }

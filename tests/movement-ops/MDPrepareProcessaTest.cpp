@@ -441,14 +441,15 @@ TEST_P(Processamento, NumbersFromTheHeaderItHolds)
             QStringLiteral("000043 | 9 | <nulo>"));
 }
 
-// The series counter of a sale's number is drawn in the stock sequence's statement when the
-// stock pass draws a sequence and the counter's row exists; a header holding a sequence already
-// leaves the draw to the numbering, and so does a counter missing (its message, nothing left) or
-// at the largest value (the overflow). Each way the number and the sequence are those of their
-// counters, each advanced once.
+// On PostgreSQL the series counter of a sale's number is drawn in the stock sequence's statement
+// when the stock pass draws a sequence and the counter's row exists; a header holding a sequence
+// already leaves the draw to the numbering, and so does a counter missing (its message, nothing
+// left) or at the largest value (the overflow). On SQLite, where a statement is no round trip, the
+// numbering draws it each time. Each way the number and the sequence are those of their counters,
+// each advanced once.
 TEST_P(Processamento, NumbersCounterDrawnWithTheStockSequence)
 {
-  // SQLite: the statement before the number's write draws a counter when the numbering drew it
+  // SQLite: the statement before the number's write is the numbering's draw of its counter
   static const QRegularExpression numero(QStringLiteral("^update\\s+tmov\\s+set\\s+numeromov\\b"),
                                          QRegularExpression::CaseInsensitiveOption);
   static const QRegularExpression contador(QStringLiteral("^update\\s+gautoinc\\b"),
@@ -517,7 +518,7 @@ TEST_P(Processamento, NumbersCounterDrawnWithTheStockSequence)
     ASSERT_EQ(erro, QString());
     Main->Commit();
     if (!IsPostgreSQL()) {
-      EXPECT_EQ(antesDoNumero, c.Juntos ? 0 : 1);
+      EXPECT_EQ(antesDoNumero, 1);
     }
     const int sequencia = c.Sequencia ? 7 : antes + 1;
     EXPECT_EQ(Linhas(QStringLiteral("SELECT NUMEROMOV, SEQUENCIALESTOQUE, FLAGPROCESSADO FROM TMOV WHERE IDMOV = :1"),
