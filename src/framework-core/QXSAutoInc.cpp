@@ -447,28 +447,38 @@ QList<int> TQXSAutoInc::NextValuesForEach(const QString& CodSistema, const QList
   if (junto) {
     // each counter's step where its row is and the step does not pass the largest value, as
     // Advance takes it; the rows advanced tell their value
+    // rows locked in the order of the blocks, as drawing them one by one locks them, so that
+    // this draw and one of the same counters one by one on another connection wait for each
+    // other instead of each holding a row the other needs
     thread_local QHash<qsizetype, QString> feitos;
     auto sql = feitos.constFind(Blocks.size());
     if (sql == feitos.cend()) {
-      QStringList passos, linhas;
+      QStringList passos, linhas, ordem;
       for (qsizetype i = 0; i < Blocks.size(); ++i) {
-        passos << QStringLiteral("WHEN CODCOLIGADA = ? AND CODAUTOINC = ? THEN CAST(? AS INTEGER)");
+        passos << QStringLiteral("WHEN G.CODCOLIGADA = ? AND G.CODAUTOINC = ? THEN CAST(? AS INTEGER)");
         linhas << QStringLiteral("(CODCOLIGADA = ? AND CODAUTOINC = ? AND (VALAUTOINC IS NULL OR VALAUTOINC <= ?))");
+        ordem << QStringLiteral("WHEN CODCOLIGADA = ? AND CODAUTOINC = ? THEN %1").arg(i);
       }
-      sql = feitos.insert(Blocks.size(),
-                          QStringLiteral("UPDATE GAUTOINC SET VALAUTOINC = COALESCE(VALAUTOINC, 0) + CASE %1 END WHERE "
-                                         "CODSISTEMA = ? AND (%2) RETURNING CODCOLIGADA, CODAUTOINC, VALAUTOINC")
-                              .arg(passos.join(u' '), linhas.join(QStringLiteral(" OR "))));
+      sql = feitos.insert(
+          Blocks.size(),
+          QStringLiteral("WITH L AS (SELECT CODCOLIGADA, CODAUTOINC FROM GAUTOINC WHERE CODSISTEMA = ? AND (%2) ORDER "
+                         "BY CASE %3 END FOR UPDATE) UPDATE GAUTOINC G SET VALAUTOINC = COALESCE(G.VALAUTOINC, 0) + "
+                         "CASE %1 END FROM L WHERE G.CODSISTEMA = ? AND G.CODCOLIGADA = L.CODCOLIGADA AND "
+                         "G.CODAUTOINC = L.CODAUTOINC RETURNING G.CODCOLIGADA, G.CODAUTOINC, G.VALAUTOINC")
+              .arg(passos.join(u' '), linhas.join(QStringLiteral(" OR ")), ordem.join(u' ')));
     }
     QList<TSqlValue> valores;
     const auto passo = [](const TBlock& B) { return B.Count <= 1 ? 1 : B.Count; };
-    for (qsizetype i = 0; i < Blocks.size(); ++i)
-      valores << TSqlValue{Blocks.at(i).CodColigada, ftInteger} << TSqlValue{codigos.at(i), ftString}
-              << TSqlValue{passo(Blocks.at(i)), ftInteger};
     valores << TSqlValue{sistema, ftString};
     for (qsizetype i = 0; i < Blocks.size(); ++i)
       valores << TSqlValue{Blocks.at(i).CodColigada, ftInteger} << TSqlValue{codigos.at(i), ftString}
               << TSqlValue{INT_MAX - passo(Blocks.at(i)), ftInteger};
+    for (qsizetype i = 0; i < Blocks.size(); ++i)
+      valores << TSqlValue{Blocks.at(i).CodColigada, ftInteger} << TSqlValue{codigos.at(i), ftString};
+    for (qsizetype i = 0; i < Blocks.size(); ++i)
+      valores << TSqlValue{Blocks.at(i).CodColigada, ftInteger} << TSqlValue{codigos.at(i), ftString}
+              << TSqlValue{passo(Blocks.at(i)), ftInteger};
+    valores << TSqlValue{sistema, ftString};
     QList<QVariantList> rows;
     {
       auto c = db->OpenCursor(*sql, valores);
@@ -484,9 +494,19 @@ QList<int> TQXSAutoInc::NextValuesForEach(const QString& CodSistema, const QList
         }
   }
   // the others one by one, in the order given
-  for (qsizetype i = 0; i < Blocks.size(); ++i)
-    if (!drawn.at(i))
-      firsts[i] = NextValuesFor(Blocks.at(i).CodColigada, sistema, codigos.at(i), Blocks.at(i).Count);
+  for (qsizetype i = 0; i < Blocks.size(); ++i) {
+    if (drawn.at(i))
+      continue;
+    const TBlock& b = Blocks.at(i);
+    int last = 0;
+    if (!b.Existing)
+      firsts[i] = NextValuesFor(b.CodColigada, sistema, codigos.at(i), b.Count);
+    else if (const int passo = b.Count <= 1 ? 1 : b.Count;
+             AdvanceIn(externa, db, b.CodColigada, sistema, codigos.at(i), last, passo))
+      firsts[i] = last - passo + 1;
+    else
+      firsts[i] = NoValue;
+  }
   return firsts;
 }
 

@@ -40,11 +40,14 @@ public:
   int NextValuesFor(int CodColigada, const QString& CodSistema, const QString& CodAutoInc, int Count);
   // Blocks of several counters of one system, each as NextValuesFor draws it; the first value
   // of each, in the order given. On a server, inside the caller's transaction, the existing
-  // counters advance in one statement.
+  // counters advance in one statement, their rows locked in the order given. A block marked
+  // Existing is drawn only where its row exists and its step passes no largest value, as
+  // NextExistingValue draws it; else its first is NoValue, with nothing of it changed.
   struct TBlock {
     int CodColigada = 0;
     QString CodAutoInc;
     int Count = 1;
+    bool Existing = false;
   };
   QList<int> NextValuesForEach(const QString& CodSistema, const QList<TBlock>& Blocks);
   // The next value of a counter that exists, in one statement; false, with nothing changed,

@@ -78,9 +78,24 @@ public:
   // it returns and before it goes back on a failure: the pass's last write of the products then
   // goes with the holder's next statement.
   bool EscritasComOProximo = false;
+  // A counter of the sequence's system the holder draws next in the transaction (company and
+  // code; empty: none): the pass draws it in the sequence's statement where its row exists,
+  // and hands the holder its value (Junto; null when it drew none).
+  void JuntaContador(int CodColigada, const QString& CodAutoInc)
+  {
+    FColigadaJunta = CodColigada;
+    FContadorJunto = CodAutoInc;
+  }
+  int ColigadaJunta() const { return FColigadaJunta; }
+  const QString& ContadorJunto() const { return FContadorJunto; }
+  void AdiaJunto(int Valor) { FJunto = Valor; }
+  const QVariant& Junto() const { return FJunto; }
 
 private:
   QVariant FValor;
+  int FColigadaJunta = 0;
+  QString FContadorJunto;
+  QVariant FJunto;
 };
 
 // While it lives, a value a step of the processing of movement IdMov gives to one column of

@@ -96,6 +96,14 @@ qint64 ProximoValorSerie(TQXSAutoInc* Numeracao, int CodFilial, const QString& T
 
 }  // namespace
 
+QString ContadorNumeroMov(const TCabecalhoNumeracao& Cabecalho)
+{
+  if (Cabecalho.EdicaoNumeroMov != QLatin1String("M"))
+    return QString();
+  const QString chave = ChaveContadorSerie(Cabecalho.CodFilial, Cabecalho.BuscarNumeroMov, Cabecalho.Serie);
+  return chave == chave.trimmed() ? chave : QString();
+}
+
 QString ProximoNumeroMov(bool Proximo, const QString& Mascara, const QString& Contador, TQXSAutoInc* AutoInc,
                          TDataSet* Movimento)
 {
@@ -110,7 +118,8 @@ QString MontaMarcadorTexto(int IdMov) { return u'?' + QString::number(IdMov % 10
 
 QString SeriePrincipalTmv(const TTMV* Tmv) { return Tmv ? Tmv->SeriePrincipal() : QString(); }
 
-bool NumeraMovimentoGravado(int IdMov, bool AtualizaDocumentos, bool BancoConexao, const QString& StatusProcessado)
+bool NumeraMovimentoGravado(int IdMov, bool AtualizaDocumentos, bool BancoConexao, const QString& StatusProcessado,
+                            const QString& ContadorSerie, const QVariant& ValorSerie)
 {
   const int coligada = NumColigada();
   std::unique_ptr<TQXSQuery> mov = OpenSQLQuery(
@@ -140,6 +149,8 @@ bool NumeraMovimentoGravado(int IdMov, bool AtualizaDocumentos, bool BancoConexa
   c.SegNumSequencial = NumTexto(mov.get(), "SEGNUMSEQUENCIAL");
   c.MascaraNumeroMov = NumTexto(mov.get(), "MASCARANUMEROMOV");
   c.AssociaSegNumeroCont = mov->FieldByName(QStringLiteral("ASSOCIASEGNUMEROCONT"))->AsInteger() == 1;
+  c.ContadorSerie = ContadorSerie;
+  c.ValorSerie = ValorSerie;
   return NumeraMovimentoGravado(IdMov, c, AtualizaDocumentos, BancoConexao, StatusProcessado);
 }
 
@@ -160,8 +171,13 @@ bool NumeraMovimentoGravado(int IdMov, const TCabecalhoNumeracao& Cabecalho, boo
   const bool temSegundo = !NumSemSegundo(tipoSegundo);
   bool numerado = false, processado = false;
   if (Cabecalho.EdicaoNumeroMov == QLatin1String("M")) {
-    numero = TextoNumeroMov(ProximoValorSerie(&numeracao, filial, Cabecalho.BuscarNumeroMov, Cabecalho.Serie), true,
-                            Cabecalho.MascaraNumeroMov, Cabecalho.Movimento);
+    // a value drawn ahead of the counter it would draw from
+    const bool sorteado = !Cabecalho.ValorSerie.isNull() && !Cabecalho.ContadorSerie.isEmpty() &&
+                          Cabecalho.ContadorSerie == ContadorNumeroMov(Cabecalho);
+    numero =
+        TextoNumeroMov(sorteado ? Cabecalho.ValorSerie.toLongLong()
+                                : ProximoValorSerie(&numeracao, filial, Cabecalho.BuscarNumeroMov, Cabecalho.Serie),
+                       true, Cabecalho.MascaraNumeroMov, Cabecalho.Movimento);
     // without a second number the mark of a movement not numbered goes in the same statement
     numerado = !temSegundo;
     if (!StatusProcessado.isEmpty()) {

@@ -26,8 +26,11 @@ QString ProximoNumeroMov(bool Proximo, const QString& Mascara, const QString& Co
 // on the connection context's database, else on the numbering service's. With a
 // StatusProcessado the number's statement also marks the movement processed (FLAGPROCESSADO
 // 1, a status "R" turned StatusProcessado); whether it did.
+// A value of a series counter drawn ahead (ContadorSerie, ValorSerie) is the number's when it is
+// the counter the numbering draws from.
 bool NumeraMovimentoGravado(int IdMov, bool AtualizaDocumentos, bool BancoConexao,
-                            const QString& StatusProcessado = QString());
+                            const QString& StatusProcessado = QString(), const QString& ContadorSerie = QString(),
+                            const QVariant& ValorSerie = QVariant());
 // The stored header's columns and its type's the numbering reads.
 struct TCabecalhoNumeracao {
   int CodFilial = 0;
@@ -37,12 +40,19 @@ struct TCabecalhoNumeracao {
   bool AssociaSegNumeroCont = false;
   // a stock sequence drawn and not written yet, written by the processing's marks (if any)
   QVariant SequencialEstoque;
+  // the value of series counter ContadorSerie drawn ahead for this number (null: none); taken
+  // when it is the counter the numbering draws from
+  QString ContadorSerie;
+  QVariant ValorSerie;
   // handed to the plug-in command of "ccGerarNumeroMov"
   TDataSet* Movimento = nullptr;
 };
 // The same from the header as the caller holds it, written as stored, and its type: nothing read again.
 bool NumeraMovimentoGravado(int IdMov, const TCabecalhoNumeracao& Cabecalho, bool AtualizaDocumentos, bool BancoConexao,
                             const QString& StatusProcessado = QString());
+// The series counter (current company) the numbering of Cabecalho draws its number from by one
+// statement when the counter exists; empty when it draws no number or takes another way.
+QString ContadorNumeroMov(const TCabecalhoNumeracao& Cabecalho);
 // "?" + the movement id modulo 1000 + "?!": where accounting texts wait for the number.
 QString MontaMarcadorTexto(int IdMov);
 // The type's main series.

@@ -182,6 +182,8 @@ public:
 
 private:
   void CriaDataSetsMovimento();
+  // Whether the header held open is movement IdMov as stored, posted, under the module's type.
+  bool CabecalhoNumeravel(int IdMov);
   // The product's row read with the document type and the complement's defaults when the items
   // of IdMov still ask them (false: nothing read).
   bool LeProdutoComDocumento(int IdPrd, int IdMov, const QString& Colunas, QVariantList& Produto);

@@ -4,6 +4,7 @@
 #include "MDCacheTMV.h"
 #include "MDCalculoMovimento.h"
 #include "MDConsisteMov.h"
+#include "MDDadosApp.h"
 #include "MDDefaultsMov.h"
 #include "MDEstoqueInterface.h"
 #include "MDFORMUL.h"
@@ -704,6 +705,12 @@ void TfdmPrepare::ProcessaMovimento(int IdMov, bool ContadorConexao, bool Numera
     sequencia.emplace(CurrentCodColigada(), IdMov);
     // what the pass keeps to go with the next statement is sent by the shares' guard
     sequencia->EscritasComOProximo = rateios.EnviaDe(DefaultConnection());
+    // and, where each statement is a round trip, the series counter the numbering below draws
+    // from goes in the sequence's statement
+    if (Numera && DefaultConnection()->Backend()->CanReadAhead() &&
+        TextoTipo(tipo, L("EDICAONUMEROMOV")) == QLatin1String("M") && CabecalhoNumeravel(IdMov))
+      if (const QString contador = ContadorNumeroMov(CabecalhoNumeracaoProc(qMov, tipo)); !contador.isEmpty())
+        sequencia->JuntaContador(MdDadosApp()->GetCodColigada(), contador);
   }
   if (tipo->AfetaSaldo())
     AtualizaEstoqueCabecalho(qMov, tipo, true);
@@ -744,18 +751,28 @@ void TfdmPrepare::NumeraMovimento(int IdMov, bool RenumeraLancamentos, bool Cont
 bool TfdmPrepare::NumeraMovimentoAberto(int IdMov, bool RenumeraLancamentos, bool ContadorConexao,
                                         const QString& StatusProcessado, TSequenciaEstoqueAdiada* Sequencia)
 {
+  // the number's counter drawn with the stock sequence
+  const QString contador = Sequencia ? Sequencia->ContadorJunto() : QString();
+  const QVariant valor = Sequencia ? Sequencia->Junto() : QVariant();
   // the header as posted is the stored one: the numbering reads neither it nor the type again
-  if (FTipo && qMov->Active() && qMov->State() == dsBrowse && !qMov->IsEmpty() &&
-      CampoProc(qMov, "IDMOV")->AsInteger() == IdMov && CampoProc(qMov, "CODTMV")->AsString() == FTipo->Chave()) {
+  if (CabecalhoNumeravel(IdMov)) {
     TCabecalhoNumeracao c = CabecalhoNumeracaoProc(qMov, FTipo);
     if (Sequencia && !StatusProcessado.isEmpty())
       c.SequencialEstoque = Sequencia->Pendente();
+    c.ContadorSerie = contador;
+    c.ValorSerie = valor;
     const bool marcado = NumeraMovimentoGravado(IdMov, c, RenumeraLancamentos, ContadorConexao, StatusProcessado);
     if (marcado && Sequencia)
       Sequencia->Gravada();
     return marcado;
   }
-  return NumeraMovimentoGravado(IdMov, RenumeraLancamentos, ContadorConexao, StatusProcessado);
+  return NumeraMovimentoGravado(IdMov, RenumeraLancamentos, ContadorConexao, StatusProcessado, contador, valor);
+}
+
+bool TfdmPrepare::CabecalhoNumeravel(int IdMov)
+{
+  return FTipo && qMov->Active() && qMov->State() == dsBrowse && !qMov->IsEmpty() &&
+         CampoProc(qMov, "IDMOV")->AsInteger() == IdMov && CampoProc(qMov, "CODTMV")->AsString() == FTipo->Chave();
 }
 
 void TfdmPrepare::GeraAprovacaoWorkFlow(int IdMov)

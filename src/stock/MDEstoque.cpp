@@ -1291,9 +1291,21 @@ void TEstoque::Grava()
     if (FCab.value(QStringLiteral("SEQUENCIALESTOQUE")).isNull()) {
       TQXSAutoInc autoInc;
       autoInc.SetDatabase(db, true);
-      const int seq = autoInc.NextValueSistema(QStringLiteral("SEQUENCIALESTOQUE"), QStringLiteral("T"));
+      TSequenciaEstoqueAdiada* adiada = propria ? nullptr : TSequenciaEstoqueAdiada::Do(FCodColigada, FIdMov);
+      int seq = 0;
+      // with the counter the holder draws next, where that one's row exists
+      if (adiada && !adiada->ContadorJunto().isEmpty()) {
+        const QList<int> valores =
+            autoInc.NextValuesForEach(QStringLiteral("T"),
+                                      {{PlenorbQX()->CodColigada, QStringLiteral("SEQUENCIALESTOQUE"), 1, false},
+                                       {adiada->ColigadaJunta(), adiada->ContadorJunto(), 1, true}});
+        seq = valores.at(0);
+        if (valores.at(1) != TQXSAutoInc::NoValue)
+          adiada->AdiaJunto(valores.at(1));
+      } else
+        seq = autoInc.NextValueSistema(QStringLiteral("SEQUENCIALESTOQUE"), QStringLiteral("T"));
       // a caller that writes the header afterwards in the same transaction writes it there
-      if (TSequenciaEstoqueAdiada* adiada = TSequenciaEstoqueAdiada::Do(FCodColigada, FIdMov); adiada && !propria)
+      if (adiada)
         adiada->Adia(seq);
       else
         ExecSQLCommand(QStringLiteral("UPDATE TMOV SET SEQUENCIALESTOQUE=:1 WHERE CODCOLIGADA=:2 AND IDMOV=:3"),

@@ -245,6 +245,48 @@ TEST_P(AutoInc, BlocksOfSeveralCountersAtOnce)
   EXPECT_FALSE(Main->InTransaction());
 }
 
+// Blocks marked as of existing counters, drawn with others inside a transaction and outside
+// one: each row that exists advances by its block (a NULL one from 0); a block without a row
+// (none made) or whose step would pass the largest value gives NoValue and is left as it was,
+// while the others are drawn as ever.
+TEST_P(AutoInc, BlocksOfExistingCountersOnly)
+{
+  const auto blocos = [](std::initializer_list<std::tuple<int, const char*, int, bool>> B) {
+    QList<TQXSAutoInc::TBlock> r;
+    for (const auto& [coligada, codigo, quantos, existente] : B)
+      r << TQXSAutoInc::TBlock{coligada, QString::fromLatin1(codigo), quantos, existente};
+    return r;
+  };
+  const int nenhum = TQXSAutoInc::NoValue;
+  for (const bool transacao : {true, false}) {
+    SCOPED_TRACE(transacao ? "in a transaction" : "alone");
+    ExecSQLCommandDB(Db, "DELETE FROM GAUTOINC", {});
+    Row(1, "T", "SEQ", 9);
+    Row(1, "T", "SERIE", 41);
+    Row(1, "T", "NULO", QVariant());
+    Row(1, "T", "MAIOR", INT_MAX - 1);
+    if (transacao)
+      Main->StartTransaction();
+    EXPECT_EQ(Svc.NextValuesForEach(QStringLiteral("T"), blocos({{1, "SEQ", 1, false},
+                                                                 {1, "SERIE", 1, true},
+                                                                 {1, "NULO", 2, true},
+                                                                 {1, "AUSENTE", 1, true},
+                                                                 {1, "MAIOR", 2, true},
+                                                                 {1, "NOVO", 1, false}})),
+              (QList<int>{10, 42, 1, nenhum, nenhum, 1}));
+    if (transacao)
+      Main->Commit();
+    const struct {
+      const char* Codigo;
+      QVariant Guardado;
+    } guardados[] = {
+        {"SEQ", 10}, {"SERIE", 42}, {"NULO", 2}, {"AUSENTE", QStringLiteral("sem linha")}, {"MAIOR", INT_MAX - 1},
+        {"NOVO", 1}};
+    for (const auto& g : guardados)
+      EXPECT_EQ(Stored(1, "T", g.Codigo).toString(), g.Guardado.toString()) << g.Codigo;
+  }
+}
+
 // A draw of an existing counter only: advanced by one where the row is; no row (none
 // made) or a row at the largest value is told and left as it was.
 TEST_P(AutoInc, DrawOfAnExistingCounterOnly)

@@ -441,6 +441,97 @@ TEST_P(Processamento, NumbersFromTheHeaderItHolds)
             QStringLiteral("000043 | 9 | <nulo>"));
 }
 
+// On PostgreSQL the series counter of a sale's number is drawn in the stock sequence's statement
+// when the stock pass draws a sequence and the counter's row exists; a header holding a sequence
+// already leaves the draw to the numbering, and so does a counter missing (its message, nothing
+// left) or at the largest value (the overflow). On SQLite, where a statement is no round trip, the
+// numbering draws it each time. Each way the number and the sequence are those of their counters,
+// each advanced once.
+TEST_P(Processamento, NumbersCounterDrawnWithTheStockSequence)
+{
+  // SQLite: the statement before the number's write is the numbering's draw of its counter
+  static const QRegularExpression numero(QStringLiteral("^update\\s+tmov\\s+set\\s+numeromov\\b"),
+                                         QRegularExpression::CaseInsensitiveOption);
+  static const QRegularExpression contador(QStringLiteral("^update\\s+gautoinc\\b"),
+                                           QRegularExpression::CaseInsensitiveOption);
+  // PostgreSQL: the runs of the statement drawing several counters, on the main connection
+  const auto juntos = [&] {
+    return ExecSQLValorDB(Main.get(),
+                          QStringLiteral("SELECT COALESCE(SUM(GENERIC_PLANS + CUSTOM_PLANS), 0) FROM "
+                                         "PG_PREPARED_STATEMENTS WHERE STATEMENT LIKE 'WITH L AS (SELECT CODCOLIGADA, "
+                                         "CODAUTOINC FROM GAUTOINC%'"),
+                          {}, 0)
+        .toInt();
+  };
+  const QString valor =
+      QStringLiteral("SELECT VALAUTOINC FROM GAUTOINC WHERE CODCOLIGADA = 1 AND CODSISTEMA = 'T' AND CODAUTOINC = :1");
+  const struct {
+    const char* Caso;
+    const char* Serie;  // the series counter's value before (nullptr: no row)
+    bool Sequencia;  // the header holds a stock sequence
+    int Juntos;  // PostgreSQL: runs of the statement drawing several counters
+    const char* Numero;  // empty: the processing fails with Erro
+    const char* Erro;
+  } casos[] = {
+      {"counter at 41", "41", false, 1, "000042", ""},
+      {"counter at NULL", "NULL", false, 1, "000001", ""},
+      {"header holding a sequence", "41", true, 0, "000042", ""},
+      {"no counter", nullptr, false, 1, "", "O contador sequencial geral da série A não está inicializado."},
+      {"counter at the largest value", "2147483647", false, 1, "", "Estouro de capacidade de inteiro"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.Caso);
+    Exec("DELETE FROM GAUTOINC WHERE CODAUTOINC = 'A  000000'");
+    if (c.Serie)
+      Exec(QStringLiteral("INSERT INTO GAUTOINC (CODCOLIGADA, CODSISTEMA, CODAUTOINC, VALAUTOINC) VALUES (1, 'T', "
+                          "'A  000000', %1)")
+               .arg(QLatin1String(c.Serie)));
+    const int antes = Valor(valor, {QStringLiteral("SEQUENCIALESTOQUE")}).toInt();
+    Main->StartTransaction();
+    const int id = Cabecalho();
+    Item(id, 10, 2, 50);
+    Item(id, 11, 1, 100);
+    if (c.Sequencia)
+      ExecSQLCommand(QStringLiteral("UPDATE TMOV SET SEQUENCIALESTOQUE = 7 WHERE CODCOLIGADA = 1 AND IDMOV = :1"),
+                     {id});
+    const int juntosAntes = IsPostgreSQL() ? juntos() : 0;
+    QString erro;
+    int antesDoNumero = -1;  // SQLite: whether a counter's draw goes right before the number's write
+    {
+      qxtest::TRastroSqlite rastro(DefaultConnection());
+      erro = Erro([&] { Modulo->ProcessaMovimento(id, false, true, 0); });
+      const std::vector<QString> comandos = rastro.SemControle();
+      for (size_t i = 1; i < comandos.size(); ++i)
+        if (numero.match(comandos[i]).hasMatch())
+          antesDoNumero = contador.match(comandos[i - 1]).hasMatch() ? 1 : 0;
+    }
+    if (IsPostgreSQL()) {
+      EXPECT_EQ(juntos() - juntosAntes, c.Juntos);
+    }
+    if (!*c.Numero) {
+      EXPECT_NE(erro.indexOf(QString::fromUtf8(c.Erro)), -1) << erro.toStdString();
+      Main->Rollback();
+      EXPECT_EQ(Conta(QStringLiteral("SELECT COUNT(*) FROM GAUTOINC WHERE CODAUTOINC = 'A  000000'"), {}),
+                c.Serie ? 1 : 0);
+      continue;
+    }
+    ASSERT_EQ(erro, QString());
+    Main->Commit();
+    if (!IsPostgreSQL()) {
+      EXPECT_EQ(antesDoNumero, 1);
+    }
+    const int sequencia = c.Sequencia ? 7 : antes + 1;
+    EXPECT_EQ(Linhas(QStringLiteral("SELECT NUMEROMOV, SEQUENCIALESTOQUE, FLAGPROCESSADO FROM TMOV WHERE IDMOV = :1"),
+                     {id}),
+              QStringLiteral("%1 | %2 | 1").arg(QLatin1String(c.Numero)).arg(sequencia));
+    EXPECT_EQ(Valor(valor, {QStringLiteral("A  000000")}).toInt(), QString::fromLatin1(c.Numero).toInt());
+    EXPECT_EQ(Valor(valor, {QStringLiteral("SEQUENCIALESTOQUE")}).toInt(), c.Sequencia ? antes : antes + 1);
+    EXPECT_EQ(Linhas(QStringLiteral("SELECT NUMERODOCUMENTO FROM FLAN WHERE IDMOV = :1 ORDER BY NUMERODOCUMENTO"),
+                     {id}),
+              QStringLiteral("%1/A / %1/B / %1/C").arg(QLatin1String(c.Numero)));
+  }
+}
+
 // A sale's first processing writes its header once for the calculation's values and the entries'
 // marks and once for its processed mark (with its number, or without) and stock sequence, and
 // renumbers its entries alike in one statement; an entry whose columns differ from the others'
