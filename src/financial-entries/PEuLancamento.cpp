@@ -442,6 +442,8 @@ void CompletaZeros(TDataSet* D, const char* Nome, int Tamanho)
 
 namespace {
 
+int LeiturasReferencia = 0;
+
 const QString kPagamentoCliFor =
     QStringLiteral("SELECT IDPGTO FROM FCFODEF (NOLOCK) WHERE CODCOLIGADA=:1 AND CODCFO=:2 AND CODCOLCFO=:3");
 
@@ -531,7 +533,17 @@ void TLancamento::PreparaGravacao()
   PreencheDadosCobranca();
   ArredondaCamposValor(FLan, p->NumCasasDecimais);
   if (FLan->State() == dsInsert && CampoLan("IDPGTO")->IsNull()) {
-    const QVariant idPgto = ValorDaOperacao(kPagamentoCliFor, ChavePagamentoCliFor(FLan), QVariant());
+    const int coligada = PEDadosApp()->GetCodColigada();
+    const QVariant cfo = CampoLan("CODCFO")->Value(), colCfo = CampoLan("CODCOLCFO")->Value();
+    const auto ler = [&] { return ValorDaOperacao(kPagamentoCliFor, {coligada, cfo, colCfo}, QVariant()); };
+    // kept by its key only when the party's code and company are a text and a number, which the
+    // operation's reads compare as they are
+    const bool direta = cfo.typeId() == QMetaType::QString && colCfo.typeId() == QMetaType::Int &&
+                        !qxdb::IsNullV(cfo) && !qxdb::IsNullV(colCfo);
+    if (!direta)
+      ++LeiturasReferencia;
+    const QVariant idPgto =
+        direta ? ReferenciaLida(FPagamentoLido, coligada, cfo.toString(), colCfo.toInt(), ler) : ler();
     if (!idPgto.isNull())
       CampoLan("IDPGTO")->SetValue(idPgto);
   }
@@ -714,9 +726,50 @@ void TLancamento::DefineClassificacao(int Classificacao)
   f->SetAsInteger(valor);
 }
 
+int TLancamento::LeiturasDeReferencia() { return LeiturasReferencia; }
+
+template <class T, size_t N, class L>
+const T& TLancamento::ReferenciaLida(TReferenciasLidas<T, N>& R, int Coligada, const QString& Codigo, int Outro, L Ler)
+{
+  const bool operacao = TLeiturasOperacao::Ativa();
+  TDatabase* banco = nullptr;
+  if (operacao) {
+    ResolveDatabase(banco);
+    const quint64 marca = TLeiturasOperacao::Marca();
+    for (const TReferenciaLida<T>& r : R.Linhas)
+      if (r.Marca == marca && r.Banco == banco && r.Coligada == Coligada && r.Outro == Outro && r.Codigo == Codigo)
+        return r.Linha;
+  }
+  ++LeiturasReferencia;
+  TReferenciaLida<T>& r = R.Linhas[R.Proxima];
+  R.Proxima = (R.Proxima + 1) % N;
+  r.Marca = 0;
+  r.Linha = Ler();
+  // kept only while the operation's rows stand as this read found them
+  if (operacao) {
+    r.Marca = TLeiturasOperacao::Marca();
+    r.Banco = banco;
+    r.Coligada = Coligada;
+    r.Outro = Outro;
+    r.Codigo = Codigo;
+  }
+  return r.Linha;
+}
+
+const TLinhaTipoDocumento& TLancamento::TipoDocumentoLido(int Coligada, const QString& CodTdo) const
+{
+  return ReferenciaLida(FTiposDocumentoLidos, Coligada, CodTdo, 0,
+                        [&] { return LinhaTipoDocumento(Coligada, CodTdo); });
+}
+
+const QVariantList& TLancamento::ContaCaixaLida(int Coligada, const QString& CodCxa)
+{
+  return ReferenciaLida(FContaCaixaLida, Coligada, CodCxa, 0, [&] { return LinhaContaCaixa(Coligada, CodCxa); });
+}
+
 int TLancamento::TipoDocumento(const QString& CodTdo) const
 {
-  return LinhaTipoDocumento(CampoLan("CODCOLIGADA")->AsInteger(), CodTdo).EDevolucao.toInt();
+  return TipoDocumentoLido(CampoLan("CODCOLIGADA")->AsInteger(), CodTdo).EDevolucao.toInt();
 }
 
 bool TLancamento::EhDevolucao() const { return TipoDocumento(CampoLan("CODTDO")->AsString()) == 1; }
@@ -972,7 +1025,7 @@ void TLancamento::ConsisteTipoDocumento()
   TField* tdo = CampoLan("CODTDO");
   if (tdo->IsNull())
     return;
-  const TLinhaTipoDocumento tipo = LinhaTipoDocumento(CampoLan("CODCOLIGADA")->AsInteger(), tdo->AsString());
+  const TLinhaTipoDocumento& tipo = TipoDocumentoLido(CampoLan("CODCOLIGADA")->AsInteger(), tdo->AsString());
   if (!tipo.Existe)
     throw Exception(QStringLiteral("Tipo de documento \"%1\" não encontrado.").arg(tdo->AsString()));
   const QVariant& pagRec = tipo.PagRec;
@@ -991,7 +1044,10 @@ void TLancamento::ConsisteTipoDocumento()
 
 void TLancamento::ConsisteCliFor()
 {
-  const QVariantList cliFor = LinhaCliFor(CampoLan("CODCOLCFO")->Value(), CampoLan("CODCFO")->AsString());
+  const QVariant colCfo = CampoLan("CODCOLCFO")->Value();
+  const QString cfo = CampoLan("CODCFO")->AsString();
+  const QVariantList& cliFor =
+      ReferenciaLida(FCliForLido, colCfo.toInt(), cfo, 0, [&] { return LinhaCliFor(colCfo, cfo); });
   const QVariant tipo = cliFor.isEmpty() ? QVariant() : cliFor.first();
   if (tipo.isNull())
     return;
@@ -1144,7 +1200,7 @@ void TLancamento::ConsisteContaCaixa()
   TField* cxa = CampoLan("CODCXA");
   if (Vazio(cxa))
     return;
-  const QVariantList conta = LinhaContaCaixa(CampoLan("CODCOLCXA")->AsInteger(), cxa->AsString());
+  const QVariantList& conta = ContaCaixaLida(CampoLan("CODCOLCXA")->AsInteger(), cxa->AsString());
   const QVariant ativa = conta.size() < 2 ? QVariant() : conta.at(1);
   // an account that does not exist is refused like an inactive one
   if (ativa.isNull() || ativa.toInt() == 0)

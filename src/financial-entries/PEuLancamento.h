@@ -1,5 +1,6 @@
 #pragma once
 #include "PEuPlugin.h"
+#include "PEuRelacoes.h"
 #include "core/Currency.h"
 #include "db/TField.h"
 #include <QtCore/QDate>
@@ -205,6 +206,9 @@ public:
   void SetConsistenciasDaExecucao(bool Valor);
   // Share rows the user's filter or the cost-centre check went over one by one (for tests).
   static int ChecagensDeRateio();
+  // Reference rows (document type, party, cash account, the party's payment default) the
+  // entry's completion and checks asked of the operation's reads, not having them kept (for tests).
+  static int LeiturasDeReferencia();
   void PreencheChavesRateioCCusto();
   void PreencheChavesRateioCCusto(TDataSet* Lancamento, TDataSet* Destino);
   void PreencheChavesRateioDepto();
@@ -359,6 +363,30 @@ private:
     QStringList Centros;
   };
   TConsistenciasDaExecucao FConsistencias;
+  // A reference row the entry's completion and checks read for one key, kept with the key
+  // while the operation's kept rows stand (TLeiturasOperacao::Marca) on the same database: asked
+  // again for that key, it is what the operation's reads would give. Outside an operation each
+  // ask reads.
+  template <class T> struct TReferenciaLida {
+    quint64 Marca = 0;
+    const void* Banco = nullptr;
+    int Coligada = 0, Outro = 0;
+    QString Codigo;
+    T Linha;
+  };
+  template <class T, size_t N> struct TReferenciasLidas {
+    std::array<TReferenciaLida<T>, N> Linhas;
+    size_t Proxima = 0;
+  };
+  template <class T, size_t N, class L>
+  static const T& ReferenciaLida(TReferenciasLidas<T, N>& R, int Coligada, const QString& Codigo, int Outro, L Ler);
+  // the entry's document types (its own and the invoice's, in turn), party, cash account and
+  // the party's payment default
+  mutable TReferenciasLidas<TLinhaTipoDocumento, 2> FTiposDocumentoLidos;
+  TReferenciasLidas<QVariantList, 1> FCliForLido, FContaCaixaLida;
+  TReferenciasLidas<QVariant, 1> FPagamentoLido;
+  const TLinhaTipoDocumento& TipoDocumentoLido(int Coligada, const QString& CodTdo) const;
+  const QVariantList& ContaCaixaLida(int Coligada, const QString& CodCxa);
   bool FiltraNaExecucao(int Indice, const QString& Tabela);
   void ConsisteCentroDoRateio(TDataSet* Rateio, const TField* Codigo, const TField* Coligada);
   // The fields a new accounting line of a side takes its keys and kind in, found once per

@@ -61,7 +61,7 @@ void TLancamento::PreencheDadosCobranca()
       !CobEditando(FLan) || CampoLan("PAGREC")->AsInteger() != 1)
     return;
   // the bank data of the cash account, in the account's one read of the operation
-  const QVariantList q = LinhaContaCaixa(colCxa->AsInteger(), CampoLan("CODCXA")->AsString());
+  const QVariantList& q = ContaCaixaLida(colCxa->AsInteger(), CampoLan("CODCXA")->AsString());
   if (q.size() <= kContaCaixaNroConta || q.at(kContaCaixaNroConta).isNull())
     return;
   if (CobVazio(FLan, "CNABCARTEIRA"))

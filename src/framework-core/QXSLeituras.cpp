@@ -130,7 +130,7 @@ template <class T> struct TMemoria {
 struct TOperacao {
   int Niveis = 0;
   int Leituras = 0;
-  quint64 Numero = 0, Ultimo = 0;
+  quint64 Numero = 0, Ultimo = 0, Marca = 0;
   TMemoria<QVariantList> Linhas;
   TMemoria<TRegistroOperacao> Registros;
   TMemoria<QList<QVariantList>> Tabelas;
@@ -290,6 +290,7 @@ template <class T> void GuardaDaOperacao(TMemoria<T>& Memoria, TDatabase* Databa
     return;
   ResolveDatabase(Database);
   // a row kept anew replaces what the last reads gave
+  ++Operacao.Marca;
   Memoria.Esquece();
   Memoria.Lidos.insert(Chave(Database, SQL, Values), Lido);
 }
@@ -298,8 +299,10 @@ template <class T> void GuardaDaOperacao(TMemoria<T>& Memoria, TDatabase* Databa
 
 TLeiturasOperacao::TLeiturasOperacao()
 {
-  if (Operacao.Niveis++ == 0)
+  if (Operacao.Niveis++ == 0) {
     Operacao.Numero = ++Operacao.Ultimo;
+    ++Operacao.Marca;
+  }
 }
 
 TLeiturasOperacao::~TLeiturasOperacao()
@@ -319,6 +322,8 @@ bool TLeiturasOperacao::Ativa() { return Operacao.Niveis > 0; }
 int TLeiturasOperacao::Leituras() { return Operacao.Leituras; }
 
 quint64 TLeiturasOperacao::Numero() { return Operacao.Numero; }
+
+quint64 TLeiturasOperacao::Marca() { return Operacao.Marca; }
 
 QVariantList LinhaDaOperacao(const QString& SQL, const QVariantList& Values, TDatabase* Database)
 {

@@ -24,6 +24,10 @@ public:
   static bool Ativa();
   // Which operation is under way: a new number for each outermost one, 0 without one.
   static quint64 Numero();
+  // Moves at each outermost operation's start and whenever a row is kept anew for it (the
+  // Guarda* calls below): while it stands, each statement with the same values still gives
+  // what it gave.
+  static quint64 Marca();
   // Statements read from the database for the operation under way (for tests).
   static int Leituras();
 };

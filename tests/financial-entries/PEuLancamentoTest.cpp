@@ -1,5 +1,7 @@
 #include "PEDadosApp.h"
 #include "PEuLancamento.h"
+#include "PEuMoeda.h"
+#include "QXSLeituras.h"
 #include "TabelasFinanceirasFixture.h"
 #include "db/TDataSet.h"
 #include "db/TField.h"
@@ -761,6 +763,55 @@ TEST_P(LancamentoObjeto, DateWindowsOfAnEdit)
   Param()->DataFinalEmissaoPagar = 0;
   EXPECT_EQ(falha([&] { l.ConsistePeriodoEmissao(); }), "");  // the receivables' window
   q->Cancel();
+}
+
+// The checks read each reference row (document type, party, cash account) once for its key
+// while the operation's kept rows stand, and find what the operation's own reads find: outside an
+// operation each check reads and sees a change at once; inside one, a change made meanwhile is
+// not seen until a row is kept anew for it; the next operation reads again.
+TEST_P(LancamentoObjeto, ReferenceRowsOfTheChecksKeptWhileTheOperationsRowsStand)
+{
+  Novo();
+  const QString inativa = QStringLiteral("A Conta Caixa selecionada está inativa.");
+  // the account's row as an active one reads, kept anew for the operation by one step
+  const QVariantList ativa = LinhaContaCaixa(1, QStringLiteral("CX1"));
+  ASSERT_EQ(ativa.value(1).toInt(), 1);
+  std::unique_ptr<TLeiturasOperacao> operacao;
+  const struct {
+    const char* Passo;
+    int Operacao;  // 0 none, 1 a new one, 2 the last one goes on
+    int Ativa;  // FCXA.ATIVA of CX1 before the checks
+    bool Guarda;  // the active row kept anew for the operation
+    bool Recusa;  // refused as inactive
+    int Lidas;  // document type, party and account asked of the operation's reads
+  } passos[] = {
+      {"no operation", 0, 1, false, false, 3},
+      {"no operation, account made inactive", 0, 0, false, true, 3},
+      {"operation", 1, 0, false, true, 3},
+      {"same operation, account made active", 2, 1, false, true, 0},
+      {"same operation, active row kept anew", 2, 1, true, false, 3},
+      {"same operation again", 2, 0, false, false, 0},
+      {"next operation", 1, 0, false, true, 3},
+  };
+  for (const auto& p : passos) {
+    SCOPED_TRACE(p.Passo);
+    if (p.Operacao == 0)
+      operacao.reset();
+    else if (p.Operacao == 1) {
+      operacao.reset();
+      operacao = std::make_unique<TLeiturasOperacao>();
+    }
+    ExecSQLCommandDB(Db, QStringLiteral("UPDATE FCXA SET ATIVA = :1 WHERE CODCOLIGADA = 1 AND CODCXA = 'CX1'"),
+                     {p.Ativa});
+    if (p.Guarda)
+      GuardaContaCaixa(1, QStringLiteral("CX1"), ativa);
+    const int antes = TLancamento::LeiturasDeReferencia();
+    const QString falha = Falha();
+    EXPECT_EQ(TLancamento::LeiturasDeReferencia() - antes, p.Lidas);
+    EXPECT_EQ(falha.contains(inativa), p.Recusa) << falha.toStdString();
+    // what the operation's own read of the account gives
+    EXPECT_EQ(LinhaContaCaixa(1, QStringLiteral("CX1")).value(1).toInt() == 0, p.Recusa);
+  }
 }
 
 QX_INSTANTIATE_DB_TEST(LancamentoObjeto);

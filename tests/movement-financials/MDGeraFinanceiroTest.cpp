@@ -1813,6 +1813,44 @@ TEST_P(GravacaoFinanceiro, SharesFilterAskedOnceAndEachCostCentreCheckedOncePerS
   }
 }
 
+// A save asks each reference row of its entries (document type, customer, cash account, the
+// customer's payment default) once for its key. The next save of the same generator in the same
+// operation reads the rows again with the customer and keeps them anew: a type changed in between
+// refuses it with its message and leaves no entry, and the type changed back lets the next one
+// save.
+TEST_P(GravacaoFinanceiro, ReferenceRowsOfTheEntriesAskedOncePerKeyBySave)
+{
+  TipoFinanceiro(QStringLiteral("2.2.93"), {{"CODCOLCXA", 1}, {"CODCXALAN", "CX1"}});
+  const struct {
+    int IdMov;
+    int PagRec;  // FTDO.PAGREC of DUP, set between the generation and the save
+    const char* Erro;  // a part of the refusal's message
+  } casos[] = {
+      {190, 3, nullptr},
+      {191, 2, "incompatível com o tipo de documento"},
+      {192, 3, nullptr},
+  };
+  // one generator in one operation, as a run of sales saves them
+  TLeiturasOperacao operacao;
+  financeiromov::TFinanceiro f;
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.IdMov);
+    Movimento(c.IdMov, QStringLiteral("2.2.93"));
+    ASSERT_EQ(f.GeraFinanceiroMovimento(c.IdMov), 3);
+    Exec("UPDATE FTDO SET PAGREC = :1 WHERE CODCOLIGADA = 1 AND CODTDO = 'DUP'", {c.PagRec});
+    const int antes = TLancamento::LeiturasDeReferencia();
+    const QString erro = MensagemDaGravacao(f);
+    if (c.Erro)
+      EXPECT_TRUE(erro.contains(QString::fromUtf8(c.Erro))) << erro.toStdString();
+    else {
+      EXPECT_EQ(erro, QString());
+      EXPECT_EQ(TLancamento::LeiturasDeReferencia() - antes, 4);
+    }
+    EXPECT_EQ(Linhas(QStringLiteral("SELECT COUNT(*) FROM FLAN WHERE IDMOV = %1").arg(c.IdMov)),
+              QStringList{c.Erro ? QStringLiteral("0") : QStringLiteral("3")});
+  }
+}
+
 // The save reads the entries' document types and cash account with the customer, in that one
 // statement, as they stand at the save: a type or an account changed after the generation
 // refuses the save with its message and leaves no entry.
