@@ -9,6 +9,7 @@
 #include "QXSApplication.h"
 #include "QXSBDE.h"
 #include "QXSContext.h"
+#include "db/DbWrites.h"
 #include "db/TClientDataSet.h"
 #include "db/TDatabase.h"
 #include "db/TField.h"
@@ -137,6 +138,103 @@ const QPair<const char*, int> kLookMovValorCampos[] = {{"qLookTipoLigacao", 2},
 
 }  // namespace
 
+// A field-value list that keeps the rows its statement read whole, with their columns, to open
+// on them again while they hold: the same statement and key, the same database still connected
+// since, and no write through the system since that may have changed the table.
+class TListaValores : public TQXSQuery {
+public:
+  using TQXSQuery::TQXSQuery;
+
+  // Opens on the kept rows when they hold; false, nothing done, otherwise.
+  bool AbreGuardadas()
+  {
+    if (Active() || !Guardadas())
+      return false;
+    FServindo = true;
+    try {
+      OpenWithRows(FColunas, FLinhas);
+    } catch (...) {
+      FServindo = false;
+      throw;
+    }
+    FServindo = false;
+    return true;
+  }
+  void Esquece()
+  {
+    QObject::disconnect(FDesliga);
+    FBanco.clear();
+    FColunas.clear();
+    FLinhas.clear();
+    FLendo = false;
+  }
+
+protected:
+  void InternalOpen() override
+  {
+    FLendo = false;
+    const quint64 escritas = Escritas();
+    TQXSQuery::InternalOpen();
+    if (FServindo)
+      return;
+    // the statement ran: its rows are kept as they are fetched
+    Esquece();
+    FLendo = true;
+    FEscritas = escritas;
+    FTexto = SQLText();
+    FChave = ParamByName(QStringLiteral("IDCAMPOS"))->Value();
+  }
+  bool InternalFetch(int Max, QList<QVariantList>& Rows) override
+  {
+    const qsizetype antes = Rows.size();
+    const bool mais = TQXSQuery::InternalFetch(Max, Rows);
+    if (!FLendo)
+      return mais;
+    for (qsizetype i = antes; i < Rows.size(); ++i)
+      FLinhas.append(Rows.at(i));
+    if (!mais) {
+      FLendo = false;
+      TDatabase* db = HeldDatabase();
+      if (!db || Escritas() != FEscritas) {
+        Esquece();
+        return mais;
+      }
+      for (int i = 0; i < FieldDefs()->Count(); ++i)
+        FColunas << FieldDefs()->Items(i).Name;
+      FBanco = db;
+      // its own watcher: the dataset's release of its database cuts the dataset's connections
+      FDesliga = QObject::connect(db, &TDatabase::BeforeDisconnect, &FVigia, [this] { Esquece(); });
+    }
+    return mais;
+  }
+  void InternalClose() override
+  {
+    // rows not read to their end are not kept
+    if (FLendo)
+      Esquece();
+    TQXSQuery::InternalClose();
+  }
+
+private:
+  static quint64 Escritas() { return TableWriteCount(QStringLiteral("DVALORCAMPOS")); }
+  bool Guardadas()
+  {
+    return FBanco && !FColunas.isEmpty() && FEscritas == Escritas() && FBanco == HeldDatabase() &&
+           FTexto == SQLText() && FChave == ParamByName(QStringLiteral("IDCAMPOS"))->Value();
+  }
+
+  QPointer<TDatabase> FBanco;
+  QObject FVigia;
+  QMetaObject::Connection FDesliga;
+  quint64 FEscritas = 0;
+  QString FTexto;
+  QVariant FChave;
+  QStringList FColunas;
+  QList<QVariantList> FLinhas;
+  bool FLendo = false;  // the statement's rows are being fetched and kept
+  bool FServindo = false;  // opening on the kept rows
+};
+
 TdmLookMov* dmLookMov() { return LookMovAtual(); }
 
 TdmLookMov::TdmLookMov(QObject* Owner) : TDataModule(Owner)
@@ -188,12 +286,13 @@ TdmLookMov::TdmLookMov(QObject* Owner) : TDataModule(Owner)
   };
 
   for (const auto& v : kLookMovValorCampos) {
-    auto* q = new TQXSQuery(this);
+    auto* q = new TListaValores(this);
     q->setObjectName(QLatin1String(v.first));
     q->DatabaseName = DefaultDatabaseName;
-    q->SetSQLText(QStringLiteral("SELECT CODIGO, DESCRICAO, IDVALORCAMPOS FROM DVALORCAMPOS WHERE IDCAMPOS = %1 AND "
-                                 "ATIVO = '1' ORDER BY CODIGO")
-                      .arg(v.second));
+    q->SetSQLText(
+        QStringLiteral("SELECT CODIGO, DESCRICAO, IDVALORCAMPOS FROM DVALORCAMPOS WHERE IDCAMPOS = :IDCAMPOS "
+                       "AND ATIVO = '1' ORDER BY CODIGO"));
+    q->ParamByName(QStringLiteral("IDCAMPOS"))->SetAsInteger(v.second);
     FQueriesPrincipais.insert(q->objectName(), q);
   }
 
@@ -226,6 +325,12 @@ TdmLookMov::~TdmLookMov()
 TClientDataSet* TdmLookMov::Lista(const QString& Nome) const { return FListas.value(Nome); }
 TQXSADOQuery* TdmLookMov::Query(const QString& Nome) const { return FQueries.value(Nome); }
 TQXSQuery* TdmLookMov::QueryPrincipal(const QString& Nome) const { return FQueriesPrincipais.value(Nome); }
+
+bool TdmLookMov::AbreValores(TDataSet* DataSet)
+{
+  auto* l = dynamic_cast<TListaValores*>(DataSet);
+  return l && FQueriesPrincipais.value(l->objectName()) == l && l->AbreGuardadas();
+}
 
 TClientDataSet* TdmLookMov::NovaLookup(const QString& Nome, const QString& SQL, const QStringList& Parametros)
 {

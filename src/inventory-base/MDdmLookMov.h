@@ -30,6 +30,11 @@ public:
   TClientDataSet* Lista(const QString& Nome) const;
   TQXSADOQuery* Query(const QString& Nome) const;
   TQXSQuery* QueryPrincipal(const QString& Nome) const;
+  // Opens a field-value list of QueryPrincipal that is closed on the rows it read at its last
+  // opening, without reading them again, while those rows hold (the same statement and key on
+  // the same database, connected since, and no write through the system since that may have
+  // changed their table); false, the list left as it is, otherwise.
+  bool AbreValores(TDataSet* DataSet);
 
   // Types above TipoMinimo whose code is LIKE Tipo and that the user may consult.
   void AbreLookTmv(const QString& TipoMinimo, const QString& Tipo, const QString& Usuario);

@@ -1219,8 +1219,13 @@ void TfdMDMovimento::AbreLookupsTipo()
   if (inteiro("EDITADADOSCOLETA") == 1)
     lista << daLista("cdsLookUnidadeCalcFrete") << daLista("cdsLookFormaCalcFrete");
   lista << daLista("cdsLookModalidadeTransp");
-  for (const char* q : {"qLookTipoUtilizacao", "qLookGrupoTensao", "qLookTipoLigacao"})
-    lista << (look ? look->QueryPrincipal(QLatin1String(q)) : nullptr);
+  for (const char* q : {"qLookTipoUtilizacao", "qLookGrupoTensao", "qLookTipoLigacao"}) {
+    TDataSet* d = look ? look->QueryPrincipal(QLatin1String(q)) : nullptr;
+    // a list no other form holds opens on the rows it read last, where they still hold
+    if (d && SharedDataSetCount(d) == 0)
+      look->AbreValores(d);
+    lista << d;
+  }
   lista.removeAll(nullptr);
   ActivateDataSets(lista);
   for (TDataSet* d : lista)

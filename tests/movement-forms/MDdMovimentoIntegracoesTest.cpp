@@ -6,6 +6,7 @@
 #include "LookupTyping.h"
 #include "MDdMovimento.h"
 #include "MDdMovimentoIntegracoes.h"
+#include "MDdmLookMov.h"
 #include "MDmMovimento.h"
 #include "PlenorbQX.h"
 #include "QXSControls.h"
@@ -17,6 +18,9 @@
 #include "QXSApplication.h"
 #include "QXSUserSetup.h"
 #include "UserAutz.h"
+#include "db/TDatabase.h"
+#include "db/TField.h"
+#include "db/TSqlBackend.h"
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QGroupBox>
 #include <QtWidgets/QLabel>
@@ -249,6 +253,67 @@ TEST_P(Integracoes, ValuesRegisteredSinceTheLastFormAreOffered)
     Fecha(f);
   }
   EXPECT_EQ(Base->Pending(), 0);
+}
+
+// The connection types' list read at one opening serves the next ones without being read again,
+// until a write through the system may have changed its table (one naming it, a transaction's
+// end): a change made outside the system meanwhile is seen only then, and writes of other tables
+// keep it.
+TEST_P(Integracoes, FieldValueListKeptUntilItsTableIsWritten)
+{
+  TQXSQuery* ligacao = nullptr;
+  const auto abre = [&] {
+    TfdMDMovimento* f = Edita();
+    EXPECT_TRUE(f);
+    ligacao = dmLookMov() ? dmLookMov()->QueryPrincipal(QStringLiteral("qLookTipoLigacao")) : nullptr;
+    QStringList linhas;
+    if (ligacao && ligacao->Active())
+      for (ligacao->First(); !ligacao->Eof(); ligacao->Next())
+        linhas << ligacao->FieldByName(QStringLiteral("CODIGO"))->AsString() + u'=' +
+                      ligacao->FieldByName(QStringLiteral("DESCRICAO"))->AsString();
+    if (f)
+      Fecha(f);
+    return linhas.join(u'|');
+  };
+  // a change the system does not see, on the list's own database
+  const auto fora = [&](const char* Sql) {
+    TSqlBackend* b = ligacao->Database()->Backend();
+    const QString sql = QString::fromUtf8(Sql);
+    b->Execute(b->AdaptStatement(sql), {}, sql);
+  };
+  EXPECT_EQ(abre(), QStringLiteral("03=Trifásico"));
+  ASSERT_TRUE(ligacao);
+  const struct {
+    const char* Passo;
+    std::function<void()> Faz;
+    const char* Linhas;
+  } passos[] = {
+      {"a change outside the system",
+       [&] { fora("UPDATE DVALORCAMPOS SET DESCRICAO = 'Trifásico B' WHERE IDVALORCAMPOS = 2"); }, "03=Trifásico"},
+      {"a write of other tables", [&] { Exec(QStringLiteral("UPDATE GUSRPAR SET PREFERENCIAS = NULL")); },
+       "03=Trifásico"},
+      {"a write of the table",
+       [&] {
+         Exec(
+             QStringLiteral("INSERT INTO DVALORCAMPOS (IDVALORCAMPOS, IDCAMPOS, CODIGO, DESCRICAO, ATIVO) VALUES (5, "
+                            "2, '02', 'Bifásico', '1')"));
+       },
+       "02=Bifásico|03=Trifásico B"},
+      {"another change outside",
+       [&] { fora("UPDATE DVALORCAMPOS SET DESCRICAO = 'Trifásico C' WHERE IDVALORCAMPOS = 2"); },
+       "02=Bifásico|03=Trifásico B"},
+      {"a transaction undone",
+       [&] {
+         Db->StartTransaction();
+         Db->Rollback();
+       },
+       "02=Bifásico|03=Trifásico C"},
+  };
+  for (const auto& p : passos) {
+    SCOPED_TRACE(p.Passo);
+    p.Faz();
+    EXPECT_EQ(abre(), QString::fromUtf8(p.Linhas));
+  }
 }
 
 TEST_P(Integracoes, AccreditedTaxpayerByTheTypesTaxesAndFiscalGroupOutsidePortugal)

@@ -218,6 +218,49 @@ TEST_P(BackendTransaction, WriteCountMovesWithWhatMayChangeData)
   }
 }
 
+// A table's count moves with the writes that may change it: an INSERT, UPDATE or DELETE whose
+// text names it (in any case, anywhere in the text), any statement of another kind, a commit and
+// a rollback; a write naming only other tables and a read leave it where it is.
+TEST_P(BackendTransaction, TableWriteCountMovesWithTheWritesThatNameIt)
+{
+  Exec("CREATE TABLE QXLISTA (A INTEGER NOT NULL PRIMARY KEY)");
+  const QString tabela = QStringLiteral("QXLISTA");
+  const struct {
+    const char* nome;
+    std::function<void()> passo;
+    bool move;
+  } casos[] = {
+      {"insert into another table", [&] { Insert(1); }, false},
+      {"a read of the table", [&] { Count(*Db, tabela); }, false},
+      {"insert into the table", [&] { Exec("INSERT INTO QXLISTA (A) VALUES (1)"); }, true},
+      {"update in lower case", [&] { Exec("\n  update qxLista SET A = 2"); }, true},
+      {"update of another table", [&] { Exec("UPDATE T SET A = 3 WHERE A = 1"); }, false},
+      {"delete of another table naming it", [&] { Exec("DELETE FROM T WHERE A IN (SELECT A FROM QXLISTA)"); }, true},
+      {"a cursor that deletes",
+       [&] {
+         Db->OpenCursor(QStringLiteral("DELETE FROM QXLISTA WHERE A = ?"), {{2, ftInteger}});
+       },
+       true},
+      {"a write with the next statement",
+       [&] { Db->ExecuteWithNext(QStringLiteral("INSERT INTO QXLISTA (A) VALUES (5)"), {}); }, true},
+      {"another kind of statement", [&] { Exec("CREATE TABLE QXOUTRA (A INTEGER)"); }, true},
+      {"begin", [&] { Db->StartTransaction(); }, false},
+      {"insert into another table in it", [&] { Insert(7); }, false},
+      {"commit", [&] { Db->Commit(); }, true},
+      {"begin again", [&] { Db->StartTransaction(); }, false},
+      {"rollback", [&] { Db->Rollback(); }, true},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nome);
+    const quint64 antes = TableWriteCount(tabela), todas = DbWriteCount();
+    c.passo();
+    EXPECT_EQ(TableWriteCount(tabela) != antes, c.move);
+    if (!QByteArray(c.nome).startsWith("a read") && !QByteArray(c.nome).startsWith("begin")) {
+      EXPECT_GT(DbWriteCount(), todas);
+    }
+  }
+}
+
 // A write given to go with the next statement is in the transaction before that statement
 // (a read sees it, the read prepared before in the same round trip), commits with it and is undone with it; its failure is raised at the latest
 // by the next statement or the commit, and nothing of the transaction is written.

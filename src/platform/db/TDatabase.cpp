@@ -166,7 +166,7 @@ std::unique_ptr<TSqlCursor> TDatabase::OpenCursor(const QString& Sql, const QLis
   if (!Connected())
     Open();
   if (!StatementReadsOnly(Sql))
-    CountDbWrite();
+    CountDbWrite(Sql);
   QString name;
   QList<TSqlValue> params;
   if (ParseExecStatement(Sql, Values, name, params)) {
@@ -180,7 +180,7 @@ int TDatabase::Execute(const QString& Sql, const QList<TSqlValue>& Values)
 {
   if (!Connected())
     Open();
-  CountDbWrite();
+  CountDbWrite(Sql);
   QString name;
   QList<TSqlValue> params;
   if (ParseExecStatement(Sql, Values, name, params)) {
@@ -198,7 +198,7 @@ void TDatabase::ExecuteWithNext(const QString& Sql, const QList<TSqlValue>& Valu
     CheckRowsChanged(Execute(Sql, Values), Rows);
     return;
   }
-  CountDbWrite();
+  CountDbWrite(Sql);
   FBackend->ExecuteWithNext(FBackend->AdaptStatement(Sql), Values, Sql, Rows);
 }
 
