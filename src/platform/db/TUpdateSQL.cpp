@@ -929,25 +929,27 @@ void TUpdateSQL::ApplyByPosition(TUpdateKind UpdateKind, TLobValue Lob)
     const TParamPlan& plan = ParamPlan(UpdateKind, ds, q->Params());
     QString sql;
     const qsizetype count = q->StatementForValues(sql);
-    // the values written, one after the other
-    QList<TSqlValue> values;
-    values.reserve(count);
+    // made at their full length and filled in place: a null takes its type alone
+    QList<TSqlValue> values(count);
+    TSqlValue* out = values.data();
     // the record's values read in place when all its columns are loaded
     const QVariantList* record = ds->LoadedRecordValues();
     const qsizetype kept = record ? record->size() : 0;
-    // an insert's columns that may be left out when null (InsertLeavesNullsOut): each column's
-    // mark tells whether it is written
+    // an insert's columns that may be left out when null (InsertLeavesNullsOut): the values
+    // written are put one after the other, each column's mark telling whether it is written
     const bool* free = UpdateKind == ukInsert && InsertLeavesNullsOut ? FreeColumns(q, sql, count) : nullptr;
     char* written = free ? FInsertShapes->Written.data() : nullptr;
+    qsizetype at = 0;
     for (qsizetype i = 0; i < count; ++i) {
       const TParamPlan::TBind& b = plan.Binds.at(i);
       const TField* f = b.Field;
+      TSqlValue& v = out[at++];
       if (!f) {
-        values.append(b.Param->SqlValue());
+        v = b.Param->SqlValue();
         continue;
       }
       if (b.Old) {
-        values.append(TParam::FieldSqlValue(f, f->OldValue()));
+        v = TParam::FieldSqlValue(f, f->OldValue());
         continue;
       }
       // the value as the record stores it, read once and converted only when it is not null
@@ -955,35 +957,44 @@ void TUpdateSQL::ApplyByPosition(TUpdateKind UpdateKind, TLobValue Lob)
       const QVariant& stored = slot >= 0 && slot < kept ? record->at(slot) : ds->FieldValueRef(f);
       const bool null = qxdb::IsNullV(stored);
       if (null && NullBindsAsItsType(f)) {
-        if (free && free[i] && (!values.isEmpty() || i + 1 < count)) {
-          // left out (the last column of an insert that wrote none before it stays)
+        if (free && free[i] && (at > 1 || i + 1 < count)) {
+          // left out: its place takes the next value (the last column of an insert that
+          // wrote none before it stays)
+          --at;
           written[i] = '0';
           continue;
         }
         // a null binds as a null of the field's type, as its value would: not converted first
-        values.append(TSqlValue{QVariant(), f->DataType});
+        v.DataType = f->DataType;
         continue;
       }
-      TSqlValue v;
-      if (!null) {
-        // a value stored in its field's form is bound as it stands
-        const bool asStored = b.Form != TStoredForm::Convert && qxdb::GivenBackAsStored(f, b.Form, stored);
-        if (!asStored)
-          ++tValuesConverted;
-        QVariant converted = asStored ? stored : f->ConvertValue(stored);
+      if (null)
+        v = TParam::FieldSqlValue(f, QVariant());
+      else if (b.Form != TStoredForm::Convert && qxdb::GivenBackAsStored(f, b.Form, stored)) {
+        // stored in its field's form: bound as it stands
+        if (TFieldType type; BindsAsConverted(f, stored, type)) {
+          v.Value = stored;
+          v.DataType = type;
+          continue;
+        }
+        v = TParam::FieldSqlValue(f, stored);
+      } else {
+        ++tValuesConverted;
+        QVariant converted = f->ConvertValue(stored);
         if (TFieldType type; BindsAsConverted(f, converted, type)) {
-          values.append(TSqlValue{std::move(converted), type});
+          v.Value = std::move(converted);
+          v.DataType = type;
           continue;
         }
         v = TParam::FieldSqlValue(f, converted);
-      } else
-        v = TParam::FieldSqlValue(f, QVariant());
+      }
       if (Lob && (v.DataType == ftBlob || v.DataType == ftMemo))
         v = Lob(f, v.DataType);
-      values.append(std::move(v));
     }
-    if (values.size() < count)
-      sql = InsertText(values.size());
+    if (at < count) {
+      values.resize(at);
+      sql = InsertText(at);
+    }
     // an insert of one row's values writes that row or fails: for an owner whose inserts go
     // with the next statement it goes so, without its count
     const TDBDataSet* owner = UpdateKind == ukInsert ? plan.Owner : nullptr;
