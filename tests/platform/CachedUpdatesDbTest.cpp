@@ -6,6 +6,7 @@
 #include "db/TField.h"
 #include "db/TParams.h"
 #include "db/TUpdateSQL.h"
+#include "db/WritesByPosition.h"
 #include <gtest/gtest.h>
 #include <functional>
 
@@ -1176,6 +1177,95 @@ TEST_P(CachedUpdatesDb, AnInsertLeavingNullsOutStoresTheRowThatBindingThemWould)
   insere(++id, casos[1]);
   EXPECT_EQ(lido(id), QStringLiteral("-|-|-|d"));
   EXPECT_EQ(Value("SELECT COUNT(*) FROM TNULOS").toInt(), 1);
+}
+
+// A text field of a class of its own, counting its conversions.
+class TCampoContado : public TStringField {
+public:
+  using TStringField::TStringField;
+  QVariant ConvertValue(const QVariant& Value) const override
+  {
+    ++Conversoes;
+    return TStringField::ConvertValue(Value);
+  }
+  mutable int Conversoes = 0;
+};
+
+// A write by position binds a value its record holds in its field's form as it stands, and
+// converts any other through its field as before: a text longer than its field's size set
+// since is cut to it, a number outside a range given since is refused with the field's
+// message and nothing written, a number within it is written, and a field of a class of its
+// own converts by its own conversion.
+TEST_P(CachedUpdatesDb, AWriteByPositionConvertsOnlyValuesOutOfTheirFieldsForm)
+{
+  struct TCaso {
+    const char* Nome;
+    bool Proprio;  // the client field of a class of its own
+    int Tamanho;  // the client field's size set after the value, 0: as it is
+    int Minimo, Maximo;  // the number's range set after the value
+    int Convertidos;
+    const char* Gravado;  // nullptr: refused
+  };
+  const TCaso casos[] = {
+      {"na forma dos campos", false, 0, 0, 0, 0, "novo cliente"},
+      {"texto maior que o campo", false, 5, 0, 0, 1, "novo "},
+      {"número fora da faixa", false, 0, 1, 5, 0, nullptr},
+      {"número na faixa", false, 0, 1, 500, 1, "novo cliente"},
+      {"campo de classe própria", true, 0, 0, 0, 1, "novo cliente"},
+  };
+  int id = 100;
+  for (const TCaso& c : casos) {
+    SCOPED_TRACE(c.Nome);
+    ++id;
+    auto q = Query("SELECT CODCOLIGADA, ID, CLIENTE FROM TPEDIDO WHERE CODCOLIGADA = 2 ORDER BY ID");
+    auto* coligada = new TSmallintField(q.get());
+    coligada->FieldName = QStringLiteral("CODCOLIGADA");
+    auto* numero = new TIntegerField(q.get());
+    numero->FieldName = QStringLiteral("ID");
+    TCampoContado* contado = c.Proprio ? new TCampoContado(q.get()) : nullptr;
+    TStringField* cliente = contado ? contado : new TStringField(q.get());
+    cliente->FieldName = QStringLiteral("CLIENTE");
+    cliente->Size = 30;
+    TUpdatePorPosicao upd;
+    upd.InsertSQL << QStringLiteral(
+        "INSERT INTO TPEDIDO (CODCOLIGADA, ID, CLIENTE) VALUES (:CODCOLIGADA, :ID, :CLIENTE)");
+    q->SetUpdateObject(&upd);
+    q->Open();
+    q->Append();
+    coligada->SetAsInteger(2);
+    numero->SetAsInteger(id);
+    cliente->SetAsString(QStringLiteral("novo cliente"));
+    if (c.Tamanho)
+      cliente->Size = c.Tamanho;
+    numero->MinValue = c.Minimo;
+    numero->MaxValue = c.Maximo;
+    const int proprias = contado ? contado->Conversoes : 0;
+    const quint64 antes = ValuesConvertedByPosition();
+    if (!c.Gravado) {
+      try {
+        q->Post();
+        ADD_FAILURE() << "gravou";
+      } catch (const EConvertError& e) {
+        EXPECT_EQ(
+            e.Message(),
+            QStringLiteral("%1 não é um valor válido para o campo 'ID'. O intervalo permitido é de 1 a 5").arg(id));
+      }
+      q->Cancel();
+      EXPECT_EQ(
+          Value(QStringLiteral("SELECT COUNT(*) FROM TPEDIDO WHERE ID = %1").arg(id).toUtf8().constData()).toInt(), 0);
+      continue;
+    }
+    q->Post();
+    EXPECT_EQ(ValuesConvertedByPosition() - antes, quint64(c.Convertidos));
+    if (contado) {
+      EXPECT_EQ(contado->Conversoes - proprias, 1);
+    }
+    EXPECT_EQ(
+        Value(
+            QStringLiteral("SELECT CLIENTE FROM TPEDIDO WHERE CODCOLIGADA = 2 AND ID = %1").arg(id).toUtf8().constData())
+            .toString(),
+        QString::fromUtf8(c.Gravado));
+  }
 }
 
 QX_INSTANTIATE_DB_TEST(CachedUpdatesDb);

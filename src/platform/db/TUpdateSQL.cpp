@@ -9,11 +9,13 @@
 #include "TQuery.h"
 #include "TSqlBackend.h"
 #include "TextHashes.h"
+#include "WritesByPosition.h"
 #include "core/Currency.h"
 #include "core/Exception.h"
 #include <QtCore/QRegularExpression>
 #include <QtCore/QPointer>
 #include <QtCore/QSet>
+#include <typeinfo>
 
 TDataSetUpdateObject::TDataSetUpdateObject(QObject* Owner) : QObject(Owner) {}
 
@@ -38,6 +40,65 @@ bool TDataSetUpdateObject::ApplyTo(TDataSet* Values, TUpdateKind UpdateKind)
 }
 
 // ---- TUpdateSQL ----
+
+namespace qxdb {
+
+// How a field's ConvertValue gives back a value its record stores, by the field's exact class
+// (a class made elsewhere may convert otherwise): most values are stored in their field's form.
+enum class TStoredForm : quint8 {
+  Convert,  // always converted
+  Any,  // TField and TVariantField: every value as it is
+  Integer,  // TIntegerField: an int, while the field is ftInteger of no range of its own
+  Smallint,  // TSmallintField: an int within its type's range, while it has no range of its own
+  String,  // TStringField: a text within the field's size
+  Currency,  // TBCDField: a currency value
+};
+
+TStoredForm StoredFormOf(const TField* F)
+{
+  const std::type_info& t = typeid(*F);
+  if (t == typeid(TField) || t == typeid(TVariantField))
+    return TStoredForm::Any;
+  if (t == typeid(TIntegerField))
+    return TStoredForm::Integer;
+  if (t == typeid(TSmallintField))
+    return TStoredForm::Smallint;
+  if (t == typeid(TStringField))
+    return TStoredForm::String;
+  if (t == typeid(TBCDField))
+    return TStoredForm::Currency;
+  return TStoredForm::Convert;
+}
+
+// Whether F's ConvertValue gives V (not null) back as it is, told from F's form and its
+// settings now; false: convert it.
+bool GivenBackAsStored(const TField* F, TStoredForm Form, const QVariant& V)
+{
+  // the type's id as the variant holds it (0 for a type not registered yet: converted)
+  const int type = V.data_ptr().typeInterface()->typeId.loadRelaxed();
+  switch (Form) {
+  case TStoredForm::Any: return true;
+  case TStoredForm::Integer:
+    return type == QMetaType::Int && F->DataType == ftInteger && static_cast<const TIntegerField*>(F)->MinValue == 0 &&
+           static_cast<const TIntegerField*>(F)->MaxValue == 0;
+  case TStoredForm::Smallint: {
+    if (type != QMetaType::Int || F->DataType == ftLargeint || static_cast<const TIntegerField*>(F)->MinValue != 0 ||
+        static_cast<const TIntegerField*>(F)->MaxValue != 0)
+      return false;
+    const int i = *static_cast<const int*>(V.constData());
+    return i >= -32768 && i <= 32767;
+  }
+  case TStoredForm::String:
+    return type == QMetaType::QString &&
+           (F->Size <= 0 || static_cast<const QString*>(V.constData())->size() <= F->Size);
+  case TStoredForm::Currency: return type == qMetaTypeId<Currency>();
+  default: return false;
+  }
+}
+
+}  // namespace qxdb
+
+using qxdb::TStoredForm;
 
 // A statement cut at its top-level SET and WHERE (outside quotes and parentheses).
 struct TUpdateStatement {
@@ -318,8 +379,11 @@ struct TUpdateSQL::TParamPlan {
     QString FieldName;  // the field's name when the plan was made
     bool Old;
     int FieldIndex;  // the field's position in the list, -1 without one
+    TStoredForm Form;  // how the field's conversion gives back a stored value (StoredFormOf)
   };
   QPointer<TDataSet> DataSet;
+  // the dataset as one whose inserts may go with the next statement, nullptr for another kind
+  const TDBDataSet* Owner = nullptr;
   quint64 Fields = 0;
   int FieldCount = 0;
   quint64 Params = 0;  // the generation of the parameters the binds were checked against
@@ -700,6 +764,7 @@ const TUpdateSQL::TParamPlan& TUpdateSQL::ParamPlan(TUpdateKind UpdateKind, TDat
       if (b.FieldIndex >= 0) {
         b.Field = fields->Fields(b.FieldIndex);
         b.FieldName = b.Field->FieldName;
+        b.Form = qxdb::StoredFormOf(b.Field);
       }
   } else {
     auto fresh = std::make_unique<TParamPlan>();
@@ -715,8 +780,10 @@ const TUpdateSQL::TParamPlan& TUpdateSQL::ParamPlan(TUpdateKind UpdateKind, TDat
       if (old)
         name = name.mid(4);
       TField* f = ds->FindField(name);
-      fresh->Binds.append({p, p->Name, f, f ? f->FieldName : QString(), old, f ? fields->IndexOf(f) : -1});
+      fresh->Binds.append({p, p->Name, f, f ? f->FieldName : QString(), old, f ? fields->IndexOf(f) : -1,
+                           f ? qxdb::StoredFormOf(f) : TStoredForm::Convert});
     }
+    fresh->Owner = dynamic_cast<const TDBDataSet*>(ds);
     plan = std::move(fresh);
   }
   return *plan;
@@ -842,6 +909,12 @@ const QString& TUpdateSQL::InsertText(qsizetype Kept)
   return shapes.LastText;
 }
 
+namespace {
+thread_local quint64 tValuesConverted = 0;
+}  // namespace
+
+quint64 ValuesConvertedByPosition() { return tValuesConverted; }
+
 void TUpdateSQL::ApplyByPosition(TUpdateKind UpdateKind, TLobValue Lob)
 {
   TDataSet* ds = DataSet();
@@ -895,7 +968,18 @@ void TUpdateSQL::ApplyByPosition(TUpdateKind UpdateKind, TLobValue Lob)
         v.DataType = f->DataType;
         continue;
       }
-      if (!null) {
+      if (null)
+        v = TParam::FieldSqlValue(f, QVariant());
+      else if (b.Form != TStoredForm::Convert && qxdb::GivenBackAsStored(f, b.Form, stored)) {
+        // stored in its field's form: bound as it stands
+        if (TFieldType type; BindsAsConverted(f, stored, type)) {
+          v.Value = stored;
+          v.DataType = type;
+          continue;
+        }
+        v = TParam::FieldSqlValue(f, stored);
+      } else {
+        ++tValuesConverted;
         QVariant converted = f->ConvertValue(stored);
         if (TFieldType type; BindsAsConverted(f, converted, type)) {
           v.Value = std::move(converted);
@@ -903,8 +987,7 @@ void TUpdateSQL::ApplyByPosition(TUpdateKind UpdateKind, TLobValue Lob)
           continue;
         }
         v = TParam::FieldSqlValue(f, converted);
-      } else
-        v = TParam::FieldSqlValue(f, QVariant());
+      }
       if (Lob && (v.DataType == ftBlob || v.DataType == ftMemo))
         v = Lob(f, v.DataType);
     }
@@ -914,7 +997,7 @@ void TUpdateSQL::ApplyByPosition(TUpdateKind UpdateKind, TLobValue Lob)
     }
     // an insert of one row's values writes that row or fails: for an owner whose inserts go
     // with the next statement it goes so, without its count
-    const auto* owner = UpdateKind == ukInsert ? dynamic_cast<const TDBDataSet*>(ds) : nullptr;
+    const TDBDataSet* owner = UpdateKind == ukInsert ? plan.Owner : nullptr;
     TDatabase* db = owner && owner->InsertsWithNext ? q->Database() : nullptr;
     if (db && db->InTransaction() && !RecordSavepoints(db))
       db->ExecuteWithNext(sql, values);
