@@ -28,13 +28,19 @@ double CustoFilial(int IdPrd, int CodFilial, const char* Coluna, Currency Propri
   return v.isNull() ? Proprio.ToDouble() : v.toDouble();
 }
 
-// The type's parameters each item asks for, by slot.
-TNomeCampoTMV Nome(const char* Texto) { return TNomeCampoTMV(QString::fromLatin1(Texto)); }
-template <size_t N> std::array<TNomeCampoTMV, 5> Nomes(const char (&Modelo)[N])
+// The names of the five tables' columns or parameters, by number from 1.
+std::array<QString, 5> NomesTb(const char* Modelo)
 {
   const QString m = QString::fromLatin1(Modelo);
-  return {TNomeCampoTMV(m.arg(1)), TNomeCampoTMV(m.arg(2)), TNomeCampoTMV(m.arg(3)), TNomeCampoTMV(m.arg(4)),
-          TNomeCampoTMV(m.arg(5))};
+  return {m.arg(1), m.arg(2), m.arg(3), m.arg(4), m.arg(5)};
+}
+
+// The type's parameters each item asks for, by slot.
+TNomeCampoTMV Nome(const char* Texto) { return TNomeCampoTMV(QString::fromLatin1(Texto)); }
+std::array<TNomeCampoTMV, 5> NomesTipoTb(const char* Modelo)
+{
+  const std::array<QString, 5> n = NomesTb(Modelo);
+  return {TNomeCampoTMV(n[0]), TNomeCampoTMV(n[1]), TNomeCampoTMV(n[2]), TNomeCampoTMV(n[3]), TNomeCampoTMV(n[4])};
 }
 
 struct TNomesDefaultsItem {
@@ -43,11 +49,11 @@ struct TNomesDefaultsItem {
   TNomeCampoTMV UsaDescIt = Nome("USADESCIT");
   TNomeCampoTMV QualTipoUnid = Nome("QUALTIPOUNID");
   TNomeCampoTMV CodUndPadraoIt = Nome("CODUNDPADRAOIT");
-  std::array<TNomeCampoTMV, 5> CodTbFatIt = Nomes("CODTB%1FATIT");
-  std::array<TNomeCampoTMV, 5> EdicaoTbFatIt = Nomes("EDICAOTB%1FATIT");
+  std::array<TNomeCampoTMV, 5> CodTbFatIt = NomesTipoTb("CODTB%1FATIT");
+  std::array<TNomeCampoTMV, 5> EdicaoTbFatIt = NomesTipoTb("EDICAOTB%1FATIT");
   TNomeCampoTMV EdicaoTbOrcamentoIt = Nome("EDICAOTBORCAMENTOIT");
-  std::array<TNomeCampoTMV, 5> EdicaoTbPcnIt = Nomes("EDICAOTB%1PCNIT");
-  std::array<TNomeCampoTMV, 5> CodTbPcnIt = Nomes("CODTB%1PCNIT");
+  std::array<TNomeCampoTMV, 5> EdicaoTbPcnIt = NomesTipoTb("EDICAOTB%1PCNIT");
+  std::array<TNomeCampoTMV, 5> CodTbPcnIt = NomesTipoTb("CODTB%1PCNIT");
   TNomeCampoTMV UsaMensagemIt = Nome("USAMENSAGEMIT");
   TNomeCampoTMV CodMenIt = Nome("CODMENIT");
   TNomeCampoTMV EditaCCustoIt = Nome("EditaCCustoIt");
@@ -67,13 +73,6 @@ const TNomesDefaultsItem& NomesItem()
 {
   static const TNomesDefaultsItem n;
   return n;
-}
-
-// The item's columns of the five tables, by number from 1.
-std::array<QString, 5> ColunasTb(const char* Modelo)
-{
-  const QString m = QString::fromLatin1(Modelo);
-  return {m.arg(1), m.arg(2), m.arg(3), m.arg(4), m.arg(5)};
 }
 
 }  // namespace
@@ -164,7 +163,7 @@ void PreencheDefaultsItem(TTMV* Tipo, TParams* Cab, int IdPrd, TParams* Item)
     unidade(prd->CodUndVenda);
   else if (qual == QLatin1String("F"))
     CopiaDoTipo(Item, L("CODUND"), Tipo, nomes.CodUndPadraoIt);
-  static const std::array<QString, 5> colunasFat = ColunasTb("CODTB%1FAT"), colunasPcn = ColunasTb("CODTB%1PCN");
+  static const std::array<QString, 5> colunasFat = NomesTb("CODTB%1FAT"), colunasPcn = NomesTb("CODTB%1PCN");
   for (int n = 1; n <= 5; ++n) {
     const QString& col = colunasFat[size_t(n - 1)];
     const QString doTipo = TextoTipo(Tipo, nomes.CodTbFatIt[size_t(n - 1)]);
