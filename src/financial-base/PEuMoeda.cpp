@@ -375,25 +375,46 @@ void FormataCamposValor(TDataSet* DataSet, int Decimais)
   }
 }
 
+namespace {
+
+int ValoresLidosArredondando = 0;
+
+// The raw units of a currency value's last place kept, for 0 to 3 places.
+constexpr qint64 kUnidadeDaCasa[] = {10000, 1000, 100, 10};
+
+}  // namespace
+
+// How many values ArredondaCamposValor has read through their field or rounded: a null, and
+// money held at its places already, are told from the record and not counted.
+int ValoresLidosNoArredondamento();
+int ValoresLidosNoArredondamento() { return ValoresLidosArredondando; }
+
 void ArredondaCamposValor(TDataSet* DataSet, int Decimais)
 {
   const int casasPerc = ParametrosPecuno()->NumCasasDecimaisPerc;
   const QList<TCampoValor> campos = CamposValor(DataSet);
+  // the record's values by slot, while every column of it is loaded
+  const QVariantList* linha = DataSet->LoadedRecordValues();
   for (const TCampoValor& c : campos) {
     TField* f = c.Campo;
     if (f->ReadOnly)
       continue;
     const int casas = casasPerc != Decimais && c.Percentual ? casasPerc : Decimais;
+    const int s = f->ValueSlot();
+    const QVariant& guardado = linha && s >= 0 && s < linha->size() ? linha->at(s) : DataSet->FieldValueRef(f);
+    // a null read through a field with no check of its own is a null: nothing to round
+    if (qxdb::IsNullV(guardado) && !f->OnValidate)
+      continue;
     // money held as money by a BCD or currency column is read in place, any other value once
-    const QVariant& guardado = DataSet->FieldValueRef(f);
     const bool emLugar =
         f->DataType != ftFloat && guardado.typeId() == qMetaTypeId<Currency>() && !qxdb::IsNullV(guardado);
-    // a whole amount, or one rounded to four places, is its own rounding
+    // an amount already at its places is its own rounding
     if (emLugar) {
       const qint64 bruto = static_cast<const Currency*>(guardado.constData())->Raw();
-      if (casas >= 4 || bruto % 10000 == 0)
+      if (casas >= 4 || bruto % 10000 == 0 || (casas >= 0 && bruto % kUnidadeDaCasa[casas] == 0))
         continue;
     }
+    ++ValoresLidosArredondando;
     const QVariant lido = emLugar ? QVariant() : f->Value();
     const QVariant& atual = emLugar ? guardado : lido;
     if (qxdb::IsNullV(atual))

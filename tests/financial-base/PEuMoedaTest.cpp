@@ -3,6 +3,9 @@
 #include "UiScript.h"
 #include "core/Exception.h"
 
+// How many values ArredondaCamposValor has read through their field or rounded (PEuMoeda.cpp).
+int ValoresLidosNoArredondamento();
+
 namespace {
 
 // LeCotacaoMoeda put back when a test ends.
@@ -192,6 +195,51 @@ TEST_P(MoedaDb, ValueFieldsRoundedToTheirPlaces)
   EXPECT_EQ(q->FieldByName("VALORDESCONTO")->AsCurrency(), Currency(0.5));
   EXPECT_TRUE(q->FieldByName("VALORBAIXADO")->IsNull());
   q->Cancel();
+}
+
+// A null, and money already at its places, are told from the record itself; only a value that
+// may need rounding, one held otherwise than as money (as read from the row), or a null of a
+// field with a check of its own is read through its field.
+TEST_P(MoedaDb, RoundingReadsOnlyWhatMayNeedIt)
+{
+  const QStringList colunas{"VALORORIGINAL", "JUROSDIA", "VALOROP1", "VALOROP2"};
+  const QVariantList valores{10.12, 1.235, 3.5, 10.125};
+  Lancamento(1, colunas, valores);
+  Param()->NumCasasDecimaisPerc = 3;
+  struct Caso {
+    const char* Nome;
+    int Decimais;
+    bool Escritos;  // the four values written through their fields, as money
+    bool ComConsistencia;  // VALORBAIXADO, null, checked by a handler of its own
+    int Lidos;
+    double Original, Juros, Op1, Op2;
+  };
+  const Caso casos[] = {
+      {"two places: 10.125 alone has more", 2, true, false, 1, 10.12, 1.235, 3.5, 10.13},
+      {"a null with a check of its own", 2, true, true, 2, 10.12, 1.235, 3.5, 10.13},
+      {"no places: the rate keeps its three", 0, true, false, 3, 10, 1.235, 4, 10},
+      {"four places", 4, true, false, 0, 10.12, 1.235, 3.5, 10.125},
+      {"as read from the row", 2, false, false, 4, 10.12, 1.235, 3.5, 10.13},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.Nome);
+    auto q = AbreLancamento(1);
+    if (c.ComConsistencia)
+      q->FieldByName("VALORBAIXADO")->OnValidate = [](TField*) {};
+    q->Edit();
+    if (c.Escritos)
+      for (qsizetype i = 0; i < colunas.size(); ++i)
+        q->FieldByName(colunas.at(i))->SetValue(valores.at(i));
+    const int antes = ValoresLidosNoArredondamento();
+    ArredondaCamposValor(q.get(), c.Decimais);
+    EXPECT_EQ(ValoresLidosNoArredondamento() - antes, c.Lidos);
+    EXPECT_EQ(q->FieldByName("VALORORIGINAL")->AsCurrency(), Currency(c.Original));
+    EXPECT_EQ(q->FieldByName("JUROSDIA")->AsCurrency(), Currency(c.Juros));
+    EXPECT_EQ(q->FieldByName("VALOROP1")->AsCurrency(), Currency(c.Op1));
+    EXPECT_EQ(q->FieldByName("VALOROP2")->AsCurrency(), Currency(c.Op2));
+    EXPECT_TRUE(q->FieldByName("VALORBAIXADO")->IsNull());
+    q->Cancel();
+  }
 }
 
 TEST_P(MoedaDb, SumsKeepThePositionOfTheDataSet)
