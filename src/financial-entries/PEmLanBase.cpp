@@ -568,9 +568,14 @@ void TfPEmLanBase::qLanAfterScroll(TDataSet* D)
         if (q->AfterOpen)
           q->AfterOpen(q);
       } else if ((novo || (vazios && DetalhesVazios.DataSets.contains(q))) && q->Active()) {
+        // one the run kept open empty for this entry needs only the opening's events
+        if (!novo && ReabreMantidoNoLugar(q))
+          continue;
         q->ReopenEmpty();
         if (novo)
           FVazioNoEsquema.insert(q, TAberturaVazia{TSqlBackend::SchemaGeneration(), q->SQL});
+        else
+          AbertoVazio(q);
       } else
         ReabreQuery(q);
     } else if (q->UpdatesPending())
@@ -970,6 +975,7 @@ bool TfPEmLanBase::Reinicia()
   FSqlSalvo.clear();
   FVaziosDoConjunto.clear();
   FVaziosMantidos.clear();
+  FAbertosVazios.clear();
   FTextoRelLanAdiado.clear();
   FIdRecarga = FIdAplicado = FContadorLote = 0;
   FTamanhoLote = 25;

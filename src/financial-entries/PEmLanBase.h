@@ -111,6 +111,9 @@ public:
   // after an entry's cancellation are left open, and the next entry, opened on its row read
   // with the run, opens them empty again in place (its opening's events run as a new opening's).
   void MantemVaziosDoConjunto(QList<const TDataSet*> Detalhes) { FVaziosDoConjunto = std::move(Detalhes); }
+  // The detail D of the run was just opened empty, on its text: kept open for the next entry,
+  // it may be opened again in place by the opening's events alone.
+  void AbertoVazio(const TDataSet* D);
   void ConcluiCancelamentos();
   void ValidaCancelamentoLancamento(bool CancelaVencimentoFatura, bool IgnoraOrigem);
   void CancelaLancamento(int IdLan, bool CancelaVencimentoFatura, bool LancamentoGerado, bool IgnoraOrigemMovimento,
@@ -339,6 +342,13 @@ private:
   void FechaVaziosMantidos();
   QList<const TDataSet*> FVaziosDoConjunto;
   QList<TQXSQuery*> FVaziosMantidos;
+  // The schema generation and text each detail of the run was last opened empty under.
+  QHash<const TDataSet*, TAberturaVazia> FAbertosVazios;
+  // A detail kept open empty for this entry, still as its empty opening left it (same text,
+  // same tables) and with no handler of a close, opened again in place: the events of an
+  // opening bind the entry's keys and set the fields up, with no close and no read. False,
+  // doing nothing, when any of that does not hold.
+  bool ReabreMantidoNoLugar(TQXSQuery* Q);
   // The details closed and opened again with the entries: the apportionments only when used.
   QList<TQXSQuery*> DetalhesRecarregados() const;
   bool FRecargaAdiada = false;

@@ -13,6 +13,7 @@
 #include "db/TDatabase.h"
 #include "db/TField.h"
 #include "db/TParams.h"
+#include "db/TSqlBackend.h"
 #include <QtCore/QHash>
 #include <QtCore/QScopeGuard>
 #include <QtCore/QScopedValueRollback>
@@ -333,6 +334,30 @@ int TfPEmLanBase::FechaLancamentos(bool MantemVazios)
   return id;
 }
 
+void TfPEmLanBase::AbertoVazio(const TDataSet* D)
+{
+  if (const auto* q = qobject_cast<const TQXSQuery*>(D); q && FVaziosDoConjunto.contains(D))
+    FAbertosVazios.insert(D, TAberturaVazia{TSqlBackend::SchemaGeneration(), q->SQL});
+}
+
+bool TfPEmLanBase::ReabreMantidoNoLugar(TQXSQuery* Q)
+{
+  if (!FVaziosMantidos.contains(Q) || Q->BeforeClose || Q->AfterClose)
+    return false;
+  if (!Q->Active() || Q->State() != dsBrowse || Q->UpdatesPending() || !Q->IsEmpty() || Q->Filtered() ||
+      !Q->Filter().isEmpty() || Q->OnFilterRecord || !Q->KeepDefaultFields)
+    return false;
+  // its fields are those of its empty opening while the text and the tables are the same
+  const auto it = FAbertosVazios.constFind(Q);
+  if (it == FAbertosVazios.cend() || it->Esquema != TSqlBackend::SchemaGeneration() || it->Sql != Q->SQL)
+    return false;
+  if (Q->BeforeOpen)
+    Q->BeforeOpen(Q);
+  if (Q->AfterOpen)
+    Q->AfterOpen(Q);
+  return true;
+}
+
 void TfPEmLanBase::FechaVaziosMantidos()
 {
   for (TQXSQuery* q : std::exchange(FVaziosMantidos, {})) {
@@ -373,6 +398,7 @@ void TfPEmLanBase::ConcluiCancelamentos()
   const auto esquece = qScopeGuard([this] { DetalhesVazios = {}; });
   FechaVaziosMantidos();
   FVaziosDoConjunto.clear();
+  FAbertosVazios.clear();
   FRecargaAdiada = false;
   const bool dispensada = std::exchange(FRecargaDispensada, false);
   if (FRelLanAdiado) {

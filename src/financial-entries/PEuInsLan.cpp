@@ -469,9 +469,10 @@ void TInsLan::Abre(int Id)
   for (TDataSet* d : detalhes)
     if (!d->Active()) {
       auto* q = dynamic_cast<TQuery*>(d);
-      if (q && vazios.IdLan == Id && vazios.DataSets.contains(d))
+      if (q && vazios.IdLan == Id && vazios.DataSets.contains(d)) {
         q->OpenEmpty();
-      else
+        FModulo->AbertoVazio(d);
+      } else
         d->Open();
     }
   FAbertoId = Id;

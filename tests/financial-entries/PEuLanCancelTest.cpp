@@ -6,6 +6,7 @@
 #include "PEDadosApp.h"
 #include "PEmActions.h"
 #include "QXSApplication.h"
+#include "QXSBDE.h"
 #include "UiScript.h"
 #include "PLPluginMan.h"
 #include "PlenorbQX.h"
@@ -1000,6 +1001,89 @@ TEST_P(CancelDb, InterfaceKeepsTheDetailsEmptyForTheWholeListOpen)
     // the module read again on the last entry after the run, its details open on it
     EXPECT_TRUE(ins.Modulo()->qLanContDeb->Active());
     EXPECT_EQ(ins.Modulo()->qLanContDeb->ParamByName(QStringLiteral("IDLAN"))->Value().toInt(), ids.last());
+  }
+}
+
+// Cancelling a list, a detail kept open, empty, for the next entry is opened again in place by
+// its opening's events alone: they run while it stays open, bind the entry's keys and give the
+// fields back writable. A handler of its close, or a table changed since its empty opening,
+// takes the reopening that closes it first; the entries are cancelled alike.
+TEST_P(CancelDb, InterfaceOpensTheKeptDetailsInPlaceByTheirOpeningEvents)
+{
+  struct Caso {
+    const char* Nome;
+    bool AoFechar;  // a handler of the detail's close
+    bool Esquema;  // a table created and dropped after its first opening
+    int NoLugar;  // openings of the run made while it stays open
+  };
+  int base = 400;
+  for (const Caso& c : {Caso{"sem condição", false, false, 3}, Caso{"com quem veja o fechamento", true, false, 0},
+                        Caso{"tabela mudada após a primeira", false, true, 2}}) {
+    SCOPED_TRACE(c.Nome);
+    const QList<int> ids{base + 1, base + 2, base + 3, base + 4};
+    base += 10;
+    for (int id : ids)
+      Lan(id);
+    TInsLan ins;
+    TQXSQuery* q = ins.Modulo()->qLanContDeb;
+    TDataSet* lan = ins.Modulo()->qLan;
+    struct Abertura {
+      bool Aberto;  // the detail still open when its opening's events run
+      int Entrada, Chave;  // the entry opened and the key bound
+      bool Gravavel;  // its fields writable after them
+    };
+    QList<Abertura> aberturas;
+    int fechamentos = 0;
+    if (c.AoFechar)
+      q->AfterClose = [&fechamentos](TDataSet*) { ++fechamentos; };
+    const TDataSetNotifyEvent antes = q->BeforeOpen, depois = q->AfterOpen;
+    q->BeforeOpen = [&, antes](TDataSet* D) {
+      const bool aberto = D->Active();
+      // what the last entry's work left read-only
+      for (TField* f : *D->Fields())
+        f->ReadOnly = true;
+      antes(D);
+      aberturas << Abertura{aberto, lan->Active() ? lan->FieldByName(QStringLiteral("IDLAN"))->AsInteger() : 0,
+                            q->ParamByName(QStringLiteral("IDLAN"))->Value().toInt(), false};
+    };
+    q->AfterOpen = [&, depois](TDataSet* D) {
+      depois(D);
+      const TField* f = D->FindField(QStringLiteral("IDLAN"));
+      aberturas.last().Gravavel = f && !f->ReadOnly;
+    };
+    // the next detail opened for the first entry changes the tables once
+    bool mudou = !c.Esquema;
+    TQXSQuery* credito = ins.Modulo()->qLanContCred;
+    const TDataSetNotifyEvent credAberto = credito->AfterOpen;
+    credito->AfterOpen = [&, credAberto](TDataSet* D) {
+      credAberto(D);
+      if (!mudou) {
+        mudou = true;
+        DefaultConnection()->Execute(QStringLiteral("CREATE TABLE ZESQUEMATESTE (A INTEGER)"), {});
+        DefaultConnection()->Execute(QStringLiteral("DROP TABLE ZESQUEMATESTE"), {});
+      }
+    };
+    ins.CancelaLancamentos(ids, false, QDate(2026, 4, 1));
+    for (int id : ids)
+      EXPECT_EQ(Status(id), 2) << id;
+    int noLugar = 0;
+    for (const Abertura& a : std::as_const(aberturas)) {
+      noLugar += a.Aberto ? 1 : 0;
+      EXPECT_EQ(a.Chave, a.Entrada);
+      EXPECT_TRUE(a.Gravavel) << a.Entrada;
+    }
+    EXPECT_EQ(noLugar, c.NoLugar);
+    // opened for each entry in turn, and the module read again on the last one after the run
+    QList<int> entradas;
+    for (const Abertura& a : std::as_const(aberturas))
+      if (entradas.isEmpty() || entradas.last() != a.Entrada)
+        entradas << a.Entrada;
+    EXPECT_EQ(entradas, ids);
+    if (c.AoFechar) {
+      EXPECT_GE(fechamentos, ids.size() - 1);
+    }
+    EXPECT_TRUE(q->Active());
+    EXPECT_EQ(q->ParamByName(QStringLiteral("IDLAN"))->Value().toInt(), ids.last());
   }
 }
 
