@@ -1697,7 +1697,7 @@ bool AdaptPlainStatement(const QString& Sql, const TDialectRules& Rules, QString
       continue;
     }
     TTok kind;
-    if (const qsizetype e = QxCommentEnd(s, i); e > i) {
+    if (const qsizetype e = c == u'-' || c == u'/' ? QxCommentEnd(s, i) : i; e > i) {
       i = e;
       // a line comment ended by a carriage return alone is given a line feed
       if (c == u'-' && i < n && s[i] == u'\r' && (i + 1 >= n || s[i + 1] != u'\n'))
@@ -1840,8 +1840,13 @@ bool AdaptPlainStatement(const QString& Sql, const TDialectRules& Rules, QString
   for (const TEdit& e : edits) {
     r.append(s.mid(from, e.From - from));
     if (e.Marker) {
+      // the marker's number written in place
+      char16_t number[12];
+      qsizetype at = std::size(number);
+      for (int v = ++k; v > 0; v /= 10)
+        number[--at] = char16_t(u'0' + v % 10);
       r.append(Rules.MarkerPrefix);
-      r.append(QString::number(++k));
+      r.append(QStringView(number + at, std::size(number) - at));
     } else if (e.Blank) {
       r.append(u' ');
     }
