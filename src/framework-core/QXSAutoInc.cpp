@@ -1,5 +1,7 @@
 #include "QXSAutoInc.h"
 #include "PlenorbQX.h"
+#include "QXSBDE.h"
+#include "QXSLeituras.h"
 #include "db/TDatabase.h"
 #include "db/TField.h"
 #include "db/TSqlBackend.h"
@@ -285,18 +287,19 @@ namespace {
 
 // The insert of one row whose IdColumn takes the next value of an existing counter, the step in
 // the insert's own statement; values: company, system, code, the largest value it may step from,
-// then the columns'. With Returning the statement gives the value back, and its markers are "?".
+// then the columns'. With Returning the statement gives the value back; Positional markers are "?".
 const QString& InsertJoinedWithStep(const QString& Table, const QStringList& Columns, const QString& IdColumn,
-                                    bool Returning)
+                                    bool Returning, bool Positional)
 {
   thread_local QHash<QString, QString> feitos;
-  const QString chave =
-      Table + u'\n' + Columns.join(u',') + u'\n' + IdColumn + (Returning ? QStringLiteral("\nR") : QString());
+  const QString chave = Table + u'\n' + Columns.join(u',') + u'\n' + IdColumn +
+                        (Returning ? QStringLiteral("\nR") : QString()) +
+                        (Positional ? QStringLiteral("\nP") : QString());
   auto sql = feitos.constFind(chave);
   if (sql != feitos.cend())
     return *sql;
-  const auto marca = [Returning](qsizetype I) {
-    return Returning ? QStringLiteral("?") : QStringLiteral(":%1").arg(I);
+  const auto marca = [Positional](qsizetype I) {
+    return Positional ? QStringLiteral("?") : QStringLiteral(":%1").arg(I);
   };
   QStringList marcas;
   for (qsizetype i = 0; i < Columns.size(); ++i)
@@ -350,12 +353,38 @@ void TQXSAutoInc::InsertWithNextValue(int CodColigada, const QString& CodSistema
   // the step, where the row is and the step does not pass the largest value (as Advance takes
   // it), gives its value to the row in the same statement
   if (InsertJoins(db, ExternalTransaction || db->InTransaction()) &&
-      ExecSQLCommandDB(db, InsertJoinedWithStep(Table, Columns, IdColumn, false),
+      ExecSQLCommandDB(db, InsertJoinedWithStep(Table, Columns, IdColumn, false, false),
                        QVariantList{CodColigada, sistema, codigo, INT_MAX - 1} + Values) == 1)
     return;
   // no row, or one at the largest value: nothing changed, and the long way creates the row or
   // raises the overflow
   InsertAfterDraw(db, CodColigada, sistema, codigo, Table, Columns, Values, IdColumn);
+}
+
+int TQXSAutoInc::InsertWithNextValueAfter(int CodColigada, const QString& CodSistema, const QString& CodAutoInc,
+                                          const QString& Table, const QStringList& Columns, const QVariantList& Values,
+                                          const QString& IdColumn, int Last)
+{
+  QString sistema = CodSistema, codigo = CodAutoInc;
+  CheckCodes(sistema, codigo);
+  TDatabase* db = CounterDatabase();
+  if (!InsertJoins(db, ExternalTransaction || db->InTransaction())) {
+    InsertAfterDraw(db, CodColigada, sistema, codigo, Table, Columns, Values, IdColumn);
+    return 0;
+  }
+  const QVariantList valores = QVariantList{CodColigada, sistema, codigo, INT_MAX - 1} + Values;
+  // the row held since the step to Last: this step cannot miss it
+  if (Last > 0 && Last <= INT_MAX - 1 && db->InTransaction()) {
+    ExecSQLCommandWithNextDB(db, InsertJoinedWithStep(Table, Columns, IdColumn, false, false), valores, 1);
+    return Last + 1;
+  }
+  const QList<QVariantList> linhas =
+      SelectSQLRowsDB(db, InsertJoinedWithStep(Table, Columns, IdColumn, true, false), valores, 1);
+  if (!linhas.isEmpty())
+    return linhas.first().first().toInt();
+  // no row, or one at the largest value
+  InsertAfterDraw(db, CodColigada, sistema, codigo, Table, Columns, Values, IdColumn);
+  return 0;
 }
 
 int TQXSAutoInc::InsertReturningNextValue(int CodColigada, const QString& CodSistema, const QString& CodAutoInc,
@@ -371,7 +400,7 @@ int TQXSAutoInc::InsertReturningNextValue(int CodColigada, const QString& CodSis
     valores << Values;
     QList<QVariantList> rows;
     {
-      auto c = db->OpenCursor(InsertJoinedWithStep(Table, Columns, IdColumn, true), valores);
+      auto c = db->OpenCursor(InsertJoinedWithStep(Table, Columns, IdColumn, true, true), valores);
       while (c->Fetch(2, rows)) {
       }
     }

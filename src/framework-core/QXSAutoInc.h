@@ -65,6 +65,16 @@ public:
   int InsertReturningNextValue(int CodColigada, const QString& CodSistema, const QString& CodAutoInc,
                                const QString& Table, const QStringList& Columns, const QList<TSqlValue>& Values,
                                const QString& IdColumn);
+  // As InsertWithNextValue, for a caller that inserts row after row from one counter in its
+  // transaction. Last is what this call answered last in the open transaction (0: none), when
+  // the caller knows that nothing has written to the database since: the transaction holds the
+  // counter's row, so where the joined statement runs and Last is not above the largest value it
+  // steps from, the insert goes with the database's next statement (TDatabase::ExecuteWithNext),
+  // its one row checked there. Answers the value the row took where the joined statement ran,
+  // 0 otherwise.
+  int InsertWithNextValueAfter(int CodColigada, const QString& CodSistema, const QString& CodAutoInc,
+                               const QString& Table, const QStringList& Columns, const QVariantList& Values,
+                               const QString& IdColumn, int Last);
   int NextValue(const QString& CodAutoInc);  // current company and system
   int NextValueSistema(const QString& CodAutoInc, const QString& CodSistema);  // current company
   int NextValueColigada(int CodColigada, const QString& CodAutoInc, const QString& CodSistema);

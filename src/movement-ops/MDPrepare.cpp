@@ -604,6 +604,38 @@ void TfdmPrepare::MarcaCabecalhoGravado(int IdMov)
   FEscritasCabecalho = DbWriteCount();
 }
 
+int TfdmPrepare::UltimoRateioItem(TDatabase* Db, int IdMov, int NSeqItmMov) const
+{
+  const TRateiosItem& r = FRateiosItem;
+  if (r.Valor == 0 || !Db || r.Db != Db || r.IdMov != IdMov || r.NSeqItmMov != NSeqItmMov ||
+      r.Escritas != DbWriteCount() || r.Coligada != CurrentCodColigada() || !Db->Connected() || !Db->InTransaction() ||
+      r.Transacao != TransactionNumber(Db))
+    return 0;
+  return r.Valor;
+}
+
+void TfdmPrepare::RateioItemGravado(TDatabase* Db, int IdMov, int NSeqItmMov, int Valor)
+{
+  FRateiosItem =
+      Valor == 0 || !Db
+          ? TRateiosItem()
+          : TRateiosItem{Db, TransactionNumber(Db), DbWriteCount(), CurrentCodColigada(), IdMov, NSeqItmMov, Valor};
+}
+
+void TfdmPrepare::ItemGravado(TDatabase* Db, int IdMov, int NSeqItmMov, quint64 EscritasAntes)
+{
+  TRateiosItem& r = FRateiosItem;
+  // the item's statement the one write since the last share
+  if (r.Valor == 0 || r.Db != Db || r.Escritas != EscritasAntes || DbWriteCount() != EscritasAntes + 1 ||
+      r.Transacao != TransactionNumber(Db)) {
+    r = TRateiosItem();
+    return;
+  }
+  r.Escritas = DbWriteCount();
+  r.IdMov = IdMov;
+  r.NSeqItmMov = NSeqItmMov;
+}
+
 void TfdmPrepare::CarregaMovimento(int IdMov)
 {
   FCabecalhoInserido = 0;

@@ -14,6 +14,7 @@
 
 class TParam;
 class TDataSet;
+class TDatabase;
 class TQXSQuery;
 class TQuery;
 class TTMV;
@@ -124,6 +125,14 @@ public:
   QList<TQXSQuery*> DataSetsMovimento() const;
 
   int NSeqItmMov() const { return FNSeqItmMov; }
+  // The item shares drawn in a row from their counter: the value the module's last share of
+  // item NSeqItmMov of IdMov took, while that item stands on Db in the transaction still open
+  // and nothing has written since but the module's items and shares (0 otherwise).
+  int UltimoRateioItem(TDatabase* Db, int IdMov, int NSeqItmMov) const;
+  // A share of that item written with the counter's Valor (0: not known), or the item inserted
+  // by a statement that wrote nothing else, after EscritasAntes writes.
+  void RateioItemGravado(TDatabase* Db, int IdMov, int NSeqItmMov, int Valor);
+  void ItemGravado(TDatabase* Db, int IdMov, int NSeqItmMov, quint64 EscritasAntes);
   // The header MantemCabecalhoInserido named, while the header statement still holds it.
   bool CabecalhoInserido(int IdMov) const;
   // The header InsereMovimento has just written in the transaction still open, the header
@@ -243,6 +252,17 @@ private:
   TCliForGeracao FCliForGeracao;
   int FRotinas = 0;
   quint64 FEscritasRotinas = 0;
+  // the item shares' counter as the last share drew it, its item and the write count then
+  struct TRateiosItem {
+    TDatabase* Db = nullptr;
+    quint64 Transacao = 0;
+    quint64 Escritas = 0;
+    int Coligada = 0;
+    int IdMov = 0;
+    int NSeqItmMov = 0;
+    int Valor = 0;
+  };
+  TRateiosItem FRateiosItem;
   // a processing is under way; the item shares' datasets it opened and that hold them as read
   bool FProcessando = false;
   QSet<const TDataSet*> FRateiosLidos;

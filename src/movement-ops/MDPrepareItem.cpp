@@ -14,6 +14,8 @@
 #include "QXSCopyRecord.h"
 #include "core/Exception.h"
 #include "db/DbWrites.h"
+#include "db/TDatabase.h"
+#include "db/TSqlBackend.h"
 #include "db/TClientDataSet.h"
 #include "db/TField.h"
 #include "db/TParams.h"
@@ -341,8 +343,16 @@ int ItemComComplemento(TfdmPrepare* M, TQXSQuery* Q, int IdMov, int NSeqItmMov, 
           QStringLiteral(") INSERT INTO TITMMOVCOMPL (CODCOLIGADA, IDMOV, NSEQITMMOV) VALUES (?, ?, ?)");
   for (const int v : {CurrentCodColigada(), IdMov, NSeqItmMov})
     valores << TParam::SqlValueOf(ftInteger, v);
-  const int linhas = db->Execute(sql, valores);
-  return IdPrd != 0 ? linhas : 1;
+  const quint64 antes = DbWriteCount();
+  const int escritos = IdPrd != 0 ? db->Execute(sql, valores) : (db->Execute(sql, valores), 1);
+  // the item stands as given, no trigger of its table skipping or changing it: its shares may
+  // follow the last one drawn
+  if (escritos > 0) {
+    const auto traits = db->Backend()->InsertTraits(QStringLiteral("TITMMOV"));
+    if (traits && traits->Plain)
+      M->ItemGravado(db, IdMov, NSeqItmMov, antes);
+  }
+  return escritos;
 }
 
 // The item's insert alone, written only where its product passes ConsisteProduto's checks, on

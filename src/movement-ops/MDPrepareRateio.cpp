@@ -113,6 +113,23 @@ bool RateioComContador(TDataSet* Rateios)
   return true;
 }
 
+// Whether an item share of these values is written as it is, nothing of the table refusing or
+// changing it: a table without triggers, the centre's code within its column and the value within
+// NUMERIC(15,4).
+bool RateioItemCabe(TDatabase* Db, const QString& CodCCusto, const QString& Coluna, Currency Valor)
+{
+  if (!Db || !Db->Connected())
+    return false;
+  const auto traits = Db->Backend()->InsertTraits(L("TITMMOVRATCCU"));
+  if (!traits || !traits->Plain)
+    return false;
+  const TInsertTraits::TColumn* centro = traits->Find(L("CODCCUSTO"), -1);
+  const TInsertTraits::TColumn* valor = traits->Find(Coluna, -1);
+  const double v = Valor.ToDouble();
+  return centro && valor && (CodCCusto.isNull() || centro->KeepsValue(CodCCusto)) && valor->KeepsValue(v) &&
+         qAbs(v) < 1e11;
+}
+
 // The item's value for value shares.
 Currency ValorItemRat(TDataSet* Itens, TTMV* Tipo) { return CalculaPrecoItem(Itens, Tipo); }
 
@@ -469,10 +486,20 @@ void InsereRateioCCustoItem(int IdMov, int NSeqItmMov, const QString& CodCCusto,
   if (ExcluiAnteriores)
     ExecSQLCommand(QStringLiteral("DELETE FROM TITMMOVRATCCU WHERE CODCOLIGADA=:1 AND IDMOV=:2 AND NSEQITMMOV=:3 "),
                    {coligada, IdMov, NSeqItmMov});
-  // every item share has its identifier from its counter, drawn with the share's insert
-  QXSAutoInc()->InsertWithNextValue(coligada, L("T"), L("IDITMMOVRATCCU"), L("TITMMOVRATCCU"),
-                                    {L("CODCOLIGADA"), L("IDMOV"), L("NSEQITMMOV"), L("CODCCUSTO"), ColunaRat(tipo)},
-                                    {coligada, IdMov, NSeqItmMov, CodCCusto, Valor.ToDouble()}, L("IDMOVRATCCU"));
+  // every item share has its identifier from its counter, drawn with the share's insert; one of
+  // the item the module has just written, right after its last share, goes with the next
+  // statement where the table takes the row as it is
+  TfdmPrepare* m = ModuloRat();
+  TDatabase* db = DefaultConnection();
+  const QString coluna = ColunaRat(tipo);
+  const int ultimo = m->UltimoRateioItem(db, IdMov, NSeqItmMov);
+  const int valor =
+      QXSAutoInc()->InsertWithNextValueAfter(coligada, L("T"), L("IDITMMOVRATCCU"), L("TITMMOVRATCCU"),
+                                             {L("CODCOLIGADA"), L("IDMOV"), L("NSEQITMMOV"), L("CODCCUSTO"), coluna},
+                                             {coligada, IdMov, NSeqItmMov, CodCCusto, Valor.ToDouble()},
+                                             L("IDMOVRATCCU"),
+                                             ultimo != 0 && RateioItemCabe(db, CodCCusto, coluna, Valor) ? ultimo : 0);
+  m->RateioItemGravado(db, IdMov, NSeqItmMov, valor);
 }
 
 void InsereRateioDeptoItem(int IdMov, int NSeqItmMov, int CodFilial, const QString& CodDepartamento, Currency Valor,

@@ -1584,6 +1584,83 @@ TEST_P(Processamento, ShareInsertKeptPreparedNumbersEachRow)
   Main->Rollback();
 }
 
+// The shares of a sale's items, each written right after its item: on a server the first draws
+// its number and is answered, each next one goes with the statement after it, numbered on from
+// the first. Each is written alone, and raises its own failure, after another write, for an item
+// other than the last one written, on a table with a trigger, and once its counter is at the
+// largest value; SQLite writes each alone. The rows and the counter are the same either way.
+TEST_P(Processamento, ItemSharesAfterTheFirstGoWithTheNextStatement)
+{
+  CentrosDeCusto({"A", "B", "Z"});
+  auto* pg = dynamic_cast<TPgBackend*>(DefaultConnection()->Backend());
+  const QString contador = QStringLiteral(
+      "SELECT VALAUTOINC FROM GAUTOINC WHERE CODCOLIGADA = 1 AND CODSISTEMA = 'T' AND CODAUTOINC = 'IDITMMOVRATCCU'");
+  const QString rateios = QStringLiteral(
+      "SELECT NSEQITMMOV, IDMOVRATCCU, CODCCUSTO, PERCENTUAL FROM TITMMOVRATCCU WHERE IDMOV = :1 ORDER BY 2");
+  const struct {
+    const char* Caso;
+    int Contador;
+    // after the second item: 'w' another write, 'o' the share of the first item; 't' a trigger on
+    // the shares, 'i' one on the items
+    char Antes;
+    const char* CCusto2;  // the second share's centre
+    bool Junto;  // the second share waits on a server
+    const char* Erro;  // of the second share's own call
+  } casos[] = {
+      {"each share after its item", 70, 0, "B", true, ""},
+      {"another write between", 70, 'w', "B", false, ""},
+      {"a share of the first item", 70, 'o', "B", false, ""},
+      {"a trigger refusing the centre", 70, 't', "Z", false, "centro recusado"},
+      {"a trigger on the items", 70, 'i', "B", false, ""},
+      {"the counter reaching the largest value", 2147483646, 0, "B", false, "Estouro de capacidade de inteiro"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.Caso);
+    Exec("DELETE FROM GAUTOINC WHERE CODAUTOINC = 'IDITMMOVRATCCU'");
+    Exec("INSERT INTO GAUTOINC (CODCOLIGADA, CODSISTEMA, CODAUTOINC, VALAUTOINC) VALUES (1, 'T', 'IDITMMOVRATCCU', :1)",
+         {c.Contador});
+    if (c.Antes == 't')
+      Gatilho("RATITEM", "INSERT ON TITMMOVRATCCU", "NEW.CODCCUSTO = 'Z'", "centro recusado");
+    if (c.Antes == 'i')
+      Gatilho("ITEM", "INSERT ON TITMMOV", "NEW.IDPRD = 99", "produto recusado");
+    // a first run prepares the statements a server may keep a share for
+    for (int vez = 0; vez < 2; ++vez) {
+      Main->StartTransaction();
+      const int id = Cabecalho();
+      Item(id, 10, 1, 40);
+      InsereRateioCCustoItem(id, 1, QStringLiteral("A"), Currency(100), false, QString());
+      EXPECT_EQ(pg ? pg->WaitingWrites() : 0, 0);
+      Item(id, 11, 1, 60);
+      if (c.Antes == 'w')
+        ExecSQLCommandDB(Main.get(), QStringLiteral("UPDATE GCCUSTO SET NOME = NOME WHERE CODCCUSTO = 'A'"), {});
+      const int seq = c.Antes == 'o' ? 1 : 2;
+      const QString erro =
+          Erro([&] { InsereRateioCCustoItem(id, seq, QLatin1String(c.CCusto2), Currency(100), false, QString()); });
+      if (vez == 0) {
+        Main->Rollback();
+        continue;
+      }
+      if (*c.Erro)
+        EXPECT_NE(erro.indexOf(QLatin1String(c.Erro)), -1) << qPrintable(erro);
+      else
+        EXPECT_EQ(erro, QString());
+      EXPECT_EQ(pg ? pg->WaitingWrites() : 0, pg && c.Junto ? 1 : 0);
+      if (!*c.Erro) {
+        const int n = c.Contador;
+        EXPECT_EQ(LinhasConsulta(Main.get(), rateios, {id}),
+                  (QStringList{QStringLiteral("1 | %1 | A | 100").arg(n + 1),
+                               QStringLiteral("%1 | %2 | B | 100").arg(seq).arg(n + 2)}));
+        EXPECT_EQ(LinhasConsulta(Main.get(), contador, {}), QStringList{QString::number(n + 2)});
+      }
+      Main->Rollback();
+    }
+    if (c.Antes == 't')
+      Exec(IsPostgreSQL() ? "DROP TRIGGER QX_RATITEM ON TITMMOVRATCCU" : "DROP TRIGGER QX_RATITEM");
+    if (c.Antes == 'i')
+      Exec(IsPostgreSQL() ? "DROP TRIGGER QX_ITEM ON TITMMOV" : "DROP TRIGGER QX_ITEM");
+  }
+}
+
 // A movement without shares given one for its cost centre by the processing: numbered by its
 // counter in the caller's transaction, standing, at NULL or missing (made); on SQLite one step
 // of the counter and one insert of the share.
