@@ -42,6 +42,18 @@ bool InsMesmoValor(const QVariant& Atual, const QVariant& Novo)
   const bool atualNulo = qxdb::IsNullV(Atual), novoNulo = qxdb::IsNullV(Novo);
   if (atualNulo || novoNulo)
     return atualNulo && novoNulo;
+  // two values of one of the usual types: compared as that type, as the general comparison
+  // below compares them (a currency's text holds all its digits)
+  const int tipo = Atual.typeId();
+  if (tipo == Novo.typeId()) {
+    if (tipo == QMetaType::Int)
+      return *static_cast<const int*>(Atual.constData()) == *static_cast<const int*>(Novo.constData());
+    if (tipo == QMetaType::QString)
+      return *static_cast<const QString*>(Atual.constData()) == *static_cast<const QString*>(Novo.constData());
+    if (tipo == qMetaTypeId<Currency>())
+      return static_cast<const Currency*>(Atual.constData())->Raw() ==
+             static_cast<const Currency*>(Novo.constData())->Raw();
+  }
   if (Atual == Novo)
     return true;
   const auto numero = [](const QVariant& V) {
@@ -334,14 +346,15 @@ void TInsLan::CopiaValoresNomes(TDataSet* D, const QStringList& Nomes, const QVa
 }
 
 void TInsLan::CopiaValoresCampos(const QList<TField*>& Campos, const QVariantList& Valores,
-                                 const QStringList* Protegidos, bool Copiaveis)
+                                 const QStringList* Protegidos, bool Copiaveis, const QList<qxdb::TStoredForm>* Formas)
 {
   // values stored straight into the record when nothing watches their fields
   std::optional<TDataSet::TUnwatchedValues> diretos;
   for (int i = 0; i < Campos.size(); ++i) {
     TField* f = Campos.at(i);
     const QVariant& valor = Valores.at(i);
-    if (InsMesmoValor(f->Value(), valor))
+    const qxdb::TStoredForm forma = Formas ? Formas->at(i) : qxdb::TStoredForm::Convert;
+    if (InsMesmoValor(Formas ? ValorNaForma(f->DataSet()->LoadedRecordValues(), f, forma) : f->Value(), valor))
       continue;
     const bool protegido =
         Protegidos ? Protegidos->contains(f->FieldName, Qt::CaseInsensitive) : !Copiaveis && !Copiavel(f->FieldName);
@@ -349,8 +362,28 @@ void TInsLan::CopiaValoresCampos(const QList<TField*>& Campos, const QVariantLis
       throw Exception(QStringLiteral("O campo \"%1\" não pode ser alterado.").arg(f->DisplayName()));
     if (!diretos || diretos->DataSet() != f->DataSet())
       diretos.emplace(f->DataSet());
-    diretos->Set(f, valor);
+    if (Formas && forma != qxdb::TStoredForm::Convert && !qxdb::IsNullV(valor) &&
+        qxdb::GivenBackAsStored(f, forma, valor)) {
+      ++FCopiadosNaForma;
+      diretos->SetConverted(f, valor, valor);
+    } else
+      diretos->Set(f, valor);
   }
+}
+
+QVariant TInsLan::ValorNaForma(const QVariantList* Linha, const TField* F, qxdb::TStoredForm Forma)
+{
+  const int s = F->ValueSlot();
+  if (Forma != qxdb::TStoredForm::Convert && Linha && F->FieldKind == fkData && s >= 0 && s < Linha->size()) {
+    const QVariant& v = Linha->at(s);
+    if (qxdb::IsNullV(v))
+      return QVariant();
+    if (qxdb::GivenBackAsStored(F, Forma, v)) {
+      ++FCopiadosNaForma;
+      return v;
+    }
+  }
+  return F->Value();
 }
 
 namespace {
@@ -566,7 +599,7 @@ void TInsLan::CopiaCamposDataSet(TDataSet* Origem)
     TField* f = c.Campo;
     if (f->ReadOnly || NuloNaLinha(linha, f))
       continue;
-    const QVariant v = f->Value();
+    const QVariant v = ValorNaForma(linha, f, c.FormaOrigem);
     if (qxdb::IsNullV(v))
       continue;
     FCampos << f->FieldName;
@@ -581,10 +614,15 @@ void TInsLan::CopiaCamposDataSet(TDataSet* Origem)
     q->Append();
     // the fields are found once the entry's statement is the one it is written by
     QList<TField*> campos;
+    QList<qxdb::TStoredForm> formas;
     campos.reserve(copiadas.size());
-    for (const TColunaCopiada& c : std::as_const(copiadas))
-      campos << CampoDestino(q, c, c.Campo);
-    CopiaValoresCampos(campos, FValores, nullptr, true);
+    formas.reserve(copiadas.size());
+    for (const TColunaCopiada& c : std::as_const(copiadas)) {
+      qxdb::TStoredForm forma;
+      campos << CampoDestino(q, c, c.Campo, forma);
+      formas << forma;
+    }
+    CopiaValoresCampos(campos, FValores, nullptr, true, &formas);
     if (PreencheDefaults)
       PreencheDefaultsContaCaixa(-1, q, true, false, true);
     q->Post();
@@ -960,25 +998,29 @@ void TInsLan::CopiaLinha(TDataSet* Buffer, TDataSet* Destino)
     const QList<TColunaCopiada>& colunas = ColunasCopiadas(Buffer, Destino);
     QList<TField*> campos;
     QVariantList valores;
+    QList<qxdb::TStoredForm> formas;
     campos.reserve(colunas.size());
     valores.reserve(colunas.size());
+    formas.reserve(colunas.size());
     const QVariantList* linha = Buffer->ActiveRecordValues();
     for (const TColunaCopiada& c : colunas) {
       TField* f = c.Campo;
       if (NuloNaLinha(linha, f))
         continue;
-      TField* d = CampoDestino(Destino, c, f);
+      qxdb::TStoredForm forma;
+      TField* d = CampoDestino(Destino, c, f, forma);
       if (d->ReadOnly)
         continue;
       campos << d;
-      valores << f->Value();
+      valores << ValorNaForma(linha, f, c.FormaOrigem);
+      formas << forma;
     }
     if (contabil) {
       TField* valor = Destino->FieldByNameLatin1("VALOR");
       if (!campos.contains(valor))
         FModulo->SugereValorNovaLinha(Destino);
     }
-    CopiaValoresCampos(campos, valores, nullptr, true);
+    CopiaValoresCampos(campos, valores, nullptr, true, &formas);
   }
   Destino->Post();
 }
@@ -1360,7 +1402,7 @@ const QList<TInsLan::TColunaCopiada>& TInsLan::ColunasCopiadas(TDataSet* Origem,
     TField* f = Origem->Fields(i);
     const TField* d = Destino->FindField(f->FieldName);
     if (d && d->FieldKind == fkData && FModulo->PodeAlterarCampo(f->FieldName))
-      colunas << TColunaCopiada{i, posicoes.value(d, -1), f};
+      colunas << TColunaCopiada{i, posicoes.value(d, -1), f, qxdb::StoredFormOf(f), qxdb::StoredFormOf(d)};
   }
   if (!FGravandoCache) {
     FColunasAvulsas = colunas;
@@ -1382,14 +1424,18 @@ const QList<TInsLan::TColunaCopiada>& TInsLan::ColunasCopiadas(TDataSet* Origem,
       ->Colunas;
 }
 
-TField* TInsLan::CampoDestino(TDataSet* Destino, const TColunaCopiada& Coluna, const TField* Origem)
+TField* TInsLan::CampoDestino(TDataSet* Destino, const TColunaCopiada& Coluna, const TField* Origem,
+                              qxdb::TStoredForm& Forma)
 {
   // the position found with the columns holds while the destination keeps its fields
   if (Coluna.Destino >= 0 && Coluna.Destino < Destino->FieldCount()) {
     TField* d = Destino->Fields(Coluna.Destino);
-    if (d->FieldName == Origem->FieldName && d->FieldKind == fkData)
+    if (d->FieldName == Origem->FieldName && d->FieldKind == fkData) {
+      Forma = Coluna.FormaDestino;
       return d;
+    }
   }
+  Forma = qxdb::TStoredForm::Convert;
   TField* d = Destino->FieldByName(Origem->FieldName);
   if (d->FieldKind != fkData)
     throw Exception(QStringLiteral("O campo \"%1\" não pode ser alterado.").arg(d->DisplayName()));

@@ -1,6 +1,7 @@
 #pragma once
 #include "PEuOrcamento.h"
 #include "core/Currency.h"
+#include "db/StoredForm.h"
 #include <QtCore/QDate>
 #include <QtCore/QHash>
 #include <QtCore/QList>
@@ -102,6 +103,9 @@ public:
   std::function<void(void* Dados, TDataSet* Lancamento)> OnAposGravarLancamento;
   void* DadosAposGravar = nullptr;
   int TamanhoLote() const { return FTamanhoLote; }
+  // How many values the copies of buffered rows into the entry and its details have read or
+  // stored as they stand, in their field's form, without passing them through its conversion.
+  quint64 ValoresCopiadosNaForma() const { return FCopiadosNaForma; }
   void SetTamanhoLote(int Valor);
   void SetConsisteCliFor(bool Valor);
   void SetAtualizaUltimoDocumento(bool Valor);
@@ -140,9 +144,11 @@ private:
   // Whether the entries' copies leave the buffer's column out, as Insere names them.
   bool NaoCopiadoLan(const TField* Coluna);
   // CopiaValores into data fields of DataSet, one per value. Copiaveis: the fields are columns
-  // ColunasCopiadas found, which the entry module lets copy already.
+  // ColunasCopiadas found, which the entry module lets copy already. Formas: how each field
+  // gives back a value its record stores, found with those columns; a value in its field's
+  // form is compared and stored as it stands.
   void CopiaValoresCampos(const QList<TField*>& Campos, const QVariantList& Valores, const QStringList* Protegidos,
-                          bool Copiaveis = false);
+                          bool Copiaveis = false, const QList<qxdb::TStoredForm>* Formas = nullptr);
   // The fields of D named Nomes as FieldByName finds them. The names of the last call on D
   // are kept with their fields: the same texts come again for each entry and are not looked
   // up again while D keeps its fields and they their names.
@@ -167,18 +173,26 @@ private:
   using TLinhasBuffer = QHash<int, QList<int>>;
   static TLinhasBuffer LinhasPorLancamento(TClientDataSet* Buffer);
   void CopiaDetalhes(TClientDataSet* Buffer, TDataSet* Destino, const QList<int>& Linhas);
-  // A column of Origem a copy takes, the position of its field in Destino and its field in Origem.
+  // A column of Origem a copy takes, the position of its field in Destino and its field in
+  // Origem, with how each of the two fields gives back a value its record stores.
   struct TColunaCopiada {
     int Origem;
     int Destino;
     TField* Campo;
+    qxdb::TStoredForm FormaOrigem;
+    qxdb::TStoredForm FormaDestino;
   };
   // The columns of Origem (by position) a copy into Destino may take: those the entry module
   // lets copy and Destino holds as data. Kept for the pair from one GravaCache to the next,
   // checked at the first copy of each run.
   const QList<TColunaCopiada>& ColunasCopiadas(TDataSet* Origem, TDataSet* Destino);
-  // The field of Destino that takes the column Origem, the field of the origin's column.
-  static TField* CampoDestino(TDataSet* Destino, const TColunaCopiada& Coluna, const TField* Origem);
+  // The field of Destino that takes the column Origem, the field of the origin's column, and
+  // in Forma how it gives back a stored value (the column's when found at its position).
+  static TField* CampoDestino(TDataSet* Destino, const TColunaCopiada& Coluna, const TField* Origem,
+                              qxdb::TStoredForm& Forma);
+  // F's value as F->Value() gives it, read from Linha, the values of its record (null: from
+  // the field): the stored value itself where F's conversion would give it back as it is.
+  QVariant ValorNaForma(const QVariantList* Linha, const TField* F, qxdb::TStoredForm Forma);
   std::unique_ptr<TfPEmLan> FModulo;
   bool FGravandoCache = false;
   bool FDesfeitaPeloChamador = false;
@@ -228,6 +242,7 @@ private:
   int FContador = 0;
   int FTamanhoLote = 0;
   bool FRecalculaValores = true;
+  quint64 FCopiadosNaForma = 0;
   mutable std::unique_ptr<TClientDataSet> FBufLan, FBufCont, FBufCCu, FBufDep, FBufTrb;
 };
 

@@ -9,6 +9,7 @@
 #include "UiScript.h"
 #include "db/TClientDataSet.h"
 #include "db/TDatabase.h"
+#include "db/TField.h"
 
 namespace {
 
@@ -1017,6 +1018,75 @@ TEST_P(InsLanDb, BufferedEntriesTakeTheirValuesOverTheDefaults)
       EXPECT_DOUBLE_EQ(coluna(n, "VALORBAIXADO").toDouble(), 0);
       EXPECT_FALSE(coluna(n, "VALORBAIXADO").isNull());
     }
+    ExecSQLCommandDB(Db, QStringLiteral("DELETE FROM FLAN"), {});
+  }
+}
+
+// A run copies a buffered value that is in its field's form as it stands, into the entry and
+// into its cost-centre row, and passes any other through its field's conversion as before: a
+// text longer than a size its buffer column was given since is cut to it, a number outside a
+// range given since is refused with the field's message and nothing is written, a number
+// within it is written.
+TEST_P(InsLanDb, ARunCopiesAsTheyStandOnlyTheValuesInTheirFieldsForm)
+{
+  struct Caso {
+    const char* nome;
+    bool rateio;  // the column of the cost-centre row's buffer, else of the entry's
+    const char* coluna;  // given a setting after the values
+    int tamanho;  // the size given, 0: as it is
+    int minimo, maximo;  // the range given
+    const char* gravado;  // the column as written; nullptr: refused
+  };
+  const Caso casos[] = {
+      {"na forma dos campos", false, "HISTORICO", 0, 0, 0, "Venda de chapas"},
+      {"texto maior que o campo", false, "HISTORICO", 5, 0, 0, "Venda"},
+      {"texto do rateio maior que o campo", true, "HISTORICO", 6, 0, 0, "Rateio"},
+      {"número fora da faixa", false, "CODFILIAL", 0, 2, 5, nullptr},
+      {"número na faixa", false, "CODFILIAL", 0, 1, 5, "1"},
+  };
+  quint64 naForma = 0;
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    TInsLan ins;
+    ins.PreencheDefaults = false;
+    Registra(ins, "A1", 100);
+    ins.AtribuiValor(QStringLiteral("HISTORICO"), QStringLiteral("Venda de chapas"));
+    ins.Insere();
+    Detalhe(ins, {"CODCCUSTO", "VALOR", "HISTORICO"}, {"01", 100, "Rateio das chapas"});
+    ins.InsereRateioCCusto();
+    const QString coluna = QString::fromLatin1(c.coluna);
+    TField* f = c.rateio ? ins.ColunaDetalhe(TInsLan::TDetalheLan::RateioCCusto, coluna) : ins.ColunaLancamento(coluna);
+    ASSERT_NE(f, nullptr);
+    if (c.tamanho)
+      f->Size = c.tamanho;
+    if (auto* n = dynamic_cast<TIntegerField*>(f)) {
+      n->MinValue = c.minimo;
+      n->MaxValue = c.maximo;
+    }
+    const quint64 antes = ins.ValoresCopiadosNaForma();
+    if (!c.gravado) {
+      EXPECT_EQ(Erro([&] { ins.GravaCache(); }),
+                QStringLiteral("1 não é um valor válido para o campo 'CODFILIAL'. O intervalo permitido é de 2 a 5"));
+      EXPECT_EQ(Linhas("FLAN"), 0);
+      EXPECT_EQ(Linhas("FLANRATCCU"), 0);
+      continue;
+    }
+    ins.GravaCache();
+    const quint64 copiados = ins.ValoresCopiadosNaForma() - antes;
+    // the first case copies every value as it stands; each other converts the one value
+    // out of its field's form
+    if (!naForma) {
+      naForma = copiados;
+      EXPECT_GT(naForma, 10u);
+    } else {
+      EXPECT_EQ(copiados, naForma - 1);
+    }
+    EXPECT_EQ(Valor(QStringLiteral("SELECT %1 FROM %2").arg(coluna, QLatin1String(c.rateio ? "FLANRATCCU" : "FLAN")))
+                  .toString(),
+              QString::fromUtf8(c.gravado));
+    EXPECT_EQ(Valor(QStringLiteral("SELECT VALORORIGINAL FROM FLAN")).toDouble(), 100);
+    EXPECT_EQ(Valor(QStringLiteral("SELECT VALOR FROM FLANRATCCU")).toDouble(), 100);
+    ExecSQLCommandDB(Db, QStringLiteral("DELETE FROM FLANRATCCU"), {});
     ExecSQLCommandDB(Db, QStringLiteral("DELETE FROM FLAN"), {});
   }
 }

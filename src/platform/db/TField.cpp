@@ -1,11 +1,13 @@
 #include "TField.h"
 #include "DbValues.h"
+#include "StoredForm.h"
 #include "TDataSet.h"
 #include "core/Exception.h"
 #include <QtCore/QFile>
 #include <atomic>
 #include <cmath>
 #include <limits>
+#include <typeinfo>
 #include <utility>
 
 namespace {
@@ -1389,3 +1391,47 @@ const TFieldDef* TFieldDefs::Find(const QString& Name) const
   const int i = IndexOf(Name);
   return i < 0 ? nullptr : &FList.at(i);
 }
+
+namespace qxdb {
+
+TStoredForm StoredFormOf(const TField* F)
+{
+  const std::type_info& t = typeid(*F);
+  if (t == typeid(TField) || t == typeid(TVariantField))
+    return TStoredForm::Any;
+  if (t == typeid(TIntegerField))
+    return TStoredForm::Integer;
+  if (t == typeid(TSmallintField))
+    return TStoredForm::Smallint;
+  if (t == typeid(TStringField))
+    return TStoredForm::String;
+  if (t == typeid(TBCDField))
+    return TStoredForm::Currency;
+  return TStoredForm::Convert;
+}
+
+bool GivenBackAsStored(const TField* F, TStoredForm Form, const QVariant& V)
+{
+  // the type's id as the variant holds it (0 for a type not registered yet: converted)
+  const int type = V.data_ptr().typeInterface()->typeId.loadRelaxed();
+  switch (Form) {
+  case TStoredForm::Any: return true;
+  case TStoredForm::Integer:
+    return type == QMetaType::Int && F->DataType == ftInteger && static_cast<const TIntegerField*>(F)->MinValue == 0 &&
+           static_cast<const TIntegerField*>(F)->MaxValue == 0;
+  case TStoredForm::Smallint: {
+    if (type != QMetaType::Int || F->DataType == ftLargeint || static_cast<const TIntegerField*>(F)->MinValue != 0 ||
+        static_cast<const TIntegerField*>(F)->MaxValue != 0)
+      return false;
+    const int i = *static_cast<const int*>(V.constData());
+    return i >= -32768 && i <= 32767;
+  }
+  case TStoredForm::String:
+    return type == QMetaType::QString &&
+           (F->Size <= 0 || static_cast<const QString*>(V.constData())->size() <= F->Size);
+  case TStoredForm::Currency: return type == qMetaTypeId<Currency>();
+  default: return false;
+  }
+}
+
+}  // namespace qxdb

@@ -1,6 +1,7 @@
 #include "TUpdateSQL.h"
 #include "DbValues.h"
 #include "RecordSavepoints.h"
+#include "StoredForm.h"
 #include "TDBDataSet.h"
 #include "TDataSet.h"
 #include "TDatabase.h"
@@ -40,63 +41,6 @@ bool TDataSetUpdateObject::ApplyTo(TDataSet* Values, TUpdateKind UpdateKind)
 }
 
 // ---- TUpdateSQL ----
-
-namespace qxdb {
-
-// How a field's ConvertValue gives back a value its record stores, by the field's exact class
-// (a class made elsewhere may convert otherwise): most values are stored in their field's form.
-enum class TStoredForm : quint8 {
-  Convert,  // always converted
-  Any,  // TField and TVariantField: every value as it is
-  Integer,  // TIntegerField: an int, while the field is ftInteger of no range of its own
-  Smallint,  // TSmallintField: an int within its type's range, while it has no range of its own
-  String,  // TStringField: a text within the field's size
-  Currency,  // TBCDField: a currency value
-};
-
-TStoredForm StoredFormOf(const TField* F)
-{
-  const std::type_info& t = typeid(*F);
-  if (t == typeid(TField) || t == typeid(TVariantField))
-    return TStoredForm::Any;
-  if (t == typeid(TIntegerField))
-    return TStoredForm::Integer;
-  if (t == typeid(TSmallintField))
-    return TStoredForm::Smallint;
-  if (t == typeid(TStringField))
-    return TStoredForm::String;
-  if (t == typeid(TBCDField))
-    return TStoredForm::Currency;
-  return TStoredForm::Convert;
-}
-
-// Whether F's ConvertValue gives V (not null) back as it is, told from F's form and its
-// settings now; false: convert it.
-bool GivenBackAsStored(const TField* F, TStoredForm Form, const QVariant& V)
-{
-  // the type's id as the variant holds it (0 for a type not registered yet: converted)
-  const int type = V.data_ptr().typeInterface()->typeId.loadRelaxed();
-  switch (Form) {
-  case TStoredForm::Any: return true;
-  case TStoredForm::Integer:
-    return type == QMetaType::Int && F->DataType == ftInteger && static_cast<const TIntegerField*>(F)->MinValue == 0 &&
-           static_cast<const TIntegerField*>(F)->MaxValue == 0;
-  case TStoredForm::Smallint: {
-    if (type != QMetaType::Int || F->DataType == ftLargeint || static_cast<const TIntegerField*>(F)->MinValue != 0 ||
-        static_cast<const TIntegerField*>(F)->MaxValue != 0)
-      return false;
-    const int i = *static_cast<const int*>(V.constData());
-    return i >= -32768 && i <= 32767;
-  }
-  case TStoredForm::String:
-    return type == QMetaType::QString &&
-           (F->Size <= 0 || static_cast<const QString*>(V.constData())->size() <= F->Size);
-  case TStoredForm::Currency: return type == qMetaTypeId<Currency>();
-  default: return false;
-  }
-}
-
-}  // namespace qxdb
 
 using qxdb::TStoredForm;
 
