@@ -31,6 +31,10 @@ QAbstractItemDelegate* NewGridDelegate(TQXSDBGrid* Grid);
 
 namespace {
 
+// A header section's size from its title, measured once for its text, fonts, sort marks,
+// orientation and style, in this header or in another (Medida: the header's own measure).
+QSize TamanhoTitulo(const QHeaderView* Cabecalho, int Logical, const std::function<QSize()>& Medida);
+
 // The row titles. A title is the current record's mark or nothing, so the size the rows'
 // titles ask for is that of a marked title and of a plain one, among the rows the header
 // measures (the first and the last hundred), without measuring each row again.
@@ -52,6 +56,12 @@ public:
     if (marcada >= 0 && marcada < n && (marcada < 100 || marcada >= n - 100))
       s = s.expandedTo(sectionSizeFromContents(marcada));
     return s;
+  }
+
+protected:
+  QSize sectionSizeFromContents(int Logical) const override
+  {
+    return TamanhoTitulo(this, Logical, [&] { return QHeaderView::sectionSizeFromContents(Logical); });
   }
 };
 
@@ -92,61 +102,69 @@ protected:
       FMedido = false;
     return QHeaderView::viewportEvent(E);
   }
-  QSize sectionSizeFromContents(int Logical) const override { return TamanhoTitulo(Logical); }
+  QSize sectionSizeFromContents(int Logical) const override
+  {
+    return TamanhoTitulo(this, Logical, [&] { return QHeaderView::sectionSizeFromContents(Logical); });
+  }
 
 private:
-  QSize TamanhoTitulo(int Logical) const;
-
   mutable QVariantList FChave;
   mutable QSize FTamanho;
   mutable bool FMedido = false;
 };
 
-// What a title's size is made of: its text in its font made bold, its sort mark and the
-// header's style and resolution.
+// What a title's size is made of: its text (a null one takes no margin) in its font made
+// bold, its sort mark, the header's orientation, style and resolution.
 struct TTituloMedido {
   const QStyle* Estilo;
   QString NomeEstilo;
   int Dpi;
   QFont Fonte;
   bool Ordem;
+  Qt::Orientation Orientacao;
+  bool Nulo;
   QString Texto;
   bool operator==(const TTituloMedido& O) const
   {
-    return Estilo == O.Estilo && Dpi == O.Dpi && Ordem == O.Ordem && Texto == O.Texto && NomeEstilo == O.NomeEstilo &&
-           Fonte == O.Fonte;
+    return Estilo == O.Estilo && Dpi == O.Dpi && Ordem == O.Ordem && Orientacao == O.Orientacao && Nulo == O.Nulo &&
+           Texto == O.Texto && NomeEstilo == O.NomeEstilo && Fonte == O.Fonte;
   }
 };
 
 size_t qHash(const TTituloMedido& T, size_t Seed = 0)
 {
-  return qHashMulti(Seed, quintptr(T.Estilo), T.Dpi, T.Ordem, T.Texto, T.Fonte);
+  return qHashMulti(Seed, quintptr(T.Estilo), T.Dpi, T.Ordem, int(T.Orientacao), T.Nulo, T.Texto, T.Fonte);
 }
 
 // A title measured once, in this grid or in another, is not measured again. Titles with an
 // icon or a size of their own, and headers under a style sheet, are measured as Qt measures
 // them.
-QSize TTitulosColunas::TamanhoTitulo(int Logical) const
+QSize TamanhoTitulo(const QHeaderView* Cabecalho, int Logical, const std::function<QSize()>& Medida)
 {
-  ensurePolished();
-  const QAbstractItemModel* m = model();
-  if (!m || style()->inherits("QStyleSheetStyle") ||
-      m->headerData(Logical, orientation(), Qt::SizeHintRole).isValid() ||
-      m->headerData(Logical, orientation(), Qt::DecorationRole).isValid())
-    return QHeaderView::sectionSizeFromContents(Logical);
-  const QVariant fonteTitulo = m->headerData(Logical, orientation(), Qt::FontRole);
-  TTituloMedido chave{style(),
-                      style()->name(),
-                      logicalDpiX(),
-                      fonteTitulo.isValid() && fonteTitulo.canConvert<QFont>() ? fonteTitulo.value<QFont>() : font(),
-                      isSortIndicatorShown(),
-                      m->headerData(Logical, orientation(), Qt::DisplayRole).toString()};
+  Cabecalho->ensurePolished();
+  const QAbstractItemModel* m = Cabecalho->model();
+  const Qt::Orientation o = Cabecalho->orientation();
+  QStyle* estilo = Cabecalho->style();
+  if (!m || estilo->inherits("QStyleSheetStyle") || m->headerData(Logical, o, Qt::SizeHintRole).isValid() ||
+      m->headerData(Logical, o, Qt::DecorationRole).isValid())
+    return Medida();
+  const QVariant fonteTitulo = m->headerData(Logical, o, Qt::FontRole);
+  const QString texto = m->headerData(Logical, o, Qt::DisplayRole).toString();
+  TTituloMedido chave{estilo,
+                      estilo->name(),
+                      Cabecalho->logicalDpiX(),
+                      fonteTitulo.isValid() && fonteTitulo.canConvert<QFont>() ? fonteTitulo.value<QFont>()
+                                                                               : Cabecalho->font(),
+                      Cabecalho->isSortIndicatorShown(),
+                      o,
+                      texto.isNull(),
+                      texto};
   chave.Fonte.setBold(true);
   static QHash<TTituloMedido, QSize> medidos;
   const auto achado = medidos.constFind(chave);
   if (achado != medidos.constEnd())
     return *achado;
-  const QSize tamanho = QHeaderView::sectionSizeFromContents(Logical);
+  const QSize tamanho = Medida();
   if (medidos.size() >= 4096)
     medidos.clear();
   medidos.insert(std::move(chave), tamanho);

@@ -10,6 +10,8 @@
 #include <QtTest/QSignalSpy>
 #include <QtTest/QTest>
 #include <QtWidgets/QHeaderView>
+#include <QtWidgets/QProxyStyle>
+#include <QtWidgets/QStyleOption>
 #include <QtWidgets/QScrollBar>
 #include <QtWidgets/QStyle>
 #include <QtWidgets/QTabWidget>
@@ -270,6 +272,73 @@ TEST(Grid, RowTitlesAskForTheSizeOfTheRowsTheyShow)
   const QSize marcada = grid.verticalHeader()->sizeHint();
   ds.SetRecNo(150);
   EXPECT_NE(grid.verticalHeader()->sizeHint(), marcada);
+}
+
+// Counts the row titles a style measures.
+class TMedidasDeLinhas : public QProxyStyle {
+public:
+  mutable int Medidas = 0;
+  QSize sizeFromContents(ContentsType Tipo, const QStyleOption* Opcao, const QSize& Tamanho,
+                         const QWidget* W) const override
+  {
+    if (const auto* h = qstyleoption_cast<const QStyleOptionHeader*>(Opcao);
+        Tipo == CT_HeaderSection && h && h->orientation == Qt::Vertical)
+      ++Medidas;
+    return QProxyStyle::sizeFromContents(Tipo, Opcao, Tamanho, W);
+  }
+};
+
+// The row titles, a mark or nothing, are measured once for their text, font and style, in a
+// grid and in another made after it, however often the view asks; a new font or another
+// style measures them again, and the sizes are those a plain header measures.
+TEST(Grid, RowTitlesAreMeasuredOncePerTextFontAndStyle)
+{
+  qxui::App();
+  TBlockDataSet ds(300);
+  ds.Open();
+  ds.Last();
+  TQXSDataSource src;
+  src.SetDataSet(&ds);
+  TMedidasDeLinhas estilo, outro;
+  const auto simples = [](TQXSDBGrid& G) {
+    QHeaderView h(Qt::Vertical);
+    h.setStyle(G.verticalHeader()->style());
+    h.setFont(G.verticalHeader()->font());
+    h.setModel(G.model());
+    return h.sizeHint();
+  };
+  const struct {
+    const char* Caso;
+    TMedidasDeLinhas* Estilo;
+    double Escala;  // of the header's font, a size no other grid here measures with
+    int Medidas;  // the titles the style measures for this grid
+  } casos[] = {{"primeira grade", &estilo, 1.3, 2},
+               {"outra grade", &estilo, 1.3, 0},
+               {"fonte maior", &estilo, 2.6, 2},
+               {"fonte maior outra vez", &estilo, 2.6, 0},
+               {"outro estilo", &outro, 1.3, 2}};
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.Caso);
+    TQXSDBGrid grid;
+    grid.verticalHeader()->setStyle(c.Estilo);
+    QFont fonte = grid.verticalHeader()->font();
+    fonte.setPointSizeF(fonte.pointSizeF() * c.Escala);
+    grid.verticalHeader()->setFont(fonte);
+    grid.SetDataSource(&src);
+    ASSERT_EQ(grid.model()->rowCount(), 300);
+    const int antes = c.Estilo->Medidas;
+    QSize marcada, outra;
+    for (int vez = 0; vez < 3; ++vez) {
+      ds.SetRecNo(1);
+      marcada = grid.verticalHeader()->sizeHint();
+      ds.SetRecNo(150);
+      outra = grid.verticalHeader()->sizeHint();
+    }
+    EXPECT_EQ(c.Estilo->Medidas - antes, c.Medidas);
+    EXPECT_EQ(outra, simples(grid));
+    ds.SetRecNo(1);
+    EXPECT_EQ(marcada, simples(grid));
+  }
 }
 
 TEST(Grid, SortListArithmetic)
