@@ -384,9 +384,6 @@ constexpr qint64 kUnidadeDaCasa[] = {10000, 1000, 100, 10};
 
 }  // namespace
 
-// How many values ArredondaCamposValor has read through their field or rounded: a null, and
-// money held at its places already, are told from the record and not counted.
-int ValoresLidosNoArredondamento();
 int ValoresLidosNoArredondamento() { return ValoresLidosArredondando; }
 
 void ArredondaCamposValor(TDataSet* DataSet, int Decimais)

@@ -66,6 +66,9 @@ bool EhCampoPercentual(const QString& Campo);
 // rate fields to NumCasasDecimaisPerc, the others to Decimais. The dataset is already
 // in edit or insert state.
 void ArredondaCamposValor(TDataSet* DataSet, int Decimais);
+// How many values ArredondaCamposValor has read through their field or rounded: a null, and
+// money held at its places already, are told from the record and not counted.
+int ValoresLidosNoArredondamento();
 // The money a field holds, as AsCurrency reads it; a BCD or currency column holding money is
 // read in place, without a copy of its value.
 Currency ValorMoeda(const TField* Campo);

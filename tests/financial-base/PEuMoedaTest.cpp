@@ -3,9 +3,6 @@
 #include "UiScript.h"
 #include "core/Exception.h"
 
-// How many values ArredondaCamposValor has read through their field or rounded (PEuMoeda.cpp).
-int ValoresLidosNoArredondamento();
-
 namespace {
 
 // LeCotacaoMoeda put back when a test ends.
