@@ -2,6 +2,8 @@
 #include "db/TField.h"
 #include "core/Exception.h"
 #include <gtest/gtest.h>
+#include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -263,6 +265,78 @@ TEST_P(DBDataSetDb, LiveInsertsNameTheColumnsTheirRecordFills)
   Append(q.get(), 5);
   EXPECT_EQ(Rows("SELECT ID, NOTA, VALOR FROM TPADRAO"), (QStringList{"5|padrao|"}));
   EXPECT_EQ(Value("SELECT COUNT(*) FROM TNOTA").toInt(), 4);
+}
+
+// The value lists of the records a dataset inserted serve its next inserts once its rows are
+// dropped, emptied: a list a caller still holds keeps its values and is not taken, nor is one
+// made for other columns, and the rows a dataset only read lend nothing. Where a record's
+// values sit tells which list it took; the blocks freed meanwhile are taken first by lists
+// of the same size, so that a new list cannot sit where a dropped one did by chance.
+TEST_P(DBDataSetDb, DroppedInsertsLendTheirValueListsToTheNextOnes)
+{
+  const auto ocupaLivres = [](qsizetype Tamanho) {
+    std::vector<QVariantList> listas;
+    for (int i = 0; i < 8; ++i)
+      listas.push_back(QVariantList(Tamanho));
+    return listas;
+  };
+  auto q = Live("SELECT * FROM TPEDIDO WHERE CODCOLIGADA = 3", false);
+  // inserts the order and answers where its record's values sit
+  const auto novo = [](TQuery* Q, int Id, const QVariant& Cliente, const QVariant& Valor) {
+    Q->Append();
+    for (int i = 0; i < Q->FieldCount(); ++i)
+      EXPECT_TRUE(Q->Fields(i)->IsNull()) << Id << ' ' << Q->Fields(i)->FieldName.toStdString();
+    EXPECT_EQ(Q->ActiveRecordValues()->size(), Q->FieldCount());
+    Q->FieldByName(QStringLiteral("CODCOLIGADA"))->SetAsInteger(3);
+    Q->FieldByName(QStringLiteral("ID"))->SetAsInteger(Id);
+    if (Cliente.isValid())
+      Q->FieldByName(QStringLiteral("CLIENTE"))->SetValue(Cliente);
+    if (Valor.isValid())
+      Q->FieldByName(QStringLiteral("VALOR"))->SetValue(Valor);
+    if (TField* f = Q->FindField(QStringLiteral("DATA")))
+      f->SetValue(QDate(2024, 5, Id));
+    Q->Post();
+    return Q->ActiveRecordValues()->constData();
+  };
+  const QVariant* um = novo(q.get(), 1, QStringLiteral("Marmoraria Sul"), 10.5);
+  novo(q.get(), 2, QStringLiteral("Pedreira Norte"), 20.25);
+  const QVariant* tres = novo(q.get(), 3, QStringLiteral("Granitos Leste"), 30.0);
+  q->First();
+  q->Next();
+  const QVariantList segundo = *q->ActiveRecordValues();
+  q->DropRows();
+  {
+    const auto livres = ocupaLivres(q->FieldCount());
+    // the next inserts find every value null, and a value left unset is written null
+    const QVariant* quatro = novo(q.get(), 4, QVariant(), QVariant());
+    const QVariant* cinco = novo(q.get(), 5, QStringLiteral("Serraria Oeste"), QVariant());
+    EXPECT_TRUE((quatro == tres && cinco == um) || (quatro == um && cinco == tres));
+    EXPECT_NE(novo(q.get(), 6, QVariant(), 60.75), segundo.constData());
+  }
+  EXPECT_EQ(segundo.at(q->FieldByName(QStringLiteral("CLIENTE"))->ValueSlot()).toString(),
+            QStringLiteral("Pedreira Norte"));
+  EXPECT_EQ(Rows("SELECT ID, CLIENTE, VALOR, DATA FROM TPEDIDO WHERE CODCOLIGADA = 3 ORDER BY ID"),
+            (QStringList{"1|Marmoraria Sul|10,5|01/05/2024", "2|Pedreira Norte|20,25|02/05/2024",
+                         "3|Granitos Leste|30|03/05/2024", "4|||04/05/2024", "5|Serraria Oeste||05/05/2024",
+                         "6||60,75|06/05/2024"}));
+  // reopened on fewer columns, the lists kept over the close are not taken
+  q->Close();
+  q->SetSQLText(QStringLiteral("SELECT CODCOLIGADA, ID, CLIENTE FROM TPEDIDO WHERE CODCOLIGADA = 3 AND ID > 6"));
+  q->Open();
+  novo(q.get(), 7, QStringLiteral("Pedra Azul"), QVariant());
+  EXPECT_EQ(Rows("SELECT ID, CLIENTE, VALOR FROM TPEDIDO WHERE CODCOLIGADA = 3 AND ID = 7"),
+            (QStringList{"7|Pedra Azul|"}));
+  // rows only read
+  auto lidos = Live("SELECT * FROM TPEDIDO WHERE CODCOLIGADA = 1", false);
+  std::vector<const QVariant*> onde;
+  for (; !lidos->Eof(); lidos->Next())
+    onde.push_back(lidos->ActiveRecordValues()->constData());
+  ASSERT_EQ(onde.size(), 3u);
+  lidos->DropRows();
+  const auto livres = ocupaLivres(lidos->FieldCount());
+  lidos->Append();
+  EXPECT_EQ(std::find(onde.begin(), onde.end(), lidos->ActiveRecordValues()->constData()), onde.end());
+  lidos->Cancel();
 }
 
 QX_INSTANTIATE_DB_TEST(DBDataSetDb);

@@ -33,6 +33,8 @@ constexpr int kChunk = 256;
 constexpr int kFirstFetch = 64;
 
 constexpr int kMaxFetch = 4096;
+// The most values a dataset keeps in spare value lists over a clear.
+constexpr int kSpareValues = 8192;
 // Past this many columns names are matched through a hash rather than one by one.
 constexpr int kManyColumns = 16;
 
@@ -198,6 +200,10 @@ struct TDataSetData {
   // SlotCount nulls, which a record being inserted shares as its stored values until the post
   // gives it the edited ones (a write to it copies it first, as to any shared list)
   QVariantList NullRow;
+  // Value lists of cleared records, emptied in place, for the next inserts' edit buffers: at
+  // most as many as the dataset inserted between two clears, each held by nothing else
+  std::vector<QVariantList> Spare;
+  int InsertsSinceClear = 0;
 
   std::vector<TRecord*>& Rows() { return Projected ? View : All; }
   const QVariantList& NullValues()
@@ -216,10 +222,55 @@ struct TDataSetData {
     r->Serial = ++Serial;
     return r;
   }
-  void ClearRecords()
+  // A list of SlotCount nulls for a new record's edit buffer: a spare one when there is one.
+  QVariantList NewValues()
   {
+    ++InsertsSinceClear;
+    while (!Spare.empty()) {
+      QVariantList v = std::move(Spare.back());
+      Spare.pop_back();
+      if (v.size() == SlotCount)
+        return v;
+    }
+    return QVariantList(SlotCount);
+  }
+  // Lets a record's values go. While fewer than Keep are kept, a list of SlotCount values
+  // that nothing else holds (a copy someone holds stays as it is) is kept as a spare one,
+  // emptied in one pass: only a value that holds something runs its destructor, and a null
+  // takes its place.
+  void DropValues(QVariantList& Values, size_t Keep)
+  {
+    if (Spare.size() >= Keep || Values.size() != SlotCount || !Values.isDetached()) {
+      Values = QVariantList();
+      return;
+    }
+    for (QVariant *v = Values.data(), *end = v + Values.size(); v != end; ++v)
+      if (v->data_ptr().typeInterface()) {
+        std::destroy_at(v);
+        std::construct_at(v);
+      }
+    Spare.push_back(std::move(Values));
+  }
+  void ClearRecords(bool KeepLists = true)
+  {
+    // the spare lists serve as many inserts as the dataset made between two clears, no more
+    // than a bounded number of values
+    size_t keep = 0;
+    if (KeepLists) {
+      std::erase_if(Spare, [this](const QVariantList& L) { return L.size() != SlotCount; });
+      keep = std::min(std::max(Spare.size(), size_t(InsertsSinceClear)),
+                      size_t(std::max(1, kSpareValues / std::max(1, SlotCount))));
+    }
+    InsertsSinceClear = 0;
+    if (Spare.size() > keep)
+      Spare.resize(keep);
     // the first block stays for the next records, the ones it held emptied
     if (!Chunks.empty()) {
+      for (size_t c = 0; c < Chunks.size(); ++c) {
+        const int used = c + 1 == Chunks.size() ? ChunkUsed : kChunk;
+        for (int i = 0; i < used; ++i)
+          DropValues(Chunks[c][i].Values, keep);
+      }
       const int used = Chunks.size() == 1 ? ChunkUsed : kChunk;
       Chunks.resize(1);
       for (int i = 0; i < used; ++i)
@@ -273,7 +324,7 @@ TDataSet::TDataSet(QObject* Owner)
 TDataSet::~TDataSet()
 {
   FState = dsInactive;
-  D->ClearRecords();
+  D->ClearRecords(false);
   DropKeptFields();
   const auto sources = D->Sources;
   for (TDataSource* s : sources)
@@ -1923,7 +1974,7 @@ void TDataSet::BeginInsertAppend(bool AppendMode)
   D->Inserted = rec;
   FCur = pos;
   D->EditRec = TRecord();
-  D->EditRec.Values = QVariantList(D->SlotCount);
+  D->EditRec.Values = D->NewValues();
   D->EditRec.Status = usInserted;
   try {
     InternalInsert();
