@@ -1,6 +1,7 @@
 #include "DbFixture.h"
 #include "core/Currency.h"
 #include "core/Exception.h"
+#include "db/SqlSupport.h"
 #include "db/TDatabase.h"
 #include "db/postgresql/PgBackend.h"
 #include "db/sqlite/SqliteBackend.h"
@@ -8,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <libpq-fe.h>
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 using qxtest::SelectAll;
@@ -365,6 +367,65 @@ TEST_P(BackendCursor, ColumnNamesInCapitalsWithTheirOwnOriginsAndTypes)
     ASSERT_EQ(rows.size(), 1);
     EXPECT_EQ(rows[0].value(0).toString(), QStringLiteral("primeiro"));
     EXPECT_EQ(rows[0].value(7).toInt(), 2);
+  }
+}
+
+// Column names as the backends give them, in capitals; Ascii: made in one pass, without the
+// full conversion.
+const struct {
+  const char* Nome;
+  const char* Maiusculo;
+  bool Ascii;
+} kNomes[] = {
+    {"CODCOLIGADA", "CODCOLIGADA", true},
+    {"idmov", "IDMOV", true},
+    {"ValorBrutoItem", "VALORBRUTOITEM", true},
+    {"CAMPO_2_x9", "CAMPO_2_X9", true},
+    {"`az{@#$", "`AZ{@#$", true},  // the characters either side of the small letters stay
+    {"?column?", "?COLUMN?", true},
+    {"a b-c.d", "A B-C.D", true},
+    {"Ação", "AÇÃO", false},
+    {"preço_unitário", "PREÇO_UNITÁRIO", false},
+    {"straße", "STRASSE", false},  // one letter becomes two
+    {"ﬁm", "FIM", false},
+    {"ıd", "ID", false},
+    {"", "", false},
+};
+
+TEST(ColumnNames, InCapitalsAPlainNameInOnePassAnyOtherInFull)
+{
+  for (const auto& n : kNomes) {
+    const QString esperado = QString::fromUtf8(n.Maiusculo);
+    ASSERT_EQ(QString::fromUtf8(n.Nome).toUpper(), esperado) << n.Nome;
+    QString feito = QStringLiteral("antes");
+    EXPECT_EQ(QxAsciiUpperName(n.Nome, qsizetype(strlen(n.Nome)), feito), n.Ascii) << n.Nome;
+    EXPECT_EQ(feito, n.Ascii ? esperado : QStringLiteral("antes")) << n.Nome;
+    EXPECT_EQ(QxUpperName(n.Nome), esperado) << n.Nome;
+  }
+  EXPECT_TRUE(QxUpperName(nullptr).isEmpty());
+}
+
+// Each backend names a result's columns so, when the statement is prepared and again when kept.
+TEST_P(BackendCursor, ColumnNamesInCapitalsWhateverTheirCharacters)
+{
+  QStringList colunas;
+  QList<QString> esperados;
+  int i = 0;
+  for (const auto& n : kNomes)
+    if (*n.Nome) {  // an empty name is not one PostgreSQL takes
+      colunas << QStringLiteral("%1 AS \"%2\"").arg(++i).arg(QString::fromUtf8(n.Nome));
+      esperados << QString::fromUtf8(n.Maiusculo);
+    }
+  const QString sql = QStringLiteral("SELECT ") + colunas.join(QStringLiteral(", "));
+  for (int vez = 0; vez < 2; ++vez) {
+    auto cursor = Db->OpenCursor(sql, {});
+    const QList<TColumnInfo> cols = cursor->Columns();
+    ASSERT_EQ(cols.size(), esperados.size());
+    for (qsizetype c = 0; c < cols.size(); ++c)
+      EXPECT_EQ(cols[c].Name, esperados[c]) << c << " vez " << vez;
+    const QList<QVariantList> rows = Rest(*cursor);
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows[0].value(0).toInt(), 1);
   }
 }
 

@@ -367,6 +367,31 @@ QString QxFoldedText(const QString& Text)
   return out.toCaseFolded();
 }
 
+bool QxAsciiUpperName(const char* Utf8, qsizetype Size, QString& Out)
+{
+  if (Size <= 0)
+    return false;
+  // checked and written in one pass; a name with any other byte is dropped
+  QString s(Size, Qt::Uninitialized);
+  char16_t* d = reinterpret_cast<char16_t*>(s.data());
+  for (qsizetype i = 0; i < Size; ++i) {
+    const uchar c = uchar(Utf8[i]);
+    if (c >= 0x80)
+      return false;
+    d[i] = char16_t(c >= 'a' && c <= 'z' ? c - ('a' - 'A') : c);
+  }
+  Out = std::move(s);
+  return true;
+}
+
+QString QxUpperName(const char* Utf8)
+{
+  QString s;
+  if (Utf8 && QxAsciiUpperName(Utf8, qsizetype(strlen(Utf8)), s))
+    return s;
+  return QString::fromUtf8(Utf8).toUpper();
+}
+
 bool QxReservedWord(const QString& Name)
 {
   // SQLite's key words and PostgreSQL's reserved ones (also as function or type names)

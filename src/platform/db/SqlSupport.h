@@ -63,6 +63,12 @@ bool QxByteWiseTextColumn(const QString& UpperName);
 // A text as those other columns compare it: lower case, without accents.
 QString QxFoldedText(const QString& Text);
 
+// A column or table name as a backend gives it (UTF-8), in capitals as QString::toUpper makes
+// them. A plain ASCII name is made in one pass (QxAsciiUpperName; false for any other name or
+// an empty one, leaving Out as it was); any other goes through the full conversion.
+bool QxAsciiUpperName(const char* Utf8, qsizetype Size, QString& Out);
+QString QxUpperName(const char* Utf8);
+
 // Whether a name is a key word that SQLite or PostgreSQL keeps from being a column name
 // (CAST, SELECT, USER ...): a column of that name is not usable on one of them.
 bool QxReservedWord(const QString& Name);

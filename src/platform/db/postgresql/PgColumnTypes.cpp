@@ -35,7 +35,7 @@ enum : Oid {
 TColumnInfo TPgColumnTypes::Describe(const PGresult* Result, int Column)
 {
   TColumnInfo c;
-  c.Name = QString::fromUtf8(PQfname(Result, Column)).toUpper();
+  c.Name = QxUpperName(PQfname(Result, Column));
   // the table column read, named later by the connection when asked
   if (const Oid table = PQftable(Result, Column); table != InvalidOid) {
     c.Origin.TableId = table;

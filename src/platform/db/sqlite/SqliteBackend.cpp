@@ -134,25 +134,6 @@ bool OnlyBlanks(const char* p, const char* end)
   return true;
 }
 
-// A name as SQLite gives it (UTF-8), in capitals as QString::toUpper makes them: an ASCII name
-// in one pass.
-QString Maiusculas(const char* Utf8)
-{
-  const qsizetype n = Utf8 ? qsizetype(strlen(Utf8)) : 0;
-  bool ascii = n > 0;
-  for (qsizetype i = 0; i < n && ascii; ++i)
-    ascii = uchar(Utf8[i]) < 0x80;
-  if (!ascii)
-    return QString::fromUtf8(Utf8).toUpper();
-  QString s(n, Qt::Uninitialized);
-  char16_t* d = reinterpret_cast<char16_t*>(s.data());
-  for (qsizetype i = 0; i < n; ++i) {
-    const char c = Utf8[i];
-    d[i] = char16_t(c >= 'a' && c <= 'z' ? c - ('a' - 'A') : c);
-  }
-  return s;
-}
-
 }  // namespace
 
 // A statement being stepped; rows are read one step ahead, so that the end is known.
@@ -204,15 +185,15 @@ public:
       const char* nome = sqlite3_column_name(FStmt, i);
       const char* column = sqlite3_column_origin_name(FStmt, i);
       if (column) {
-        c.Origin.Column = Maiusculas(column);
+        c.Origin.Column = QxUpperName(column);
         const char* table = sqlite3_column_table_name(FStmt, i);
         if (!table || !tabela || strcmp(table, tabela) != 0) {
           tabela = table;
-          nomeTabela = Maiusculas(table);
+          nomeTabela = QxUpperName(table);
         }
         c.Origin.Table = nomeTabela;
       }
-      c.Name = column && nome && strcmp(nome, column) == 0 ? c.Origin.Column : Maiusculas(nome);
+      c.Name = column && nome && strcmp(nome, column) == 0 ? c.Origin.Column : QxUpperName(nome);
       const char* decl = sqlite3_column_decltype(FStmt, i);
       FDeclared[i] = decl && TSqliteColumnTypes::FromDeclaredType(decl, c);
       if (!FDeclared[i]) {
