@@ -24,6 +24,7 @@
 #include <climits>
 #include <functional>
 #include <optional>
+#include <typeinfo>
 
 using DbConvert::DateTimeToStr;
 using DbConvert::SerialToDateTime;
@@ -868,6 +869,17 @@ void TLancamento::ConsisteValores()
     throw Exception(QStringLiteral("Nenhum valor pode ser negativo."));
 }
 
+namespace {
+
+int ValoresLidosDominios = 0;
+
+}  // namespace
+
+// How many values ConsisteDominios has read through their field, or through the dataset one
+// by one: those of a row it reads by slot, in their field's form, are not counted.
+int ValoresLidosNosDominios();
+int ValoresLidosNosDominios() { return ValoresLidosDominios; }
+
 void TLancamento::ConsisteDominios()
 {
   struct Dominio {
@@ -935,12 +947,32 @@ void TLancamento::ConsisteDominios()
     throw Exception(
         QStringLiteral("Valor \"%1\" é inválido para o campo \"%2\".").arg(F->AsString(), F->DisplayName()));
   };
+  // the entry's row by slot, read once while every column of it is loaded
+  const QVariantList* linha = FLan->LoadedRecordValues();
+  // The value as the record holds it, read in place, and whether it is what the field itself
+  // reads: not so for a field with a check of its own, which reads the value it is checking.
+  const auto guardadoDe = [this, linha](const TField* F, bool& DoCampo) -> const QVariant& {
+    const int s = F->ValueSlot();
+    DoCampo = !F->OnValidate;
+    if (linha && s >= 0 && s < linha->size())
+      return linha->at(s);
+    ++ValoresLidosDominios;
+    return FLan->FieldValueRef(F);
+  };
+  // a text of a text column within its size reads as itself
+  const auto textoEmLugar = [](const TField* F, const QVariant& V) -> const QString* {
+    const bool texto = F->DataType == ftString || F->DataType == ftFixedChar || F->DataType == ftWideString;
+    if (!texto || V.typeId() != QMetaType::QString)
+      return nullptr;
+    const QString* t = static_cast<const QString*>(V.constData());
+    return F->Size <= 0 || t->size() <= F->Size ? t : nullptr;
+  };
   for (qsizetype i = 0; i < qsizetype(std::size(dominios)); ++i) {
     TField* f = AchaCampoLan(dominios[i].coluna);
     if (!f)
       continue;
-    // the value as the record holds it, read in place
-    const QVariant& guardado = FLan->FieldValueRef(f);
+    bool doCampo = false;
+    const QVariant& guardado = guardadoDe(f, doCampo);
     if (qxdb::IsNullV(guardado))
       continue;
     // a whole number of an integer column reads as its digits: compared as a number
@@ -948,16 +980,47 @@ void TLancamento::ConsisteDominios()
     qint64 n = 0;
     if (aceitos && numero(f, guardado, n) && aceitos->contains(n))
       continue;
+    if (const QString* t = doCampo ? textoEmLugar(f, guardado) : nullptr) {
+      if (!dominios[i].valores.contains(*t))
+        recusa(f);
+      continue;
+    }
+    ++ValoresLidosDominios;
     if (!dominios[i].valores.contains(f->AsString()))
       recusa(f);
   }
+  // a whole number of a small or whole-number field with no range of its own reads as itself
+  const auto numeroEmLugar = [](const TField* F, const QVariant& V, qint64& N) {
+    if (V.typeId() != QMetaType::Int)
+      return false;
+    const std::type_info& classe = typeid(*F);
+    if (classe != typeid(TSmallintField) && classe != typeid(TIntegerField))
+      return false;
+    const auto* i = static_cast<const TIntegerField*>(F);
+    if (i->MinValue != 0 || i->MaxValue != 0)
+      return false;
+    N = *static_cast<const int*>(V.constData());
+    return F->DataType == ftInteger || (F->DataType == ftSmallint && N >= -32768 && N <= 32767);
+  };
   // the company columns: 0 or the company, compared as numbers when the company is written as one
   // Numero: the company as a whole number, when it is one (its text is then its digits);
   // Texto gives its text, made only when the column is compared as text
   const auto confereEmpresa = [&](const char* Coluna, std::optional<qint64> Numero,
                                   const std::function<QString()>& Texto) {
     TField* f = AchaCampoLan(Coluna);
-    if (!f || f->IsNull())
+    if (!f)
+      return;
+    bool doCampo = false;
+    const QVariant& guardado = guardadoDe(f, doCampo);
+    qint64 n = 0;
+    if (doCampo) {
+      if (qxdb::IsNullV(guardado))
+        return;
+      if (Numero && numeroEmLugar(f, guardado, n) && (n == 0 || n == *Numero))
+        return;
+    }
+    ++ValoresLidosDominios;
+    if (f->IsNull())
       return;
     if (!Numero) {
       const QString empresa = Texto();
@@ -966,7 +1029,6 @@ void TLancamento::ConsisteDominios()
       if (ok && QString::number(e) == empresa)
         Numero = e;
     }
-    qint64 n = 0;
     if (Numero && numero(f, f->Value(), n) && (n == 0 || n == *Numero))
       return;
     const QString texto = f->AsString();
@@ -975,9 +1037,14 @@ void TLancamento::ConsisteDominios()
   };
   TField* coligada = CampoLan("CODCOLIGADA");
   qint64 numeroColigada = 0;
-  confereEmpresa("CODCOLCFO",
-                 numero(coligada, coligada->Value(), numeroColigada) ? std::optional<qint64>(numeroColigada)
-                                                                     : std::nullopt,
+  bool coligadaDoCampo = false;
+  const QVariant& coligadaGuardada = guardadoDe(coligada, coligadaDoCampo);
+  bool coligadaNumero = coligadaDoCampo && numeroEmLugar(coligada, coligadaGuardada, numeroColigada);
+  if (!coligadaNumero) {
+    ++ValoresLidosDominios;
+    coligadaNumero = numero(coligada, coligada->Value(), numeroColigada);
+  }
+  confereEmpresa("CODCOLCFO", coligadaNumero ? std::optional<qint64>(numeroColigada) : std::nullopt,
                  [coligada] { return coligada->AsString(); });
   const int empresa = PEDadosApp()->GetCodColigada();
   confereEmpresa("CODCOLCXA", empresa, [empresa] { return QString::number(empresa); });

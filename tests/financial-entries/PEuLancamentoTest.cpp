@@ -10,6 +10,9 @@
 using DbConvert::DateTimeToSerial;
 using DbConvert::DateTimeToStr;
 
+// How many values the domain checks have read through their field (PEuLancamento.cpp).
+int ValoresLidosNosDominios();
+
 namespace {
 
 // Company 1 with a supplier, a customer, document types, cash accounts and a new payable
@@ -358,6 +361,84 @@ TEST_P(LancamentoObjeto, ChecksBeforePosting)
     c.muda(this);
     EXPECT_EQ(Falha(), c.mensagem);
     Q->Cancel();
+  }
+}
+
+// The domain checks read the entry's row by slot, a value held in its field's form told from
+// the row itself; a field with a check of its own, and a number of a field given a range of its
+// own after the value was stored, are read through their field, with the field's messages.
+TEST_P(LancamentoObjeto, DomainChecksReadTheRowBySlot)
+{
+  const auto intervalo = [this](const char* Campo) {
+    return QStringLiteral("1 não é um valor válido para o campo '%1'. O intervalo permitido é de 5 a 9")
+        .arg(Q->FieldByName(QString::fromLatin1(Campo))->DisplayName());
+  };
+  const auto confere = [](LancamentoObjeto* t, const char* Campo) {
+    t->Q->FieldByName(QString::fromLatin1(Campo))->OnValidate = [](TField*) {};
+  };
+  const auto faixa = [](LancamentoObjeto* t, const char* Campo) {
+    auto* f = static_cast<TIntegerField*>(t->Q->FieldByName(QString::fromLatin1(Campo)));
+    f->MinValue = 5;
+    f->MaxValue = 9;
+  };
+  struct Caso {
+    const char* nome;
+    std::function<void(LancamentoObjeto*)> muda;
+    int lidos;  // values read through their field
+    QString mensagem;
+  };
+  const QString sacado = QStringLiteral("Valor \"X\" é inválido para o campo \"Tipo de Sacado\".");
+  const Caso casos[] = {
+      {"valid", [](LancamentoObjeto*) {}, 0, ""},
+      {"drawee kind a", [](LancamentoObjeto* t) { t->Set("TIPOSAC", "a"); }, 0, ""},
+      {"drawee kind X", [](LancamentoObjeto* t) { t->Set("TIPOSAC", "X"); }, 0, sacado},
+      {"statement status 5", [](LancamentoObjeto* t) { t->Set("STATUSEXTRATO", 5); }, 1,
+       "Valor \"5\" é inválido para o campo \"Status de Extrato\"."},
+      {"party of every company", [](LancamentoObjeto* t) { t->Set("CODCOLCFO", 0); }, 0, ""},
+      {"party of another company", [](LancamentoObjeto* t) { t->Set("CODCOLCFO", 2); }, 1,
+       "Valor \"2\" é inválido para o campo \"Coligada do Cli/For\"."},
+      {"cash account of another company", [](LancamentoObjeto* t) { t->Set("CODCOLCXA", 3); }, 1,
+       "Valor \"3\" é inválido para o campo \"Coligada da Conta Caixa\"."},
+      {"drawee kind a, checked by its field",
+       [&](LancamentoObjeto* t) {
+         t->Set("TIPOSAC", "a");
+         confere(t, "TIPOSAC");
+       },
+       1, ""},
+      {"drawee kind X, checked by its field",
+       [&](LancamentoObjeto* t) {
+         t->Set("TIPOSAC", "X");
+         confere(t, "TIPOSAC");
+       },
+       1, sacado},
+      {"party's company checked by its field", [&](LancamentoObjeto* t) { confere(t, "CODCOLCFO"); }, 1, ""},
+      {"company checked by its field", [&](LancamentoObjeto* t) { confere(t, "CODCOLIGADA"); }, 1, ""},
+      {"party's company given a range", [&](LancamentoObjeto* t) { faixa(t, "CODCOLCFO"); }, 1, intervalo("CODCOLCFO")},
+      {"company given a range", [&](LancamentoObjeto* t) { faixa(t, "CODCOLIGADA"); }, 1, intervalo("CODCOLIGADA")},
+      {"cash account's company given a range", [&](LancamentoObjeto* t) { faixa(t, "CODCOLCXA"); }, 1,
+       intervalo("CODCOLCXA")},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    Novo();
+    c.muda(this);
+    const int antes = ValoresLidosNosDominios();
+    // the checks alone: reading the whole row would raise on a value out of its range
+    QString msg;
+    try {
+      L->ConsisteLancamento();
+    } catch (const Exception& e) {
+      msg = e.Message();
+    }
+    EXPECT_EQ(msg, c.mensagem);
+    EXPECT_EQ(ValoresLidosNosDominios() - antes, c.lidos);
+    Q->Cancel();
+    for (const char* n : {"TIPOSAC", "CODCOLCFO", "CODCOLIGADA", "CODCOLCXA"}) {
+      TField* f = Q->FieldByName(QString::fromLatin1(n));
+      f->OnValidate = nullptr;
+      if (auto* i = qobject_cast<TIntegerField*>(f))
+        i->MinValue = i->MaxValue = 0;
+    }
   }
 }
 
