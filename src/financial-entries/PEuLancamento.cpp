@@ -17,6 +17,7 @@
 #include "QXSBDE.h"
 #include "core/Exception.h"
 #include "db/DbValues.h"
+#include "db/StoredForm.h"
 #include "db/TDataSet.h"
 #include "db/TField.h"
 #include <QVarLengthArray>
@@ -24,7 +25,6 @@
 #include <climits>
 #include <functional>
 #include <optional>
-#include <typeinfo>
 
 using DbConvert::DateTimeToStr;
 using DbConvert::SerialToDateTime;
@@ -875,9 +875,6 @@ int ValoresLidosDominios = 0;
 
 }  // namespace
 
-// How many values ConsisteDominios has read through their field, or through the dataset one
-// by one: those of a row it reads by slot, in their field's form, are not counted.
-int ValoresLidosNosDominios();
 int ValoresLidosNosDominios() { return ValoresLidosDominios; }
 
 void TLancamento::ConsisteDominios()
@@ -991,16 +988,12 @@ void TLancamento::ConsisteDominios()
   }
   // a whole number of a small or whole-number field with no range of its own reads as itself
   const auto numeroEmLugar = [](const TField* F, const QVariant& V, qint64& N) {
-    if (V.typeId() != QMetaType::Int)
-      return false;
-    const std::type_info& classe = typeid(*F);
-    if (classe != typeid(TSmallintField) && classe != typeid(TIntegerField))
-      return false;
-    const auto* i = static_cast<const TIntegerField*>(F);
-    if (i->MinValue != 0 || i->MaxValue != 0)
+    const qxdb::TStoredForm forma = qxdb::StoredFormOf(F);
+    if ((forma != qxdb::TStoredForm::Integer && forma != qxdb::TStoredForm::Smallint) || qxdb::IsNullV(V) ||
+        !qxdb::GivenBackAsStored(F, forma, V))
       return false;
     N = *static_cast<const int*>(V.constData());
-    return F->DataType == ftInteger || (F->DataType == ftSmallint && N >= -32768 && N <= 32767);
+    return true;
   };
   // the company columns: 0 or the company, compared as numbers when the company is written as one
   // Numero: the company as a whole number, when it is one (its text is then its digits);

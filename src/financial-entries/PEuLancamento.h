@@ -427,6 +427,10 @@ private:
   TRegrasCamposCache& CacheRegras();
 };
 
+// How many values TLancamento::ConsisteDominios has read through their field, or through the
+// dataset one by one: those of a row it reads by slot, in their field's form, are not counted.
+int ValoresLidosNosDominios();
+
 // Q (made at its first use) opened on SQL with Valores; closed between reads (by a
 // TFechaLeitura) with the fields of its last opening, which the next opening on the same
 // columns takes back.

@@ -10,9 +10,6 @@
 using DbConvert::DateTimeToSerial;
 using DbConvert::DateTimeToStr;
 
-// How many values the domain checks have read through their field (PEuLancamento.cpp).
-int ValoresLidosNosDominios();
-
 namespace {
 
 // Company 1 with a supplier, a customer, document types, cash accounts and a new payable
