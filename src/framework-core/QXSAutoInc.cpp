@@ -2,6 +2,7 @@
 #include "PlenorbQX.h"
 #include "QXSBDE.h"
 #include "QXSLeituras.h"
+#include "db/ReadAhead.h"
 #include "db/TDatabase.h"
 #include "db/TField.h"
 #include "db/TSqlBackend.h"
@@ -542,6 +543,22 @@ QList<int> TQXSAutoInc::NextValuesForEach(const QString& CodSistema, const QList
 int TQXSAutoInc::NextValueSistema(const QString& CodAutoInc, const QString& CodSistema)
 {
   return NextValueFor(PlenorbQX()->CodColigada, CodSistema, CodAutoInc);
+}
+
+int TQXSAutoInc::NextValueSistemaReading(const QString& CodAutoInc, const QString& CodSistema,
+                                         const QList<TQuery*>& Reads)
+{
+  const int coligada = PlenorbQX()->CodColigada;
+  QString sistema = CodSistema, codigo = CodAutoInc;
+  CheckCodes(sistema, codigo);
+  TDatabase* db = CounterDatabase();
+  // the step as Advance opens it, on a server (SQLite steps from its last draw)
+  if (db->InTransaction() && db->Backend()->DriverName() != u"SQLITE")
+    ReadAheadAfter(db, kAdvance,
+                   {TSqlValue{1, ftInteger}, TSqlValue{coligada, ftInteger}, TSqlValue{sistema, ftString},
+                    TSqlValue{codigo, ftString}, TSqlValue{INT_MAX - 1, ftInteger}},
+                   Reads);
+  return NextValueFor(coligada, CodSistema, CodAutoInc);
 }
 
 int TQXSAutoInc::NextValueColigada(int CodColigada, const QString& CodAutoInc, const QString& CodSistema)

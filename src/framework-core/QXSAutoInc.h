@@ -8,6 +8,7 @@
 #include <climits>
 
 class TDatabase;
+class TQuery;
 struct TSqlValue;
 
 class EIntOverflow : public Exception {
@@ -77,6 +78,9 @@ public:
                                const QString& IdColumn, int Last);
   int NextValue(const QString& CodAutoInc);  // current company and system
   int NextValueSistema(const QString& CodAutoInc, const QString& CodSistema);  // current company
+  // As NextValueSistema; inside the caller's transaction, where the backend reads ahead, the
+  // closed queries' reads go in the step's round trip, for their openings right after.
+  int NextValueSistemaReading(const QString& CodAutoInc, const QString& CodSistema, const QList<TQuery*>& Reads);
   int NextValueColigada(int CodColigada, const QString& CodAutoInc, const QString& CodSistema);
   int NextGlobalValue(const QString& CodAutoInc);  // company 0, current system
   int NextGlobalValueSistema(const QString& CodAutoInc, const QString& CodSistema);

@@ -408,7 +408,7 @@ void TfdmPrepare::SetTipoMovimento(const QString& CodTmv)
   FTipo = tipo;
 }
 
-void TfdmPrepare::NovoMovimento(TTMV* Tipo, bool HorarioEmissao)
+void TfdmPrepare::NovoMovimento(TTMV* Tipo, bool HorarioEmissao, bool Id)
 {
   // the statement's parameters stay the same: their resets are worked out once
   TParams* ps = qInsertMov->Params();
@@ -428,9 +428,16 @@ void TfdmPrepare::NovoMovimento(TTMV* Tipo, bool HorarioEmissao)
   FCabecalhoGravado = 0;
   TParams* p = qInsertMov->Params();
   p->ParamByName(QStringLiteral("CODCOLIGADA"))->SetAsInteger(CurrentCodColigada());
-  p->ParamByName(QStringLiteral("IDMOV"))
-      ->SetAsInteger(QXSAutoInc()->NextValueSistema(QStringLiteral("IDMOV"), QStringLiteral("T")));
+  if (Id)
+    DaIdMovimento();
   PreencheDefaultsMovimento(Tipo, p, HorarioEmissao);
+}
+
+void TfdmPrepare::DaIdMovimento(const QList<TQuery*>& Leituras)
+{
+  qInsertMov->Params()
+      ->ParamByName(QStringLiteral("IDMOV"))
+      ->SetAsInteger(QXSAutoInc()->NextValueSistemaReading(QStringLiteral("IDMOV"), QStringLiteral("T"), Leituras));
 }
 
 QString TfdmPrepare::CamposComplVisiveis(TTMV* Tipo)
@@ -772,7 +779,11 @@ int InsereMovimento(const QString& CodTmv, const QString& Campos, const QVariant
   ResolveDatabase(db);
   const TDatabaseKind banco = GetDatabaseKind(db);
   const bool horarioNaLeitura = !TLeiturasOperacao::Ativa() && (banco == dkPostgreSQL || banco == dkMSSQL);
-  m->NovoMovimento(tipo, !horarioNaLeitura);
+  // inside a transaction on a server, the header's counter is drawn with the party's read,
+  // unless the caller names the movement's id
+  const bool idComLeitura = !TLeiturasOperacao::Ativa() && banco == dkPostgreSQL && db->InTransaction() &&
+                            !dados.contains(QLatin1String("IDMOV"));
+  m->NovoMovimento(tipo, !horarioNaLeitura, !idComLeitura);
   Atribui(cab, QStringLiteral("CODFILIAL"),
           tipo->Campo(QStringLiteral("CODFILIAL"))->Nulo() ? 0 : InteiroTipo(tipo, QStringLiteral("CODFILIAL")));
   Atribui(cab, QStringLiteral("CODLOC"), TextoTipo(tipo, QStringLiteral("CODLOC")));
@@ -825,6 +836,8 @@ int InsereMovimento(const QString& CodTmv, const QString& Campos, const QVariant
   } else {
     TQXSQuery* cfo = m->LeituraCfo();
     PrepareSQLDataSet(cfo, sqlCfo, valoresCfo);
+    if (idComLeitura)
+      m->DaIdMovimento({cfo});
     cfo->Open();
     const bool temCfo = !cfo->IsEmpty();
     if (temCfo && !geracao.Texto.isEmpty())

@@ -42,7 +42,11 @@ public:
   TTMV* TipoMovimento() const { return FTipo; }
   // A new header: reset, counters, company, IDMOV and the type's defaults (the issue time
   // left to the caller without HorarioEmissao).
-  void NovoMovimento(TTMV* Tipo, bool HorarioEmissao = true);
+  // Without Id the header's IDMOV is left for DaIdMovimento.
+  void NovoMovimento(TTMV* Tipo, bool HorarioEmissao = true, bool Id = true);
+  // The header's IDMOV from its counter; the closed reads given go in its round trip where the
+  // database can, for their openings right after.
+  void DaIdMovimento(const QList<TQuery*>& Leituras = {});
   // The header parameters take the stored row of the movement.
   void CarregaMovimento(int IdMov);
   // Called right after InsereMovimento by a caller that changes nothing of the header before

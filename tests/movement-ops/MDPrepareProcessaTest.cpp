@@ -1661,6 +1661,73 @@ TEST_P(Processamento, ItemSharesAfterTheFirstGoWithTheNextStatement)
   }
 }
 
+// A header's counter and its party's read: on a server, inside a transaction, once both are kept
+// prepared, the party's row comes back in the counter's round trip; each goes alone on SQLite,
+// outside a transaction, where the caller names the movement's id and, for the read, while the
+// counter has no row yet (made by the long draw). The header is the same either way, its time
+// the transaction's start on a server.
+TEST_P(Processamento, HeaderCounterDrawnWithThePartysRead)
+{
+  auto* pg = dynamic_cast<TPgBackend*>(Main->Backend());
+  const QString contador = QStringLiteral(
+      "SELECT VALAUTOINC FROM GAUTOINC WHERE CODCOLIGADA = 1 AND CODSISTEMA = 'T' AND CODAUTOINC = 'IDMOV'");
+  const QString cabecalho = QStringLiteral(
+      "SELECT IDMOV, CODCFO, CODCPG, CODETDMUNSERV, CODMUNSERVICO FROM TMOV WHERE CODCOLIGADA = 1 AND IDMOV = :1");
+  Exec("UPDATE FCFO SET CODETD = 'ES', CODMUNICIPIO = '01' WHERE CODCOLIGADA = 1 AND CODCFO = 'C01'");
+  const struct {
+    const char* Caso;
+    char Como;  // 'n' the caller names the id, 'a' outside a transaction, 'z' no counter row
+    int Tomadas;  // openings that took their rows from the counter's round trip (on a server)
+  } casos[] = {
+      {"the counter's step with the party's read", 0, 2},
+      {"the caller naming the id", 'n', 0},
+      {"no counter row yet", 'z', 1},
+      {"outside a transaction", 'a', 0},  // last: its rows stay
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.Caso);
+    Exec("DELETE FROM GAUTOINC WHERE CODCOLIGADA = 1 AND CODSISTEMA = 'T' AND CODAUTOINC = 'IDMOV'");
+    Exec("INSERT INTO GAUTOINC (CODCOLIGADA, CODSISTEMA, CODAUTOINC, VALAUTOINC) VALUES (1, 'T', 'IDMOV', 500)");
+    // a first run prepares the statements
+    for (int vez = 0; vez < 3; ++vez) {
+      const bool ultima = vez == 2;
+      if (ultima && c.Como == 'z')
+        Exec("DELETE FROM GAUTOINC WHERE CODCOLIGADA = 1 AND CODSISTEMA = 'T' AND CODAUTOINC = 'IDMOV'");
+      const bool transacao = !(ultima && c.Como == 'a');
+      if (transacao)
+        Main->StartTransaction();
+      const int antes = pg ? pg->ReadsTaken() : 0;
+      const int id =
+          ultima && c.Como == 'n'
+              ? ::InsereMovimento(QStringLiteral("2.2.01"), QStringLiteral("CODCFO;CODCOLCFO;CODCPG;DATAEMISSAO;IDMOV"),
+                                  {QStringLiteral("C01"), 1, QStringLiteral("01"), kEmissao, 900}, false)
+              : Cabecalho();
+      const int tomadas = (pg ? pg->ReadsTaken() : 0) - antes;
+      if (!ultima) {
+        if (transacao)
+          Main->Rollback();
+        continue;
+      }
+      const int esperado = c.Como == 'n' ? 900 : c.Como == 'z' ? 1 : 501;
+      EXPECT_EQ(id, esperado);
+      EXPECT_EQ(tomadas, pg ? c.Tomadas : 0);
+      EXPECT_EQ(LinhasConsulta(Main.get(), cabecalho, {id}),
+                QStringList{QStringLiteral("%1 | C01 | 01 | ES | 01").arg(esperado)});
+      EXPECT_EQ(LinhasConsulta(Main.get(), contador, {}), QStringList{QString::number(c.Como == 'n' ? 501 : esperado)});
+      if (pg && transacao) {
+        EXPECT_EQ(LinhasConsulta(Main.get(),
+                                 QStringLiteral(
+                                     "SELECT CASE WHEN HORARIOEMISSAO = DATE_TRUNC('second', LOCALTIMESTAMP) "
+                                     "THEN 'sim' ELSE 'não' END FROM TMOV WHERE IDMOV = :1"),
+                                 {id}),
+                  QStringList{QStringLiteral("sim")});
+      }
+      if (transacao)
+        Main->Rollback();
+    }
+  }
+}
+
 // A movement without shares given one for its cost centre by the processing: numbered by its
 // counter in the caller's transaction, standing, at NULL or missing (made); on SQLite one step
 // of the counter and one insert of the share.

@@ -270,18 +270,20 @@ void TQuery::ExecSQLValues(const QString& Sql, const QList<TSqlValue>& Values)
   FRowsAffected = Database()->Execute(Sql, Values);
 }
 
-void ReadAhead(const QList<TQuery*>& Queries)
+namespace {
+
+// The closed queries' reads after First (when given), run together ahead on Db.
+void ReadAheadOn(TDatabase* db, const TSqlBackend::TReadAhead* First, const QList<TQuery*>& Queries)
 {
-  if (Queries.size() < 2)
-    return;
-  TDatabase* db = Queries.first()->Database();
   if (!db->Connected())
     return;
   TSqlBackend* backend = db->Backend();
   if (!backend->CanReadAhead())
     return;
   QList<TSqlBackend::TReadAhead> reads;
-  reads.reserve(Queries.size());
+  reads.reserve(Queries.size() + 1);
+  if (First)
+    reads.append(*First);
   for (TQuery* q : Queries) {
     // each a closed query's read, on one database
     QString sql;
@@ -297,6 +299,22 @@ void ReadAhead(const QList<TQuery*>& Queries)
     reads.append({backend->AdaptStatement(sql), values, sql});
   }
   backend->ReadAhead(reads);
+}
+
+}  // namespace
+
+void ReadAhead(const QList<TQuery*>& Queries)
+{
+  if (Queries.size() >= 2)
+    ReadAheadOn(Queries.first()->Database(), nullptr, Queries);
+}
+
+void ReadAheadAfter(TDatabase* Db, const QString& Sql, const QList<TSqlValue>& Values, const QList<TQuery*>& Queries)
+{
+  if (Queries.isEmpty() || !Db->Connected())
+    return;
+  const TSqlBackend::TReadAhead first{Db->Backend()->AdaptStatement(Sql), Values, Sql};
+  ReadAheadOn(Db, &first, Queries);
 }
 
 void TQuery::InternalOpen()

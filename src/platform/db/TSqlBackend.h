@@ -149,7 +149,8 @@ public:
   // Reads to be opened next, in this order, that a backend may run together ahead (on a
   // server, in one round trip): each following OpenCursor of the same text and values takes
   // the rows so read, and any other statement lets the rest go. A backend that cannot run them
-  // so leaves them to their openings.
+  // so leaves them to their openings. The first may be a write that gives back rows (a
+  // counter's step): it is done there, and its caller opens it next.
   struct TReadAhead {
     QString Sql;
     QList<TSqlValue> Values;

@@ -1112,6 +1112,7 @@ std::unique_ptr<TSqlCursor> TPgBackend::OpenCursor(const QString& Sql, const QLi
   if (!FReadAhead.isEmpty()) {
     std::shared_ptr<TPgDescription> description;
     if (PGresult* rows = TakeReadAhead(text, Values, description)) {
+      ++FReadsTaken;
       auto cursor = std::make_unique<TPgCursor>(this, FConn, false, CallerSql);
       cursor->DescribeAs(std::move(description));
       cursor->Take(rows);
@@ -1689,7 +1690,8 @@ void TPgBackend::ReadAhead(const QList<TReadAhead>& Reads)
 {
   DropReadAhead();
   // inside a transaction, each a plain read kept prepared on the connection, or one that locks
-  // the rows it reads (taking its locks there, before the reads after it run)
+  // the rows it reads (taking its locks there, before the reads after it run); the first may be
+  // a write that gives back rows, which its caller opens next
   if (!FInTransaction || !FConn || Reads.size() < 2 || FPreparedSchema != SchemaGeneration())
     return;
   QList<TWithNext> reads;
@@ -1698,7 +1700,8 @@ void TPgBackend::ReadAhead(const QList<TReadAhead>& Reads)
     const std::shared_ptr<TStatementText> statement = Statement(r.Sql);
     const QByteArray& text = statement->Text;
     const TStatementInfo& info = statement->Info;
-    if (!(info.ReadOnly || info.LockingRead) || info.Markers == 0 || info.EndsPrepared ||
+    const bool write = held.isEmpty() && info.CacheableCursor;
+    if (!(info.ReadOnly || info.LockingRead || write) || info.Markers == 0 || info.EndsPrepared ||
         r.Values.size() < info.Markers)
       return;
     auto params = std::make_shared<const TPgParams>(info.Markers, r.Values, r.CallerSql);

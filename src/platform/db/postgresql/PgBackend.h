@@ -69,6 +69,8 @@ public:
   bool CanReadAhead() const override { return FInTransaction; }
   // Reads run ahead whose rows wait for their openings.
   int ReadsAhead() const { return int(FReadAhead.size()); }
+  // Openings that took their rows from reads run ahead.
+  int ReadsTaken() const { return FReadsTaken; }
   // Writes kept to go with the next statement.
   int WaitingWrites() const { return int(FWithNext.size()); }
 
@@ -240,6 +242,7 @@ private:
     std::shared_ptr<TPgDescription> Description;
   };
   QList<TReadResult> FReadAhead;
+  int FReadsTaken = 0;
   // The rows of the next read held, when it is the one of Text and Values (else all are dropped).
   PGresult* TakeReadAhead(const QByteArray& Text, const QList<TSqlValue>& Values,
                           std::shared_ptr<TPgDescription>& Description);
