@@ -153,6 +153,13 @@ const QString kAdvanceFrom = QStringLiteral(
     "UPDATE GAUTOINC SET VALAUTOINC = ? WHERE CODCOLIGADA = ? AND CODSISTEMA = ? AND CODAUTOINC = ? AND VALAUTOINC = "
     "?");
 
+// The values kAdvance binds for a step of Step.
+QList<TSqlValue> AdvanceValues(int CodColigada, const QString& CodSistema, const QString& CodAutoInc, int Step)
+{
+  return {TSqlValue{Step, ftInteger}, TSqlValue{CodColigada, ftInteger}, TSqlValue{CodSistema, ftString},
+          TSqlValue{CodAutoInc, ftString}, TSqlValue{INT_MAX - Step, ftInteger}};
+}
+
 bool Advance(TDatabase* Db, int CodColigada, const QString& CodSistema, const QString& CodAutoInc, int& Result,
              int Step = 1)
 {
@@ -174,9 +181,7 @@ bool Advance(TDatabase* Db, int CodColigada, const QString& CodSistema, const QS
   }
   QList<QVariantList> rows;
   {
-    auto c = Db->OpenCursor(kAdvance, {TSqlValue{Step, ftInteger}, TSqlValue{CodColigada, ftInteger},
-                                       TSqlValue{CodSistema, ftString}, TSqlValue{CodAutoInc, ftString},
-                                       TSqlValue{INT_MAX - Step, ftInteger}});
+    auto c = Db->OpenCursor(kAdvance, AdvanceValues(CodColigada, CodSistema, CodAutoInc, Step));
     while (c->Fetch(2, rows)) {
     }
   }
@@ -554,10 +559,7 @@ int TQXSAutoInc::NextValueSistemaReading(const QString& CodAutoInc, const QStrin
   TDatabase* db = CounterDatabase();
   // the step as Advance opens it, on a server (SQLite steps from its last draw)
   if (db->InTransaction() && db->Backend()->DriverName() != u"SQLITE")
-    ReadAheadAfter(db, kAdvance,
-                   {TSqlValue{1, ftInteger}, TSqlValue{coligada, ftInteger}, TSqlValue{sistema, ftString},
-                    TSqlValue{codigo, ftString}, TSqlValue{INT_MAX - 1, ftInteger}},
-                   Reads);
+    ReadAheadAfter(db, kAdvance, AdvanceValues(coligada, sistema, codigo, 1), Reads);
   return NextValueFor(coligada, CodSistema, CodAutoInc);
 }
 

@@ -209,7 +209,7 @@ TEST_P(MoedaDb, RoundingReadsOnlyWhatMayNeedIt)
     bool Escritos;  // the four values written through their fields, as money
     bool ComConsistencia;  // VALORBAIXADO, null, checked by a handler of its own
     int Lidos;
-    double Original, Juros, Op1, Op2;
+    double Valor, Juros, Op1, Op2;
   };
   const Caso casos[] = {
       {"two places: 10.125 alone has more", 2, true, false, 1, 10.12, 1.235, 3.5, 10.13},
@@ -230,7 +230,7 @@ TEST_P(MoedaDb, RoundingReadsOnlyWhatMayNeedIt)
     const int antes = ValoresLidosNoArredondamento();
     ArredondaCamposValor(q.get(), c.Decimais);
     EXPECT_EQ(ValoresLidosNoArredondamento() - antes, c.Lidos);
-    EXPECT_EQ(q->FieldByName("VALORORIGINAL")->AsCurrency(), Currency(c.Original));
+    EXPECT_EQ(q->FieldByName("VALORORIGINAL")->AsCurrency(), Currency(c.Valor));
     EXPECT_EQ(q->FieldByName("JUROSDIA")->AsCurrency(), Currency(c.Juros));
     EXPECT_EQ(q->FieldByName("VALOROP1")->AsCurrency(), Currency(c.Op1));
     EXPECT_EQ(q->FieldByName("VALOROP2")->AsCurrency(), Currency(c.Op2));
