@@ -1467,20 +1467,11 @@ bool TInsLan::Reinicia()
   FCopiaveis.clear();
   FTamanhoLote = 0;
   FModulo->SetTamanhoLote(0);
+  FModulo->Lancamento()->EsqueceDefaults();
   return true;
 }
 
 namespace {
-
-bool InsMesmosParametros(const TPECXParametros& A, const TPECXParametros& B)
-{
-#define QX_PE_IGUAL(Id, Nome, Tipo, Largura, Numero, Texto) \
-  if (!(A.Nome == B.Nome))                                  \
-    return false;
-  QX_PARAMETROS_PECUNO(QX_PE_IGUAL)
-#undef QX_PE_IGUAL
-  return A.VisualizarLookupsTodosCCU == B.VisualizarLookupsTodosCCU;
-}
 
 // The entry object kept between operations, with what it was kept under.
 struct TInsLanGuardado {
@@ -1537,7 +1528,7 @@ std::unique_ptr<TInsLan> TomaInsLanGuardado()
                     g.NomeBanco == DefaultDatabaseName && g.Ins->Modulo()->qLan->DatabaseName == DefaultDatabaseName &&
                     g.Coligada == PEDadosApp()->GetCodColigada() && g.Data == PEDadosApp()->GetDataBase() &&
                     g.Portugal == PlenorbQX()->IsPortugal() && g.Esquema == TSqlBackend::SchemaGeneration() &&
-                    InsMesmosParametros(g.Parametros, *ParametrosPecuno());
+                    MesmosParametrosPecuno(g.Parametros, *ParametrosPecuno());
   if (!vale) {
     g.Libera();
     return nullptr;

@@ -293,23 +293,42 @@ TLancamento::TEntradasDefaults TLancamento::EntradasDefaults()
   return e;
 }
 
+bool MesmosParametrosPecuno(const TPECXParametros& A, const TPECXParametros& B)
+{
+#define QX_PE_IGUAL(Id, Nome, Tipo, Largura, Numero, Texto) \
+  if (!(A.Nome == B.Nome))                                  \
+    return false;
+  QX_PARAMETROS_PECUNO(QX_PE_IGUAL)
+#undef QX_PE_IGUAL
+  return A.VisualizarLookupsTodosCCU == B.VisualizarLookupsTodosCCU;
+}
+
 void TLancamento::SetDefaultsDaExecucao(bool Valor)
 {
-  FDefaults = TDefaultsGuardados();
-  FDefaults.Ligado = Valor;
+  TDefaultsGuardados& g = FDefaults;
+  g.Ligado = Valor;
+  g.Guardando = false;
+  g.Antes.clear();
+  // a run takes the defaults an earlier one kept on the same connection and parameters
+  if (Valor && g.Validos &&
+      (g.Conexao != DefaultConnection() || !g.Parametros || !MesmosParametrosPecuno(*g.Parametros, *Param()))) {
+    g = TDefaultsGuardados();
+    g.Ligado = true;
+  }
 }
 
 bool TLancamento::AplicaDefaultsGuardados()
 {
   TDefaultsGuardados& g = FDefaults;
   // a cash session's account is read for each entry
-  if (!g.Validos || Caixa()->IdSessao >= 0 || FLan->Fields()->Generation() != g.Geracao ||
+  if (!g.Ligado || !g.Validos || Caixa()->IdSessao >= 0 || FLan->Fields()->Generation() != g.Geracao ||
       !(EntradasDefaults() == g.Entradas) || !FLan->StoreUnwatchedValues(g.Campos, g.Valores))
     return false;
   TDataSet::TUnwatchedValues valores(FLan);
   const int idLan = ProximoIdLan(g.Entradas.Coligada, QStringLiteral("IDLAN"));
   Atribui(valores, "IDLAN", idLan);
   NumeroDoIdentificador(valores, idLan);
+  ++FDefaultsAplicados;
   return true;
 }
 
@@ -351,6 +370,8 @@ void TLancamento::GuardaDefaults()
     g.Valores << depois;
   }
   g.Antes.clear();
+  g.Conexao = DefaultConnection();
+  g.Parametros = std::make_shared<const TPECXParametros>(*Param());
   g.Validos = true;
 }
 

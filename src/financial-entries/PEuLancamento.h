@@ -23,6 +23,9 @@ class TPECXParametros;
 class TQXSQuery;
 class TRegrasCamposCache;
 
+// Whether two records of the financial parameters hold the same value in every parameter.
+bool MesmosParametrosPecuno(const TPECXParametros& A, const TPECXParametros& B);
+
 // Net values of entries already computed, by IDLAN.
 class TLanValorLiquidoCache {
 public:
@@ -81,12 +84,18 @@ public:
   void NovoLancamento();
   // On for a run of new entries: the values the defaults of a new entry left in its record,
   // from InicioDefaults to GuardaDefaults, are kept from the first one and given whole to the
-  // next ones made under the same session and parameters, each with its own identifier.
+  // next ones made under the same session and parameters, each with its own identifier. They
+  // stay kept for the next runs on the same connection while every parameter is as it was when
+  // they were kept; outside a run they are not given.
   void SetDefaultsDaExecucao(bool Valor);
   // The kept defaults given to the new record; false when there are none for it.
   bool AplicaDefaultsGuardados();
   void InicioDefaults();
   void GuardaDefaults();
+  // The kept defaults dropped, as a new entry object has none.
+  void EsqueceDefaults() { FDefaults = TDefaultsGuardados(); }
+  // How many new entries took the kept defaults.
+  quint64 DefaultsGuardadosAplicados() const { return FDefaultsAplicados; }
   void CamposNaoCopiadosLan();
   // The columns CamposNaoCopiadosLan names.
   static const QStringList& NomesNaoCopiadosLan();
@@ -346,8 +355,12 @@ private:
     QVariantList Antes;  // the record as the defaults began
     QList<TField*> Campos;
     QVariantList Valores;
+    // what the kept defaults were worked out under
+    const void* Conexao = nullptr;
+    std::shared_ptr<const TPECXParametros> Parametros;
   };
   TDefaultsGuardados FDefaults;
+  quint64 FDefaultsAplicados = 0;
   // Whether the user's filter of FLAN, FLANRATCCU and FLANRATDEP is to be checked, asked once
   // for a run in its operation; and the cost centres the shares' check found accepted, while
   // the accepted codes keep their mark, for one database and company.

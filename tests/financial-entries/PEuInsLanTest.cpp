@@ -1198,6 +1198,102 @@ TEST_P(InsLanDb, BufferedEntriesAreWrittenAsDirectOnes)
   }
 }
 
+// Runs one after another on one entry object: the defaults the first run worked out serve the
+// next run's entries while the connection and every parameter are as they were, and are worked
+// out again when a parameter changes (one they come from or any other) or a change of one of
+// their fields is watched; an entry written between the runs, outside a run, works out its own.
+// Each second run writes the rows a new object's run of the same entries writes.
+TEST_P(InsLanDb, TheNextRunTakesTheKeptDefaultsWhileWhatTheyCameFromHolds)
+{
+  int vistos = 0;
+  struct Caso {
+    const char* nome;
+    std::function<void(TInsLan&)> entre;
+    int aplicados;  // entries of the second run that took kept defaults
+    const char* percentual;  // PERCENTBASEINSS of the second run's entries
+  };
+  const Caso casos[] = {
+      {"nada muda", [](TInsLan&) {}, 2, "100"},
+      {"parâmetro de que vêm", [this](TInsLan&) { Param()->EntidadeBeneficente = true; }, 1, "0"},
+      {"outro parâmetro", [this](TInsLan&) { Param()->NomeTabOp1 = QStringLiteral("Obra"); }, 1, "100"},
+      {"lançamento fora de uma execução",
+       [this](TInsLan& I) {
+         const quint64 antes = I.Modulo()->Lancamento()->DefaultsGuardadosAplicados();
+         I.InsereComValores(Campos(), Valores("C1", "D1", 50));
+         I.Grava();
+         EXPECT_EQ(I.Modulo()->Lancamento()->DefaultsGuardadosAplicados(), antes);
+       },
+       2, "100"},
+      {"campo vigiado",
+       [&vistos](TInsLan& I) {
+         I.Modulo()->qLan->FieldByName(QStringLiteral("VALORBASEIRRF"))->OnChange = [&vistos](TField*) { ++vistos; };
+       },
+       0, "100"},
+  };
+  const auto execucao = [this](TInsLan& I, const char* Prefixo) {
+    for (int i = 1; i <= 2; ++i) {
+      Registra(I, QStringLiteral("%1%2").arg(QLatin1String(Prefixo)).arg(i).toLatin1().constData(), 100 * i);
+      I.Insere();
+      Detalhe(I, {"CODCCUSTO", "VALOR"}, {"01", 100 * i});
+      I.InsereRateioCCusto();
+    }
+    I.GravaCache();
+  };
+  // the second run's rows, each column but the identifiers as text
+  const auto linhas = [this](const char* Tabela) {
+    QStringList r;
+    ForEachSQLRecordDB(Db,
+                       QStringLiteral("SELECT * FROM %1 WHERE IDLAN IN (SELECT IDLAN FROM FLAN WHERE "
+                                      "NUMERODOCUMENTO LIKE 'B%') ORDER BY IDLAN")
+                           .arg(QLatin1String(Tabela)),
+                       {}, [&](TDataSet* D) {
+                         QStringList c;
+                         for (int i = 0; i < D->FieldCount(); ++i) {
+                           const TField* f = D->Fields(i);
+                           if (f->FieldName != u"IDLAN" && f->FieldName != u"IDRATCCU")
+                             c << f->FieldName + u'=' + (f->IsNull() ? QStringLiteral("null") : f->AsString());
+                         }
+                         r << c.join(u',');
+                       });
+    return r;
+  };
+  const auto limpa = [this] {
+    ExecSQLCommandDB(Db, QStringLiteral("DELETE FROM FLANRATCCU"), {});
+    ExecSQLCommandDB(Db, QStringLiteral("DELETE FROM FLAN"), {});
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    const ParametrosFinanceirosGuard antes;
+    QStringList escritas[2];
+    {
+      TInsLan ins;
+      const TLancamento* lancamento = ins.Modulo()->Lancamento();
+      execucao(ins, "A");
+      EXPECT_EQ(lancamento->DefaultsGuardadosAplicados(), 1u);
+      vistos = 0;
+      c.entre(ins);
+      execucao(ins, "B");
+      EXPECT_EQ(lancamento->DefaultsGuardadosAplicados(), 1u + c.aplicados);
+      if (c.aplicados == 0) {
+        EXPECT_GT(vistos, 0);
+      }
+      escritas[0] = linhas("FLAN") + linhas("FLANRATCCU");
+    }
+    limpa();
+    {
+      TInsLan nova;
+      execucao(nova, "B");
+      escritas[1] = linhas("FLAN") + linhas("FLANRATCCU");
+    }
+    limpa();
+    ASSERT_EQ(escritas[0].size(), 4);
+    EXPECT_EQ(escritas[0], escritas[1]);
+    for (int i = 0; i < 2; ++i)
+      EXPECT_TRUE(escritas[0].at(i).contains(QStringLiteral("PERCENTBASEINSS=%1,").arg(QLatin1String(c.percentual))))
+          << escritas[0].at(i).toStdString();
+  }
+}
+
 // Each entry of a run has its optional and parameter fields labelled, shown and writable as
 // the parameters of its moment say: a parameter changed after the first entry is seen by the
 // second, and changed back by the third.
