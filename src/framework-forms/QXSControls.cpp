@@ -3,7 +3,9 @@
 #include <QtCore/QHash>
 #include <QtCore/QPointer>
 #include <QtCore/QSignalBlocker>
+#include <QtCore/QThread>
 #include <algorithm>
+#include <memory>
 #include "QXSBDE.h"
 #include "QXSMidas.h"
 #include "QXSSQLUtils.h"
@@ -16,6 +18,9 @@
 #include "ui/Dialogs.h"
 #include "ui/Forms.h"
 #include <QtGui/QFontMetrics>
+#include <QtGui/QPaintEngine>
+#include <QtGui/QPainter>
+#include <QtGui/QTextLayout>
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QProxyStyle>
@@ -274,12 +279,103 @@ bool IconeDeTitulo(QStyle::StandardPixmap Icone)
   }
 }
 
+int TextosFormados = 0;
+int TextosDesenhados = 0;
+
+// A single line of text as the painter lays it out for one font and resolution: shaped once,
+// drawn again at each request.
+struct TTextoFormado {
+  QTextLayout Layout;
+  qreal Largura = 0;
+  qreal Altura = 0;
+  qreal Avanco = 0;
+  TTextoFormado(const QString& Texto, const QFont& Fonte) : Layout(Texto, Fonte)
+  {
+    QTextOption opcao;
+    opcao.setTextDirection(Qt::LeftToRight);
+    opcao.setAlignment(Qt::AlignLeft);
+    Layout.setTextOption(opcao);
+    Layout.setCacheEnabled(true);
+    Layout.beginLayout();
+    QTextLine linha = Layout.createLine();
+    linha.setLineWidth(0x01000000);
+    linha.setPosition(QPointF(0, 0));
+    Layout.endLayout();
+    Largura = linha.naturalTextWidth();
+    Altura = linha.ascent() + linha.descent();
+    Avanco = linha.horizontalAdvance();
+    ++TextosFormados;
+  }
+};
+
+struct TChaveTexto {
+  QString Texto;
+  QFont Fonte;
+  int DpiX;
+  int DpiY;
+  bool operator==(const TChaveTexto& O) const
+  {
+    return DpiX == O.DpiX && DpiY == O.DpiY && Texto == O.Texto && Fonte == O.Fonte;
+  }
+};
+
+size_t qHash(const TChaveTexto& C, size_t Seed = 0) { return qHashMulti(Seed, C.Texto, C.Fonte, C.DpiX, C.DpiY); }
+
+constexpr int kTextosGuardados = 2048;
+
+// What the painter would lay out as one left-to-right line with no decoration, on a picture
+// in memory: no line break, tab, mnemonic mark or length variants in the text, no wrapping or
+// justification, no underlined, struck or overlined font. Anything else (printers and
+// recordings among them) is drawn by the base style.
+bool LinhaSimples(const QPainter* P, int Flags, const QString& Texto)
+{
+  // tabs are expanded only where the text has one; the absolute alignment is the same left to right
+  constexpr int permitidas = Qt::AlignLeft | Qt::AlignRight | Qt::AlignHCenter | Qt::AlignAbsolute | Qt::AlignTop |
+                             Qt::AlignBottom | Qt::AlignVCenter | Qt::TextSingleLine | Qt::TextDontClip |
+                             Qt::TextExpandTabs | Qt::TextShowMnemonic | Qt::TextHideMnemonic |
+                             Qt::TextForceLeftToRight;
+  if ((Flags & ~permitidas) || Texto.size() > 256 || !P->isActive() || P->paintEngine()->type() != QPaintEngine::Raster)
+    return false;
+  if (!(Flags & Qt::TextForceLeftToRight) && P->layoutDirection() != Qt::LeftToRight)
+    return false;
+  const QFont& f = P->font();
+  if (f.underline() || f.strikeOut() || f.overline())
+    return false;
+  for (const QChar c : Texto)
+    if (c == u'\n' || c == u'\r' || c == u'\t' || c == u'&' || c == u'\x9c' || c == QChar::LineSeparator ||
+        c == QChar::ParagraphSeparator)
+      return false;
+  return true;
+}
+
 // The base style as it stands, except that the title-bar icons every new window asks for are
-// decoded once. An icon asked with an option, any other icon, and the icons of another base
-// style or icon theme come from the base style at each request.
+// decoded once, and that over Fusion a plain line of text is shaped once per text, font and
+// resolution. An icon asked with an option, any other icon, and the icons of another base
+// style or icon theme come from the base style at each request; so does any other text.
 class TEstiloPrograma : public QProxyStyle {
 public:
-  using QProxyStyle::QProxyStyle;
+  explicit TEstiloPrograma(QStyle* Base) : QProxyStyle(Base)
+  {
+    if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+      connect(app, &QGuiApplication::fontDatabaseChanged, this, [this] { FTextos.clear(); });
+  }
+  void drawItemText(QPainter* P, const QRect& R, int Flags, const QPalette& Paleta, bool Habilitado,
+                    const QString& Texto, QPalette::ColorRole Papel) const override
+  {
+    const QStyle* base = baseStyle();
+    if (Texto.isEmpty() || QThread::currentThread() != thread() ||
+        qstrcmp(base->metaObject()->className(), "QFusionStyle") != 0 || !LinhaSimples(P, Flags, Texto))
+      return QProxyStyle::drawItemText(P, R, Flags, Paleta, Habilitado, Texto, Papel);
+    // the pens as Fusion sets them
+    const QPen guardada = P->pen();
+    if (Papel != QPalette::NoRole)
+      P->setPen(QPen(Paleta.brush(Papel), guardada.widthF()));
+    if (!Habilitado)
+      P->setPen(QPen(P->pen()));
+    if (P->pen().style() != Qt::NoPen)
+      Desenha(P, R, Flags, Texto);
+    P->setPen(guardada);
+  }
   QIcon standardIcon(StandardPixmap Icone, const QStyleOption* Opcao, const QWidget* W) const override
   {
     if (Opcao || !IconeDeTitulo(Icone))
@@ -298,14 +394,59 @@ public:
   }
 
 private:
+  // The line placed in R as the painter places it, clipped to R when it overflows.
+  void Desenha(QPainter* P, const QRect& R, int Flags, const QString& Texto) const
+  {
+    const QPaintDevice* d = P->device();
+    TChaveTexto chave{Texto, P->font(), d ? d->logicalDpiX() : 0, d ? d->logicalDpiY() : 0};
+    auto i = FTextos.constFind(chave);
+    if (i == FTextos.cend()) {
+      if (FTextos.size() >= kTextosGuardados)
+        FTextos.clear();
+      i = FTextos.insert(chave, std::make_shared<TTextoFormado>(Texto, chave.Fonte));
+    }
+    const TTextoFormado& t = **i;
+    ++TextosDesenhados;
+    const QRectF r(R);
+    qreal y = 0;
+    if (Flags & Qt::AlignBottom)
+      y = r.height() - t.Altura;
+    else if (Flags & Qt::AlignVCenter)
+      y = (r.height() - t.Altura) / 2;
+    qreal x = 0;
+    if (Flags & Qt::AlignRight)
+      x = r.width() - t.Largura;
+    else if (Flags & Qt::AlignHCenter)
+      x = (r.width() - t.Largura) / 2;
+    const bool recorta = !(Flags & Qt::TextDontClip) && !r.contains(QRectF(r.x() + x, r.y() + y, t.Largura, t.Altura));
+    if (recorta) {
+      P->save();
+      P->setClipRect(r, Qt::IntersectClip);
+    }
+    if (Flags & Qt::AlignRight)
+      x = r.width() - t.Avanco;
+    else if (Flags & Qt::AlignHCenter)
+      x = (r.width() - t.Avanco) / 2;
+    else
+      x = 0;
+    t.Layout.lineAt(0).draw(P, QPointF(r.x() + x, r.y() + y));
+    if (recorta)
+      P->restore();
+  }
+
   mutable QPointer<QStyle> FBase;
   mutable QString FTema;
   mutable QHash<int, QIcon> FIcones;
+  mutable QHash<TChaveTexto, std::shared_ptr<TTextoFormado>> FTextos;
 };
 
 }  // namespace
 
 QStyle* NovoEstiloPrograma(QStyle* Base) { return new TEstiloPrograma(Base); }
+
+int TextosFormadosPeloEstilo() { return TextosFormados; }
+
+int TextosDesenhadosPeloEstilo() { return TextosDesenhados; }
 
 void InstalaEstiloPrograma()
 {

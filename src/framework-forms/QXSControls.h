@@ -184,8 +184,13 @@ QString InputMaskOf(const QString& EditMask);
 // every request. A style that goes takes its icons with it.
 QIcon IconeEstilo(QStyle* Estilo, QStyle::StandardPixmap Icone);
 // The program's style over Base (which it takes): Base's looks, with the title-bar icons each
-// new window asks for decoded once.
+// new window asks for decoded once, and over Fusion each plain line of text shaped once for
+// its font and resolution.
 QStyle* NovoEstiloPrograma(QStyle* Base);
+// Lines of text the program's styles have shaped and kept, and lines they drew from what they
+// kept (tests).
+int TextosFormadosPeloEstilo();
+int TextosDesenhadosPeloEstilo();
 // The application's style made the program's, over the style it runs; nothing without widgets,
 // when it is the program's already, or when the style it runs cannot be made again by name.
 void InstalaEstiloPrograma();

@@ -16,6 +16,8 @@
 #include <QtGui/QFontMetrics>
 #include <QtGui/QImage>
 #include <QtGui/QKeyEvent>
+#include <QtGui/QPainter>
+#include <QtGui/QPicture>
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QMdiArea>
@@ -26,6 +28,7 @@
 #include <QtWidgets/QStackedWidget>
 #include <QtWidgets/QTabWidget>
 #include <QtWidgets/QVBoxLayout>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -846,4 +849,130 @@ TEST(ProgramStyle, InstalledOnceOverTheRunningStyleAndNewWindowsShareTheirIcons)
   ASSERT_EQ(area.subWindowList().size(), 2);
   for (QStyle::StandardPixmap icone : {QStyle::SP_TitleBarCloseButton, QStyle::SP_TitleBarMinButton})
     EXPECT_EQ(base->Pedidos.value(int(icone)), 1) << icone;
+}
+
+namespace {
+
+struct TLinha {
+  const char* Texto;
+  int Flags;
+  QRect Retangulo;
+  QFont Fonte;
+  bool Habilitado = true;
+  QPalette::ColorRole Papel = QPalette::WindowText;
+  Qt::LayoutDirection Direcao = Qt::LeftToRight;
+  int Dpi = 96;
+};
+
+// The line drawn by Estilo on a white picture, and a frame drawn after it with the pen it left.
+QImage Pintada(const QStyle& Estilo, const TLinha& L)
+{
+  QImage imagem(180, 40, QImage::Format_ARGB32_Premultiplied);
+  imagem.setDotsPerMeterX(qRound(L.Dpi / 0.0254));
+  imagem.setDotsPerMeterY(qRound(L.Dpi / 0.0254));
+  imagem.fill(Qt::white);
+  QPainter p(&imagem);
+  p.setFont(L.Fonte);
+  p.setLayoutDirection(L.Direcao);
+  p.setPen(QPen(Qt::darkGreen, 2));
+  QPalette paleta;
+  paleta.setColor(QPalette::WindowText, Qt::darkBlue);
+  paleta.setColor(QPalette::ButtonText, Qt::darkRed);
+  Estilo.drawItemText(&p, L.Retangulo, L.Flags, paleta, L.Habilitado, QString::fromUtf8(L.Texto), L.Papel);
+  p.drawRect(1, 1, 177, 37);
+  return imagem;
+}
+
+QFont Fonte(int Pixels, bool Negrito = false, bool Italico = false, bool Sublinhado = false)
+{
+  QFont f = QApplication::font();
+  f.setPixelSize(Pixels);
+  f.setBold(Negrito);
+  f.setItalic(Italico);
+  f.setUnderline(Sublinhado);
+  return f;
+}
+
+QFont FontePontos(int Pontos)
+{
+  QFont f = QApplication::font();
+  f.setPointSize(Pontos);
+  return f;
+}
+
+}  // namespace
+
+// Over Fusion a plain line of text is shaped once for its text, font and resolution and drawn
+// again from it wherever it is placed, as Fusion draws it; mnemonic marks, line breaks, tabs,
+// wrapping, justification, decorated fonts, right-to-left painting and another base style are
+// drawn by the base style.
+TEST(ProgramStyle, PlainLinesAreShapedOnceAndDrawnAsTheBaseDrawsThem)
+{
+  qxui::App();
+  std::unique_ptr<QStyle> fusion(QStyleFactory::create(QStringLiteral("Fusion")));
+  std::unique_ptr<QStyle> programa(NovoEstiloPrograma(QStyleFactory::create(QStringLiteral("Fusion"))));
+  const int centro = Qt::AlignCenter | Qt::TextShowMnemonic;
+  struct TCaso {
+    TLinha Linha;
+    int Formados;  // by the program's style, once for each text, font and resolution; -1: by the base
+  };
+  const TCaso casos[] = {
+      {{"Identificação", centro, QRect(10, 5, 150, 30), Fonte(12)}, 1},
+      {{"Identificação", centro, QRect(3, 2, 101, 17), Fonte(12)}, 0},
+      {{"Identificação", centro, QRect(10, 5, 150, 30), Fonte(12, true)}, 1},
+      {{"Identificação", centro, QRect(10, 5, 150, 30), FontePontos(9)}, 1},
+      {{"Identificação", centro, QRect(10, 5, 150, 30), FontePontos(9), true, QPalette::WindowText, Qt::LeftToRight,
+        192},
+       1},
+      {{"Salvar  ", Qt::AlignRight | Qt::AlignVCenter, QRect(5, 3, 120, 21), Fonte(13)}, 1},
+      {{"  Fornecedor", Qt::AlignLeft | Qt::AlignTop, QRect(4, 4, 100, 20), Fonte(11, false, true)}, 1},
+      {{"Condição de pagamento do movimento", Qt::AlignHCenter | Qt::AlignBottom, QRect(5, 5, 60, 11), Fonte(12)}, 1},
+      {{"Condição de pagamento do movimento", Qt::AlignHCenter | Qt::AlignBottom | Qt::TextDontClip,
+        QRect(5, 5, 60, 11), Fonte(12)},
+       0},
+      {{"Excluir", Qt::AlignRight | Qt::AlignBottom, QRect(7, 6, 90, 9), Fonte(14), false, QPalette::ButtonText}, 1},
+      {{"Filial:", Qt::AlignLeft | Qt::AlignAbsolute | Qt::AlignVCenter | Qt::TextExpandTabs | Qt::TextForceLeftToRight,
+        QRect(4, 4, 90, 25), Fonte(12)},
+       1},
+      {{"Natureza", Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, QRect(2, 2, 80, 23), Fonte(12), true,
+        QPalette::NoRole},
+       1},
+      {{"Nº 000097", Qt::AlignCenter | Qt::TextForceLeftToRight, QRect(2, 2, 170, 30), Fonte(12), true,
+        QPalette::WindowText, Qt::RightToLeft},
+       1},
+      {{"&Salvar", centro, QRect(10, 5, 150, 30), Fonte(12)}, -1},
+      {{"S&&A", Qt::AlignCenter | Qt::TextHideMnemonic, QRect(10, 5, 150, 30), Fonte(12)}, -1},
+      {{"duas\nlinhas", Qt::AlignLeft | Qt::AlignTop, QRect(2, 2, 170, 36), Fonte(12)}, -1},
+      {{"a\tb", Qt::AlignLeft | Qt::TextExpandTabs, QRect(2, 2, 170, 36), Fonte(12)}, -1},
+      {{"Observações do movimento", Qt::AlignLeft | Qt::TextWordWrap, QRect(2, 2, 60, 36), Fonte(12)}, -1},
+      {{"Observações", Qt::AlignJustify, QRect(2, 2, 170, 36), Fonte(12)}, -1},
+      {{"Identificação", centro, QRect(10, 5, 150, 30), Fonte(12, false, false, true)}, -1},
+      {{"Identificação", centro, QRect(10, 5, 150, 30), Fonte(12), true, QPalette::WindowText, Qt::RightToLeft}, -1},
+  };
+  for (const TCaso& c : casos) {
+    SCOPED_TRACE(std::string(c.Linha.Texto) + " " + std::to_string(c.Linha.Flags));
+    const QImage esperada = Pintada(*fusion, c.Linha);
+    const int formados = TextosFormadosPeloEstilo();
+    const int desenhados = TextosDesenhadosPeloEstilo();
+    for (int vez = 0; vez < 3; ++vez)
+      EXPECT_EQ(Pintada(*programa, c.Linha), esperada) << vez;
+    EXPECT_EQ(TextosFormadosPeloEstilo() - formados, std::max(c.Formados, 0));
+    EXPECT_EQ(TextosDesenhadosPeloEstilo() - desenhados, c.Formados >= 0 ? 3 : 0);
+  }
+  // another base style draws its own texts
+  std::unique_ptr<QStyle> windows(QStyleFactory::create(QStringLiteral("Windows")));
+  std::unique_ptr<QStyle> sobreWindows(NovoEstiloPrograma(QStyleFactory::create(QStringLiteral("Windows"))));
+  const TLinha desabilitada{"Excluir", centro, QRect(10, 5, 150, 30), Fonte(12), false};
+  const int desenhados = TextosDesenhadosPeloEstilo();
+  EXPECT_EQ(Pintada(*sobreWindows, desabilitada), Pintada(*windows, desabilitada));
+  EXPECT_EQ(TextosDesenhadosPeloEstilo(), desenhados);
+  // so does a recording
+  QPicture gravacao;
+  {
+    QPainter p(&gravacao);
+    p.setFont(Fonte(12));
+    programa->drawItemText(&p, QRect(10, 5, 150, 30), centro, QPalette(), true, QStringLiteral("Identificação"));
+  }
+  EXPECT_FALSE(gravacao.isNull());
+  EXPECT_EQ(TextosDesenhadosPeloEstilo(), desenhados);
 }

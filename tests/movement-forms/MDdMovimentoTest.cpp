@@ -27,8 +27,13 @@
 #include "db/TField.h"
 #include <QtCore/QRegularExpression>
 #include <QtCore/QScopeGuard>
+#include <QtGui/QImage>
+#include <QtGui/QPixmap>
 #include <QtWidgets/QAbstractItemView>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QHeaderView>
+#include <QtWidgets/QProxyStyle>
+#include <QtWidgets/QStyleFactory>
 #include <QtWidgets/QTabWidget>
 #include <optional>
 
@@ -965,6 +970,69 @@ TEST_P(MovimentoForm, ItemListIsDrawnWithItsTitles)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     ASSERT_FALSE(Form());
     EXPECT_EQ(Base->Pending(), 0);
+  }
+}
+
+// A stored purchase opened by Editar under the program's style: the second opening draws the
+// texts the first shaped without shaping them again, and with a base style other than Fusion
+// the base draws them; every page looks the same in the three openings.
+TEST_P(MovimentoForm, PagesDrawTheTextsShapedAtTheFirstOpening)
+{
+  Produto();
+  Movimento(80, "1.2.01", 1, "000080", 0);
+  Exec(
+      QStringLiteral("INSERT INTO TITMMOV (CODCOLIGADA, IDMOV, NSEQITMMOV, NUMEROSEQUENCIAL, IDPRD, QUANTIDADE, "
+                     "PRECOUNITARIO, CODUND) VALUES (1, 80, 1, 1, 10, 2, 10, 'KG')"));
+  struct TEstiloDeVolta {
+    QString Nome = QApplication::style()->name();
+    ~TEstiloDeVolta() { QApplication::setStyle(QStyleFactory::create(Nome)); }
+  } volta;
+  InstalaEstiloPrograma();
+  auto* programa = dynamic_cast<QProxyStyle*>(QApplication::style());
+  ASSERT_TRUE(programa);
+  TfvMovimento* v = AbreVisao("mnuCompras", QStringLiteral("1.2.01"), QStringLiteral("1"));
+  ASSERT_TRUE(v);
+  // each page of the form opened on the movement, and the lines shaped and drawn meanwhile
+  struct TAbertura {
+    QList<QImage> Paginas;
+    int Formados = 0;
+    int Desenhados = 0;
+  };
+  auto abre = [&](TAbertura& A) {
+    ASSERT_TRUE(v->GetDataSet()->Locate(QStringLiteral("IDMOV"), 80, {}));
+    const int formados = TextosFormadosPeloEstilo();
+    const int desenhados = TextosDesenhadosPeloEstilo();
+    auto* f = Clica<TfdMDMovimento>(v, "btnEditar");
+    ASSERT_TRUE(f);
+    QCoreApplication::processEvents();
+    for (int i = 0; i < f->PageCtrl->count(); ++i) {
+      f->PageCtrl->setCurrentIndex(i);
+      QCoreApplication::processEvents();
+      A.Paginas << f->grab().toImage();
+    }
+    A.Formados = TextosFormadosPeloEstilo() - formados;
+    A.Desenhados = TextosDesenhadosPeloEstilo() - desenhados;
+    f->Close();
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_FALSE(Form());
+  };
+  TAbertura primeira, segunda, terceira;
+  abre(primeira);
+  abre(segunda);
+  programa->setBaseStyle(new QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))));
+  abre(terceira);
+  EXPECT_GT(primeira.Formados, 0);
+  EXPECT_GE(primeira.Desenhados, primeira.Formados);
+  EXPECT_EQ(segunda.Formados, 0);
+  EXPECT_GE(segunda.Desenhados, primeira.Formados);
+  EXPECT_EQ(terceira.Formados + terceira.Desenhados, 0);
+  ASSERT_GE(primeira.Paginas.size(), 2);
+  EXPECT_EQ(segunda.Paginas.size(), primeira.Paginas.size());
+  EXPECT_EQ(terceira.Paginas.size(), primeira.Paginas.size());
+  for (int i = 0; i < primeira.Paginas.size(); ++i) {
+    EXPECT_EQ(segunda.Paginas.value(i), primeira.Paginas[i]) << i;
+    EXPECT_EQ(terceira.Paginas.value(i), primeira.Paginas[i]) << i;
   }
 }
 
