@@ -111,9 +111,8 @@ const char* const kCamposCabecalho[3][7] = {{"NORDEM", "CODFILIALENTREGA", "CODL
 const char* const kCamposObservacoes[] = {"CODMEN",      "CODMEN2",     "OBSERVACAO", "CAMPOLIVRE1",
                                           "CAMPOLIVRE2", "CAMPOLIVRE3", nullptr};
 
-// A page of the form's page control, scrolled when the window is smaller than it; with
-// Reserva, its tab reserved on that form instead of added.
-QWidget* MovPagina(QTabWidget* Abas, const char* Nome, const QString& Titulo, TfdMDMovimento* Reserva = nullptr)
+// A page scrolled when the window is smaller than it, in no page control yet.
+QWidget* MovRolagem(const char* Nome)
 {
   auto* rolagem = new QScrollArea;
   rolagem->setObjectName(QString::fromLatin1(Nome) + QStringLiteral("Rolagem"));
@@ -122,10 +121,14 @@ QWidget* MovPagina(QTabWidget* Abas, const char* Nome, const QString& Titulo, Tf
   auto* p = new QWidget;
   p->setObjectName(QString::fromLatin1(Nome));
   rolagem->setWidget(p);
-  if (Reserva)
-    Reserva->ReservaAba(rolagem, Titulo);
-  else
-    Abas->addTab(rolagem, Titulo);
+  return p;
+}
+
+// A page of the form's page control, scrolled when the window is smaller than it.
+QWidget* MovPagina(QTabWidget* Abas, const char* Nome, const QString& Titulo)
+{
+  QWidget* p = MovRolagem(Nome);
+  Abas->addTab(p->parentWidget()->parentWidget(), Titulo);
   return p;
 }
 
@@ -301,7 +304,7 @@ namespace {
 void MovAjustaControlesPorCampos(TMovControlesPorCampos& C, TDataSource* Cabecalho, QWidget* Fora)
 {
   for (TMovControlesPorCampos::TControle& e : C.Controles) {
-    if (!e.Dados && (e.Busca->DataSource() != Cabecalho || Fora->isAncestorOf(e.Busca)))
+    if (!e.Dados && (e.Busca->DataSource() != Cabecalho || (Fora && Fora->isAncestorOf(e.Busca))))
       continue;
     const QString campo = e.Dados ? e.Dados->DataField() : e.Busca->DataField();
     TDataSource* fonte = e.Dados ? e.Dados->DataSource() : e.Busca->DataSource();
@@ -593,10 +596,9 @@ TfdMDMovimento::TfdMDMovimento(QWidget* Owner) : TfQXSEdit(Owner)
   vTab->addStretch(1);
 
   // "Transferência"
-  // its tab goes in for transfer types only; its controls are made when a transfer type is
-  // first adjusted (CriaTransferencia)
-  tsTransferencia = MovPagina(PageCtrl, "tsTransferencia", QStringLiteral("Transferência"), this);
-  (new QVBoxLayout(tsTransferencia))->addStretch(1);
+  // its tab goes in for transfer types only; the page and its controls are made when a
+  // transfer type is first adjusted (CriaTransferencia)
+  ReservaAba(nullptr, QStringLiteral("Transferência"));
 
   // "Integração Fiscal": the construction-site deductions with their summaries
   tsIntegracaoFiscal = MovPagina(PageCtrl, "tsIntegracaoFiscal", QStringLiteral("Integração Fiscal"));
@@ -1051,10 +1053,26 @@ void TfdMDMovimento::AjustaDeducoes()
                   material || subempreitada);
 }
 
+QWidget* TfdMDMovimento::PaginaTransferencia()
+{
+  if (tsTransferencia)
+    return tsTransferencia;
+  tsTransferencia = MovRolagem("tsTransferencia");
+  (new QVBoxLayout(tsTransferencia))->addStretch(1);
+  QWidget* rolagem = tsTransferencia->parentWidget()->parentWidget();
+  for (TAbaReservada& r : FAbasReservadas)
+    if (!r.Pagina && r.Titulo == QStringLiteral("Transferência"))
+      r.Pagina = rolagem;
+  rolagem->setParent(PageCtrl);
+  rolagem->hide();
+  return tsTransferencia;
+}
+
 void TfdMDMovimento::CriaTransferencia()
 {
   if (cCODDEPTODESTINO)
     return;
+  PaginaTransferencia();
   auto* vTrf = static_cast<QBoxLayout*>(tsTransferencia->layout());
   lTransferencia = new QLabel(QStringLiteral("Transferência"), tsTransferencia);
   lTransferencia->setObjectName(QStringLiteral("lTransferencia"));
@@ -1347,6 +1365,8 @@ void TfdMDMovimento::ReservaAba(QWidget* Pagina, const QString& Titulo)
     inseridas += PageCtrl->indexOf(r.Pagina) >= 0 ? 1 : 0;
   FAbasReservadas.append({Pagina, Titulo, PageCtrl->count() - inseridas});
   // held by the page control, out of its pages
+  if (!Pagina)
+    return;
   Pagina->setParent(PageCtrl);
   Pagina->hide();
 }
@@ -1848,7 +1868,7 @@ void TfdMDMovimento::AjustaControles()
   TdmMovimento* m = Modulo();
   // a transfer type's page, in before the adjustments that rule its tab
   if (TTMV* tipo = m->GetTmv(); tipo && tipo->GetPrefixoCodigo() == QLatin1String("3.2"))
-    InsereAba(tsTransferencia->parentWidget()->parentWidget());
+    InsereAba(PaginaTransferencia()->parentWidget()->parentWidget());
   if (!FReusaDireitos)
     m->VerificaPermissoesMov();
   const bool editavel = m->PermiteAlterar();
@@ -1933,7 +1953,8 @@ void TfdMDMovimento::AjustaControles()
     Integracoes->Ajusta(editavel && !FSomenteLeitura);
   }
   const bool transferencia = t && t->GetPrefixoCodigo() == QLatin1String("3.2");
-  if (const int aba = PageCtrl->indexOf(tsTransferencia->parentWidget()->parentWidget()); aba >= 0)
+  if (const int aba = tsTransferencia ? PageCtrl->indexOf(tsTransferencia->parentWidget()->parentWidget()) : -1;
+      aba >= 0)
     MostraAbaPagina(PageCtrl, aba, transferencia && PageCtrl->isTabVisible(aba));
   AjustaFerramentasItens();
   const bool alteravel = editavel && !FSomenteLeitura;

@@ -52,7 +52,8 @@ public:
   // The adjustment at the first show, right after the creation's: what that one read is kept.
   bool ReajusteDaAbertura() const { return FReusaDireitos; }
   // A page of PageCtrl whose tab goes in when it is first shown, at the place it takes among
-  // the tabs added before and after it; the page is held hidden until then.
+  // the tabs added before and after it; the page is held hidden until then. A null Pagina
+  // keeps the place for a page made later.
   void ReservaAba(QWidget* Pagina, const QString& Titulo);
   // The tab of Pagina shown or hidden; a reserved page's tab goes in when it is first shown.
   void MostraAba(QWidget* Pagina, bool Visivel);
@@ -63,7 +64,9 @@ public:
   QWidget* tsCabecalho = nullptr;
   QWidget* tsTributos = nullptr;
   QWidget* tsTabelas = nullptr;
+  // Made when a transfer type is first adjusted, or by PaginaTransferencia; null until then.
   QWidget* tsTransferencia = nullptr;
+  QWidget* PaginaTransferencia();
   QWidget* tsObservacoes = nullptr;
   // Identification page.
   QGroupBox* gbStatus = nullptr;

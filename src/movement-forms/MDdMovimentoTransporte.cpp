@@ -148,16 +148,9 @@ TMovTransporte::TMovTransporte(TfdMDMovimento* Form) : QObject(Form), FForm(Form
   tsCTRC = new QWidget;
   tsCTRC->setObjectName(QStringLiteral("tsCTRC"));
   Form->ReservaAba(tsCTRC, QStringLiteral("CTRC"));
-  pcCTRC = new QTabWidget(tsCTRC);
-  pcCTRC->setObjectName(QStringLiteral("pcCTRC"));
-  (new QVBoxLayout(tsCTRC))->addWidget(pcCTRC);
-  // "Dados do Transporte"
+  // its sub-pages are made when its tab first goes in (CriaAbasCTRC)
+  new QVBoxLayout(tsCTRC);
   dsMovTransp = new TQXSDataSource(this);
-  tsDadosTransporte = new QWidget;
-  tsDadosTransporte->setObjectName(QStringLiteral("tsDadosTransporte"));
-  pcCTRC->addTab(tsDadosTransporte, QStringLiteral("Dados do Transporte"));
-  // its controls are made when a type that shows the page is first adjusted
-  new QVBoxLayout(tsDadosTransporte);
   // a state other than the one seen on entering clears its municipality
   dsMovTransp->OnDataChange = [this](TDataSource*, TField* Campo) {
     TDataSet* d = dsMovTransp->DataSet();
@@ -179,11 +172,6 @@ TMovTransporte::TMovTransporte(TfdMDMovimento* Form) : QObject(Form), FForm(Form
     FiltraMunicipios();
   };
 
-  tsCTRCSaida = new QWidget;
-  tsCTRCSaida->setObjectName(QStringLiteral("tsCTRCSaida"));
-  pcCTRC->addTab(tsCTRCSaida, QStringLiteral("CTRC Saída"));
-  // its list is made when a type that lists covered invoices first shows it
-  new QVBoxLayout(tsCTRCSaida);
   dsCTRC->OnDataChange = [this](TDataSource*, TField*) { AjustaCTRCCobertos(); };
 
   // import and export
@@ -294,10 +282,31 @@ void TMovTransporte::CriaTransferencia()
       pagina::MostraFilhos(w->parentWidget());
 }
 
+void TMovTransporte::CriaAbasCTRC()
+{
+  if (pcCTRC)
+    return;
+  pcCTRC = new QTabWidget(tsCTRC);
+  pcCTRC->setObjectName(QStringLiteral("pcCTRC"));
+  tsCTRC->layout()->addWidget(pcCTRC);
+  // "Dados do Transporte": its controls are made when a type that shows the page is first adjusted
+  tsDadosTransporte = new QWidget;
+  tsDadosTransporte->setObjectName(QStringLiteral("tsDadosTransporte"));
+  pcCTRC->addTab(tsDadosTransporte, QStringLiteral("Dados do Transporte"));
+  new QVBoxLayout(tsDadosTransporte);
+  // "CTRC Saída": its list is made when a type that lists covered invoices first shows it
+  tsCTRCSaida = new QWidget;
+  tsCTRCSaida->setObjectName(QStringLiteral("tsCTRCSaida"));
+  pcCTRC->addTab(tsCTRCSaida, QStringLiteral("CTRC Saída"));
+  new QVBoxLayout(tsCTRCSaida);
+  pagina::MostraFilhos(tsCTRC);
+}
+
 void TMovTransporte::CriaPaginaDadosTransporte()
 {
   if (cCODETDCOLETA)
     return;
+  CriaAbasCTRC();
   auto* vDados = static_cast<QVBoxLayout*>(tsDadosTransporte->layout());
   const auto grupo = [&](const char* Nome, const QString& Titulo, TQXSLookupSearchKey*& Estado, const char* Campo,
                          const char* NomeEstado, TQXSLookupSearchKey*& Municipio, const char* CampoMunicipio,
@@ -364,6 +373,7 @@ void TMovTransporte::CriaCTRCSaida()
 {
   if (grdCTRC)
     return;
+  CriaAbasCTRC();
   auto* vCtrc = static_cast<QVBoxLayout*>(tsCTRCSaida->layout());
   // the columns before the rows are linked, as a list made with the form
   grdCTRC = TrGrade(tsCTRCSaida, "grdCTRC", nullptr,
@@ -431,13 +441,16 @@ void TMovTransporte::Ajusta(bool PodeAlterar)
   // the transport document: one that lists the invoices it covers (1), a received one
   // (2), an entry invoice that received them (3)
   const int usarCtrc = InteiroTipo(t, "USARCTRC");
+  if (usarCtrc != 0)
+    CriaAbasCTRC();
   FForm->MostraAba(tsCTRC, usarCtrc != 0);
   if (usarCtrc == 1)
     CriaCTRCSaida();
   dsMovTransp->SetDataSet(m ? m->DataSetPorNome(QStringLiteral("TMovTransp")) : nullptr);
   if (usarCtrc == 1 || usarCtrc == 2)
     CriaPaginaDadosTransporte();
-  pcCTRC->setTabVisible(pcCTRC->indexOf(tsDadosTransporte), usarCtrc == 1 || usarCtrc == 2);
+  if (pcCTRC)
+    pcCTRC->setTabVisible(pcCTRC->indexOf(tsDadosTransporte), usarCtrc == 1 || usarCtrc == 2);
   AjustaCTRCEntrada(usarCtrc);
   if (usarCtrc == 1 || usarCtrc == 2) {
     pcCTRC->setCurrentWidget(tsDadosTransporte);

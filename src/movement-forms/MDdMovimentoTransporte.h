@@ -74,8 +74,11 @@ public:
   TQXSDBLookupComboBox* cCODVIATRANSPORTE = nullptr;
   TQXSDBEdit* cPLACA = nullptr;
   TQXSLookupSearchKey* cCODETDPLACA = nullptr;
-  // "CTRC" with "CTRC Saída": the invoices the transport document covers.
+  // "CTRC" with "CTRC Saída": the invoices the transport document covers. Its sub-pages
+  // (pcCTRC with "Dados do Transporte" and "CTRC Saída") are made when its tab first goes in,
+  // or by CriaAbasCTRC; null until then.
   QWidget* tsCTRC = nullptr;
+  void CriaAbasCTRC();
   QTabWidget* pcCTRC = nullptr;
   QWidget* tsCTRCSaida = nullptr;
   // "Dados do Transporte": pickup and delivery states and municipalities. Its controls are

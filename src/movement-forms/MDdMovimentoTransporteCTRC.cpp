@@ -78,6 +78,7 @@ TDataSet* CtListaCTRC()
 
 void TMovTransporte::CriaPaginasCTRC()
 {
+  CriaAbasCTRC();
   dsCTRCMOV = new TQXSDataSource(this);
   dsNFCobertas = new TQXSDataSource(this);
   dsCTRCInfEntrada = new TQXSDataSource(this);
@@ -225,6 +226,9 @@ void TMovTransporte::AjustaCopiaReferencia()
 
 void TMovTransporte::AjustaCTRCEntrada(int UsarCtrc)
 {
+  // until a type shows the page its sub-pages are not made
+  if (!pcCTRC)
+    return;
   // the bill's data and the bills received: made when a type first shows them
   if (!tsDadosCTRC && (UsarCtrc == 2 || UsarCtrc == 3)) {
     CriaPaginasCTRC();

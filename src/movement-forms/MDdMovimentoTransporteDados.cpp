@@ -411,7 +411,7 @@ void TMovTransporte::AjustaAposCampos()
   TTMV* t = m ? m->GetTmv() : nullptr;
   AjustaIdentificacao();
   if (t && m->TMov()->Active()) {
-    if (pcCTRC->isTabVisible(pcCTRC->indexOf(tsDadosTransporte))) {
+    if (pcCTRC && pcCTRC->isTabVisible(pcCTRC->indexOf(tsDadosTransporte))) {
       AjustaTipoRemetente();
       AjustaTipoDestinatario();
     }

@@ -583,6 +583,9 @@ TEST_P(MovimentoForm, TypeRulesShapeTheForm)
     auto aba = [f](QWidget* Pagina) {
       return f->PageCtrl->isTabVisible(f->PageCtrl->indexOf(Pagina->parentWidget()->parentWidget()));
     };
+    // the transfer page is made with a transfer type, or when asked for, its tab staying out
+    EXPECT_EQ(f->tsTransferencia != nullptr, c.Transferencia);
+    ASSERT_TRUE(f->PaginaTransferencia());
     EXPECT_EQ(aba(f->tsTransferencia), c.Transferencia);
     if (c.Transferencia) {
       EXPECT_EQ(f->lTransferencia->text(), QStringLiteral("Transferência de faturamento entre Centros de Custo"));

@@ -158,6 +158,29 @@ TEST_P(Transporte, PagesFollowTheTypeAndTheNature)
     EXPECT_EQ(Aba(f, t->tsTransporte), c.Transporte);
     EXPECT_EQ(Aba(f, t->tsCTRC), c.CTRC);
     EXPECT_EQ(Aba(f, t->tsImpExp), c.ImpExp != nullptr);
+    // the transport document's sub-pages are made when its tab goes in, or when asked for,
+    // the tab staying out
+    EXPECT_EQ(t->pcCTRC != nullptr, c.CTRC);
+    if (!c.CTRC) {
+      t->CriaAbasCTRC();
+      ASSERT_TRUE(t->pcCTRC);
+      EXPECT_FALSE(Aba(f, t->tsCTRC));
+    }
+    ASSERT_EQ(t->pcCTRC->count(), 2);
+    EXPECT_EQ(t->pcCTRC->widget(0), t->tsDadosTransporte);
+    EXPECT_EQ(t->pcCTRC->tabText(0), QStringLiteral("Dados do Transporte"));
+    EXPECT_EQ(t->pcCTRC->widget(1), t->tsCTRCSaida);
+    EXPECT_EQ(t->pcCTRC->tabText(1), QStringLiteral("CTRC Saída"));
+    // once its tab is in, as the type shows its sub-pages
+    if (c.CTRC) {
+      Pagina(f, t->tsCTRC);
+      EXPECT_TRUE(t->pcCTRC->isVisible());
+      EXPECT_EQ(t->pcCTRC->currentWidget(), t->tsDadosTransporte);
+      EXPECT_TRUE(t->pcCTRC->isTabVisible(0));
+      EXPECT_TRUE(t->pcCTRC->isTabVisible(1));
+      t->pcCTRC->setCurrentWidget(t->tsCTRCSaida);
+      EXPECT_TRUE(t->grdCTRC->isVisible());
+    }
     // the lists of the parts the type shows title their columns as the grids made with the form;
     // the cargo components' once their page is shown
     if (c.Placa)
