@@ -7,6 +7,7 @@
 #include <QtCore/QHash>
 #include <algorithm>
 #include <memory>
+#include <unordered_map>
 
 namespace {
 
@@ -173,24 +174,61 @@ public:
     return q;
   }
 
+  int PelaChave() const { return FPelaChave; }
+
 private:
   const std::shared_ptr<TQXSQuery>& Guardada(TDatabase* Database, const QString& SQL)
   {
+    // asked again with the same text data (kept alive here, so not another text at the same
+    // address) on the same connection: found without making and hashing the key
+    TRecente* antiga = &FRecentes[0];
+    for (TRecente& r : FRecentes) {
+      if (r.Consulta && r.Database == Database && r.SQL.constData() == SQL.constData() && r.SQL.size() == SQL.size() &&
+          r.Nome == Database->DatabaseName) {
+        r.Uso = ++FUso;
+        return *r.Consulta;
+      }
+      if (r.Uso < antiga->Uso)
+        antiga = &r;
+    }
+    ++FPelaChave;
     const QString chave = Database->DatabaseName + QChar(u'\x1f') + SQL;
     auto it = FConsultas.find(chave);
     if (it == FConsultas.end()) {
       // texts that carry their values would pile up: the kept ones start again
-      if (FConsultas.size() >= kMaximo)
+      if (FConsultas.size() >= kMaximo) {
+        Esquece();
         FConsultas.clear();
+      }
       std::unique_ptr<TQXSQuery> q = CreateSQLQueryDB(Database, SQL, {});
       q->KeepDefaultFields = true;
-      it = FConsultas.insert(chave, std::shared_ptr<TQXSQuery>(std::move(q)));
+      it = FConsultas.emplace(chave, std::shared_ptr<TQXSQuery>(std::move(q))).first;
     }
-    return *it;
+    // in place of the one least recently asked
+    *antiga = TRecente{Database, Database->DatabaseName, SQL, &it->second, ++FUso};
+    return it->second;
   }
 
-  static constexpr qsizetype kMaximo = 64;
-  QHash<QString, std::shared_ptr<TQXSQuery>> FConsultas;
+  void Esquece()
+  {
+    for (TRecente& r : FRecentes)
+      r = TRecente();
+  }
+
+  static constexpr size_t kMaximo = 64;
+  // its entries stay where they are until it is cleared
+  std::unordered_map<QString, std::shared_ptr<TQXSQuery>> FConsultas;
+  // the last texts asked, each with its entry of FConsultas
+  struct TRecente {
+    TDatabase* Database = nullptr;
+    QString Nome, SQL;
+    std::shared_ptr<TQXSQuery>* Consulta = nullptr;
+    quint64 Uso = 0;
+  };
+  static constexpr int kRecentes = 8;
+  TRecente FRecentes[kRecentes];
+  quint64 FUso = 0;
+  int FPelaChave = 0;
 };
 
 TConsultasLidas& ConsultasLidas()
@@ -215,6 +253,8 @@ std::shared_ptr<TQXSQuery> ConsultaGuardadaFechada(const QString& SQL, const QVa
   ResolveDatabase(Database);
   return ConsultasLidas().Fechada(Database, SQL, Values);
 }
+
+int ConsultasGuardadasPelaChave() { return ConsultasLidas().PelaChave(); }
 
 TConsultaGuardada::~TConsultaGuardada()
 {

@@ -92,6 +92,10 @@ std::shared_ptr<const void> ObjetoDaOperacao(const QString& Chave,
 std::shared_ptr<TQXSQuery> ConsultaGuardadaFechada(const QString& SQL, const QVariantList& Values,
                                                    TDatabase* Database = nullptr);
 
+// How many times a kept query was found by its connection and text rather than as one of the
+// last texts asked, with the same text data, on the same connection (for tests).
+int ConsultasGuardadasPelaChave();
+
 class TConsultaGuardada {
 public:
   TConsultaGuardada(const QString& SQL, const QVariantList& Values, TDatabase* Database = nullptr);

@@ -125,9 +125,15 @@ void CarregaEfeitosSaldo(TEfeitosSaldo& Efeitos, TTMV* Tmv)
     TTMVItem* c = Tmv->ProcuraCampo(Nome);
     return c && !c->Nulo() ? c->GetAsChar() : QChar(0);
   };
-  for (int n = 1; n <= 10; ++n)
-    Efeitos[n] = le(QStringLiteral("EFEITOSALDOA%1").arg(n));
-  Efeitos[11] = le(QStringLiteral("EFEITOSALDOB2"));
+  static const std::array<QString, 12> nomes = [] {
+    std::array<QString, 12> n;
+    for (int i = 1; i <= 10; ++i)
+      n[i] = QStringLiteral("EFEITOSALDOA%1").arg(i);
+    n[11] = QStringLiteral("EFEITOSALDOB2");
+    return n;
+  }();
+  for (int n = 1; n <= 11; ++n)
+    Efeitos[n] = le(nomes[n]);
 }
 
 int SinalEfeitoSaldo(QChar Letra, bool Normal)
@@ -305,6 +311,67 @@ struct TParametrosDaOperacao {
 };
 thread_local TParametrosDaOperacao ParametrosLidos;
 
+// The header's statements for the connections' table hint, made once for a run: the same text
+// data asked again finds its kept query at once.
+struct TTextosCabecalho {
+  QString Dica;
+  bool Feitos = false;
+  QString Parametros;  // the module parameters' own read
+  // the header with its location and whether an open inventory blocks movements, with the
+  // module parameters after a marker (null without their row) unless the operation holds them
+  QString ComParametros, SemParametros;
+  QString Locais;  // the first pass's location rows
+};
+
+const TTextosCabecalho& TextosCabecalho()
+{
+  thread_local TTextosCabecalho textos;
+  const QString dica = NoLock();
+  if (textos.Feitos && textos.Dica == dica)
+    return textos;
+  static const QString colunasSelect = ListaColunasParametros().join(QStringLiteral(", "));
+  static const QString colunasPar = [] {
+    QStringList c;
+    for (const QString& n : ListaColunasParametros())
+      c << QStringLiteral("P.") + n;
+    return c.join(QStringLiteral(", "));
+  }();
+  textos.Dica = dica;
+  textos.Parametros = QStringLiteral("select ") + colunasSelect + QStringLiteral(" from zPAR ") + dica +
+                      QStringLiteral(" where CODCOLIGADA = :CODCOLIGADA ");
+  const auto cabecalho = [&dica](bool Guardados) {
+    return QStringLiteral(" select ") + kColunasCabecalho +
+           (Guardados ? QString() : QStringLiteral(", P.CODCOLIGADA AS PARAMETROS, ") + colunasPar) +
+           QStringLiteral(
+               ", (select distinct 1 from TINVENTARIO I where I.CODCOLIGADA = A.CODCOLIGADA and I.STATUS = "
+               ":STATUS and I.BLOQUEIAMOV = :BLOQUEIAMOV) as INVENTARIO from TMOV A ") +
+           dica + QStringLiteral(", TLOC B ") + dica +
+           (Guardados ? QString()
+                      : QStringLiteral(" left outer join zPAR P ") + dica +
+                            QStringLiteral(" on P.CODCOLIGADA = B.CODCOLIGADA")) +
+           QStringLiteral(
+               " where A.CODFILIAL = B.CODFILIAL and A.CODLOC = B.CODLOC and A.CODCOLIGADA = B.CODCOLIGADA and "
+               "A.CODCOLIGADA = :CODCOLIGADA and A.IDMOV = :IDMOV ");
+  };
+  textos.ComParametros = cabecalho(false);
+  textos.SemParametros = cabecalho(true);
+  // the columns the pass reads from the location row; the movement's products are read in
+  // the order of the items' key, so that SQLite takes that key rather than a walk of the
+  // product index over every item of the company
+  textos.Locais =
+      QStringLiteral(
+          "select A.IDPRD, A.SALDOFISICO2, A.SALDOFINANCEIRO2, A.CUSTOMEDIO, A.DATACUSTOMEDIO, "
+          "A.CUSTOUNITARIO, A.DATACUSTOUNITARIO, A.CUSTOREPOSICAO, A.DATACUSTOREPOSICAO, "
+          "A.CUSTOREPOSICAOB, A.DATACUSTOREPOSICAOB, A.PRATELEIRA, B.DATAPRIMEIRAALT from TPRDLOC A, TPRD B ") +
+      dica +
+      QStringLiteral(
+          " where A.CODCOLIGADA = B.CODCOLIGADA and A.IDPRD = B.IDPRD and A.CODCOLIGADA = :1 and "
+          "A.CODLOC = :2 and A.CODFILIAL = :3 and A.IDPRD in (select I.IDPRD from TITMMOV I where "
+          "I.CODCOLIGADA = :4 and I.IDMOV = :5 order by I.NSEQITMMOV)");
+  textos.Feitos = true;
+  return textos;
+}
+
 }  // namespace
 
 void TEstoque::CarregaMovimento(int CodColigada, int IdMov, TDataSet* Cabecalho)
@@ -315,35 +382,13 @@ void TEstoque::CarregaMovimento(int CodColigada, int IdMov, TDataSet* Cabecalho)
   FPar.clear();
   FZeraFinanceiro = false;
   FInventarioBloqueia.reset();
-  // the module parameters' own read, which the operation under way keeps
-  static const QString colunasSelect = ListaColunasParametros().join(QStringLiteral(", "));
-  const QString sqlPar = QStringLiteral("select ") + colunasSelect + QStringLiteral(" from zPAR ") + NoLock() +
-                         QStringLiteral(" where CODCOLIGADA = :CODCOLIGADA ");
+  const TTextosCabecalho& textos = TextosCabecalho();
+  const QString& sqlPar = textos.Parametros;
   const quint64 operacao = TLeiturasOperacao::Numero();
   const QString banco = DefaultConnection() ? DefaultConnection()->DatabaseName : QString();
   const bool guardados = operacao != 0 && ParametrosLidos.Operacao == operacao && ParametrosLidos.Banco == banco &&
                          ParametrosLidos.Coligada == CodColigada;
-  // the header with its location, the module parameters after a marker (null without their row)
-  // unless the operation holds them, and whether an open inventory blocks movements: one read
-  static const QString colunasPar = [] {
-    QStringList c;
-    for (const QString& n : ListaColunasParametros())
-      c << QStringLiteral("P.") + n;
-    return c.join(QStringLiteral(", "));
-  }();
-  const QString sql =
-      QStringLiteral(" select ") + kColunasCabecalho +
-      (guardados ? QString() : QStringLiteral(", P.CODCOLIGADA AS PARAMETROS, ") + colunasPar) +
-      QStringLiteral(
-          ", (select distinct 1 from TINVENTARIO I where I.CODCOLIGADA = A.CODCOLIGADA and I.STATUS = "
-          ":STATUS and I.BLOQUEIAMOV = :BLOQUEIAMOV) as INVENTARIO from TMOV A ") +
-      NoLock() + QStringLiteral(", TLOC B ") + NoLock() +
-      (guardados ? QString()
-                 : QStringLiteral(" left outer join zPAR P ") + NoLock() +
-                       QStringLiteral(" on P.CODCOLIGADA = B.CODCOLIGADA")) +
-      QStringLiteral(
-          " where A.CODFILIAL = B.CODFILIAL and A.CODLOC = B.CODLOC and A.CODCOLIGADA = B.CODCOLIGADA and "
-          "A.CODCOLIGADA = :CODCOLIGADA and A.IDMOV = :IDMOV ");
+  const QString& sql = guardados ? textos.SemParametros : textos.ComParametros;
   const QVariantList valoresCab{QStringLiteral("A"), 1, CodColigada, IdMov};
   // ordered by an expression of the product, not its column: SQLite, which has no statistics,
   // would otherwise walk the product index over every item of the company for that order
@@ -716,21 +761,7 @@ void TEstoque::ColetaItem(const TItem& Item)
   FItensVal.push_back(std::move(itm));
 }
 
-QString TEstoque::SQLLocaisDoPasso()
-{
-  // the columns the pass reads from the location row; the movement's products are read in
-  // the order of the items' key, so that SQLite takes that key rather than a walk of the
-  // product index over every item of the company
-  return QStringLiteral(
-             "select A.IDPRD, A.SALDOFISICO2, A.SALDOFINANCEIRO2, A.CUSTOMEDIO, A.DATACUSTOMEDIO, "
-             "A.CUSTOUNITARIO, A.DATACUSTOUNITARIO, A.CUSTOREPOSICAO, A.DATACUSTOREPOSICAO, "
-             "A.CUSTOREPOSICAOB, A.DATACUSTOREPOSICAOB, A.PRATELEIRA, B.DATAPRIMEIRAALT from TPRDLOC A, TPRD B ") +
-         NoLock() +
-         QStringLiteral(
-             " where A.CODCOLIGADA = B.CODCOLIGADA and A.IDPRD = B.IDPRD and A.CODCOLIGADA = :1 and "
-             "A.CODLOC = :2 and A.CODFILIAL = :3 and A.IDPRD in (select I.IDPRD from TITMMOV I where "
-             "I.CODCOLIGADA = :4 and I.IDMOV = :5 order by I.NSEQITMMOV)");
-}
+const QString& TEstoque::SQLLocaisDoPasso() { return TextosCabecalho().Locais; }
 
 void TEstoque::LeLocaisDoPasso()
 {
@@ -1434,7 +1465,7 @@ void TEstoque::LeLinhasFinais(const std::vector<std::pair<int, QString>>& Produt
     porLocal[local].insert(idPrd);
   }
   const QString idPrd = QStringLiteral("IDPRD");
-  const QString sqlLinhas =
+  static const QString sqlLinhas =
       QStringLiteral("select A.IDPRD, ") + kColunasFinais + kTotaisFinais +
       QStringLiteral(
           " from TPRDLOC A where A.CODCOLIGADA = :1 and A.CODFILIAL = :2 and A.CODLOC = :3 and "

@@ -183,7 +183,7 @@ private:
     bool Ausente;
   };
   void LeLocaisDoPasso();
-  static QString SQLLocaisDoPasso();
+  static const QString& SQLLocaisDoPasso();
   void LeLotesDoPasso();
   QHash<int, QVariantMap> FLinhasLocal;
   QHash<int, std::vector<TLoteItem>> FLotesItem;

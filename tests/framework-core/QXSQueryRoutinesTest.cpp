@@ -216,6 +216,62 @@ TEST_P(QueryRoutines, KeptQueriesHeldAtOnceReadTheirOwnRows)
   EXPECT_EQ(depois->RecordCount(), 3);
 }
 
+// A kept query asked again with the same text data on the same connection is found without its
+// key; the same text made anew, another connection, or a text asked after others filled the
+// kept set find theirs by the key, each reading its own rows.
+TEST_P(QueryRoutines, AKeptQueryAskedAgainWithItsTextIsFoundAtOnce)
+{
+  const QString sql = QStringLiteral("SELECT ID, NOME FROM ITEM WHERE ID = :1");
+  const auto nome = [](const TConsultaGuardada& Q) { return Q->FieldByName(QStringLiteral("NOME"))->AsString(); };
+  TQXSQuery* primeira = nullptr;
+  {
+    const TConsultaGuardada q(sql, {1}, Db);
+    primeira = q.get();
+    EXPECT_EQ(nome(q), QStringLiteral("item 1"));
+  }
+  int chaves = ConsultasGuardadasPelaChave();
+  {
+    const TConsultaGuardada q(sql, {2}, Db);
+    EXPECT_EQ(q.get(), primeira);
+    EXPECT_EQ(nome(q), QStringLiteral("item 2"));
+  }
+  EXPECT_EQ(ConsultasGuardadasPelaChave(), chaves);
+  // the same text in other data: the same kept query, by its key
+  {
+    const TConsultaGuardada q(QString(sql.data(), sql.size()), {3}, Db);
+    EXPECT_EQ(q.get(), primeira);
+    EXPECT_EQ(nome(q), QStringLiteral("item 3"));
+  }
+  EXPECT_EQ(ConsultasGuardadasPelaChave(), ++chaves);
+  // another connection: a query of its own, reading that connection
+  const std::unique_ptr<TDatabase> outra = NewConnection(QStringLiteral("OUTRA"));
+  ExecSQLCommandDB(Db, "UPDATE ITEM SET NOME = 'dois' WHERE ID = 2", {});
+  {
+    const TConsultaGuardada q(sql, {2}, outra.get());
+    EXPECT_NE(q.get(), primeira);
+    EXPECT_EQ(q->DatabaseName, QStringLiteral("OUTRA"));
+    EXPECT_EQ(nome(q), QStringLiteral("dois"));
+  }
+  EXPECT_EQ(ConsultasGuardadasPelaChave(), ++chaves);
+  {
+    const TConsultaGuardada q(sql, {2}, Db);
+    EXPECT_EQ(q.get(), primeira);
+    EXPECT_EQ(q->DatabaseName, Db->DatabaseName);
+  }
+  // texts enough to start the kept set again, the first one asked between them: found at once
+  // until the set starts again, then made anew, and always reading its rows
+  chaves = ConsultasGuardadasPelaChave();
+  for (int i = 0; i < 70; ++i) {
+    {
+      const TConsultaGuardada q(QStringLiteral("SELECT ID FROM ITEM WHERE ID = %1").arg(i), {}, Db);
+      EXPECT_EQ(q->IsEmpty(), i < 1 || i > 3);
+    }
+    const TConsultaGuardada q(sql, {1}, Db);
+    EXPECT_EQ(nome(q), QStringLiteral("item 1"));
+  }
+  EXPECT_EQ(ConsultasGuardadasPelaChave(), chaves + 71);
+}
+
 // Every row of a statement, in its order: kept for the operation apart from its first row,
 // none for a statement without rows, read again by the next operation; each outermost
 // operation has a number of its own.
