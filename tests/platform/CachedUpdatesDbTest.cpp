@@ -1268,6 +1268,102 @@ TEST_P(CachedUpdatesDb, AWriteByPositionConvertsOnlyValuesOutOfTheirFieldsForm)
   }
 }
 
+// The modify and delete statements compare each column as read, telling from the record's
+// values where they are held whether it was read NULL and whether the record changed it; only a
+// value that cannot be told so (a changed one, one of a field of a class of its own or out of its
+// field's form) is looked at through its field. The statements are the same: another user's
+// change is refused with the system's message, a column read NULL is compared as NULL.
+TEST_P(CachedUpdatesDb, TheComparisonAsReadLooksThroughFieldsOnlyWhereTheValueCannotTell)
+{
+  struct TCaso {
+    const char* Nome;
+    bool Cache;  // cached updates, else a post written at once
+    bool Proprio;  // the client field of a class of its own
+    bool Real;  // the value field a float field, not money
+    bool Nulos;  // client and value read NULL
+    bool Outro;  // another user changed the value since it was read
+    int NaAlteracao, NaExclusao;  // values looked at through their fields
+  };
+  const TCaso casos[] = {
+      {"na forma dos campos", true, false, false, false, false, 1, 0},
+      {"gravado de uma vez", false, false, false, false, false, 1, 0},
+      {"lidos nulos", true, false, false, true, false, 1, 0},
+      {"campo de classe própria", true, true, false, false, false, 2, 1},
+      {"valor em campo real", true, false, true, false, false, 3, 1},
+      {"alterado por outro usuário", true, false, false, false, true, 1, 0},
+      {"alterado por outro, gravado de uma vez", false, false, false, false, true, 1, 0},
+  };
+  auto other = NewConnection(QStringLiteral("OUTRO"));
+  int id = 200;
+  for (const TCaso& c : casos) {
+    SCOPED_TRACE(c.Nome);
+    ++id;
+    Exec("INSERT INTO TPEDIDO VALUES (2, ?, ?, ?, NULL)",
+         {id, c.Nulos ? QVariant() : QVariant(QStringLiteral("lido %1").arg(id)),
+          c.Nulos ? QVariant() : QVariant::fromValue(Currency::FromRaw(12345))});
+    auto q =
+        Query(QStringLiteral("SELECT CODCOLIGADA, ID, CLIENTE, VALOR FROM TPEDIDO WHERE CODCOLIGADA = 2 AND ID = %1")
+                  .arg(id)
+                  .toUtf8()
+                  .constData());
+    (new TSmallintField(q.get()))->FieldName = QStringLiteral("CODCOLIGADA");
+    (new TIntegerField(q.get()))->FieldName = QStringLiteral("ID");
+    TStringField* cliente = c.Proprio ? new TCampoContado(q.get()) : new TStringField(q.get());
+    cliente->FieldName = QStringLiteral("CLIENTE");
+    cliente->Size = 30;
+    TField* valor = c.Real ? static_cast<TField*>(new TFloatField(q.get())) : new TBCDField(q.get());
+    valor->FieldName = QStringLiteral("VALOR");
+    TUpdateSQL upd;
+    upd.ModifySQL << QStringLiteral(
+        "UPDATE TPEDIDO SET CLIENTE = :CLIENTE, VALOR = :VALOR WHERE CODCOLIGADA = :OLD_CODCOLIGADA AND ID = :OLD_ID");
+    upd.DeleteSQL << QStringLiteral("DELETE FROM TPEDIDO WHERE CODCOLIGADA = :OLD_CODCOLIGADA AND ID = :OLD_ID");
+    q->SetCachedUpdates(c.Cache);
+    q->SetUpdateObject(&upd);
+    q->Open();
+    if (c.Outro) {
+      ASSERT_EQ(
+          other->Execute(QStringLiteral("UPDATE TPEDIDO SET VALOR = 99 WHERE CODCOLIGADA = 2 AND ID = %1").arg(id), {}),
+          1);
+    }
+    const QString lido = Rows("SELECT CLIENTE, VALOR FROM TPEDIDO WHERE CODCOLIGADA = 2 ORDER BY ID").join(u';');
+    const auto escreve = [&](const std::function<void()>& Muda) {
+      const quint64 antes = ValuesComparedThroughFields();
+      try {
+        Muda();
+        if (c.Cache)
+          Db->ApplyUpdates({q.get()});
+        EXPECT_FALSE(c.Outro) << "gravou sobre a alteração do outro usuário";
+      } catch (const EDBEngineError& e) {
+        EXPECT_TRUE(c.Outro) << e.Message().toStdString();
+        EXPECT_EQ(e.ErrorCode(), DbiErr::UpdateFailed);
+        EXPECT_EQ(e.Message(), QStringLiteral("Este registro foi alterado por outro usuário."));
+        c.Cache ? q->CancelUpdates() : q->Cancel();
+      }
+      return ValuesComparedThroughFields() - antes;
+    };
+    EXPECT_EQ(escreve([&] {
+                q->Edit();
+                cliente->SetAsString(QStringLiteral("novo %1").arg(id));
+                q->Post();
+              }),
+              quint64(c.NaAlteracao));
+    if (c.Outro) {
+      EXPECT_EQ(Rows("SELECT CLIENTE, VALOR FROM TPEDIDO WHERE CODCOLIGADA = 2 ORDER BY ID").join(u';'), lido);
+      EXPECT_EQ(escreve([&] { q->Delete(); }), quint64(c.NaExclusao));
+      EXPECT_EQ(Rows("SELECT CLIENTE, VALOR FROM TPEDIDO WHERE CODCOLIGADA = 2 ORDER BY ID").join(u';'), lido);
+      continue;
+    }
+    EXPECT_EQ(
+        Value(
+            QStringLiteral("SELECT CLIENTE FROM TPEDIDO WHERE CODCOLIGADA = 2 AND ID = %1").arg(id).toUtf8().constData())
+            .toString(),
+        QStringLiteral("novo %1").arg(id));
+    EXPECT_EQ(escreve([&] { q->Delete(); }), quint64(c.NaExclusao));
+    EXPECT_EQ(Value(QStringLiteral("SELECT COUNT(*) FROM TPEDIDO WHERE ID = %1").arg(id).toUtf8().constData()).toInt(),
+              0);
+  }
+}
+
 QX_INSTANTIATE_DB_TEST(CachedUpdatesDb);
 
 }  // namespace

@@ -22,4 +22,12 @@ TStoredForm StoredFormOf(const TField* F);
 // settings now; false: convert it.
 bool GivenBackAsStored(const TField* F, TStoredForm Form, const QVariant& V);
 
+// Whether F's ConvertValue gives V (not null) a value that is not null, without raising, told
+// from F's form, its settings now and V's type; false: convert it to tell.
+bool ConvertsNotNull(const TField* F, TStoredForm Form, const QVariant& V);
+
+// Whether two stored values are the same value: both null, or of one type that compares
+// exactly (whole numbers, text, booleans, dates, currency) and equal. False tells nothing.
+bool SameStoredValue(const QVariant& A, const QVariant& B);
+
 }  // namespace qxdb

@@ -610,6 +610,16 @@ const QVariant& TDataSet::FieldOldValueRef(const TField* Field) const
   return s >= 0 && s < v.size() ? v.at(s) : kNull;
 }
 
+const QVariantList* TDataSet::LoadedOldRecordValues() const
+{
+  if (D->DeferredCount > 0 || (!D->Override && FState == dsInsert))
+    return nullptr;
+  const TRecord* r = D->Override ? D->Override : CurrentRec();
+  if (!r || r->Status == usInserted)
+    return nullptr;
+  return r->Orig ? r->Orig.get() : &r->Values;
+}
+
 QVariant TDataSet::GetFieldCurValue(const TField* Field) const
 {
   EnsureColumn(Field);

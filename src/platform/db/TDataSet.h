@@ -184,6 +184,10 @@ public:
   // ActiveRecordValues when every column of the record is loaded, so that each slot holds
   // what FieldValueRef gives; nullptr otherwise.
   const QVariantList* LoadedRecordValues() const;
+  // The values the record had before the edit, by value slot, when every column is loaded, so
+  // that each slot holds what FieldOldValueRef gives a data field; nullptr otherwise (none read,
+  // or a record being inserted).
+  const QVariantList* LoadedOldRecordValues() const;
   QVariant GetFieldOldValue(const TField* Field) const { return FieldOldValueRef(Field); }
   // The value a field had before the edit, held where it is stored (no copy).
   const QVariant& FieldOldValueRef(const TField* Field) const;

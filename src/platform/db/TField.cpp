@@ -601,29 +601,7 @@ bool TField::HoldsOldValue() const
 {
   if (!FDataSet)
     return false;
-  const QVariant& now = RawValue();
-  const QVariant& read = FDataSet->FieldOldValueRef(this);
-  const bool nowNull = Kind(now) == VK::Null, readNull = Kind(read) == VK::Null;
-  if (nowNull || readNull)
-    return nowNull && readNull;
-  if (now.typeId() != read.typeId())
-    return false;
-  // kinds whose equality is exact: a double or a date-time is left to the caller
-  switch (now.typeId()) {
-  case QMetaType::Int: return *static_cast<const int*>(now.constData()) == *static_cast<const int*>(read.constData());
-  case QMetaType::LongLong:
-    return *static_cast<const qint64*>(now.constData()) == *static_cast<const qint64*>(read.constData());
-  case QMetaType::QString:
-    return *static_cast<const QString*>(now.constData()) == *static_cast<const QString*>(read.constData());
-  case QMetaType::Bool:
-    return *static_cast<const bool*>(now.constData()) == *static_cast<const bool*>(read.constData());
-  case QMetaType::QDate:
-    return *static_cast<const QDate*>(now.constData()) == *static_cast<const QDate*>(read.constData());
-  default:
-    if (now.typeId() == qMetaTypeId<Currency>())
-      return now.value<Currency>() == read.value<Currency>();
-    return false;
-  }
+  return qxdb::SameStoredValue(RawValue(), FDataSet->FieldOldValueRef(this));
 }
 
 QVariant TField::NewValue() const { return Value(); }
@@ -1431,6 +1409,60 @@ bool GivenBackAsStored(const TField* F, TStoredForm Form, const QVariant& V)
            (F->Size <= 0 || static_cast<const QString*>(V.constData())->size() <= F->Size);
   case TStoredForm::Currency: return type == qMetaTypeId<Currency>();
   default: return false;
+  }
+}
+
+bool ConvertsNotNull(const TField* F, TStoredForm Form, const QVariant& V)
+{
+  if (GivenBackAsStored(F, Form, V))
+    return true;
+  const int type = V.data_ptr().typeInterface()->typeId.loadRelaxed();
+  // money within what a currency value holds
+  constexpr double kMoney = 9e14;
+  switch (Form) {
+  case TStoredForm::String: return type == QMetaType::QString;  // a text cut to the size is a text still
+  case TStoredForm::Currency:
+    if (type == QMetaType::Int)
+      return true;
+    if (type == QMetaType::LongLong)
+      return std::abs(*static_cast<const qint64*>(V.constData())) < qint64(kMoney);
+    return type == QMetaType::Double && std::abs(*static_cast<const double*>(V.constData())) < kMoney;
+  case TStoredForm::Integer:
+  case TStoredForm::Smallint: {
+    // a whole number within the field's type, as GivenBackAsStored takes an int
+    const auto* f = static_cast<const TIntegerField*>(F);
+    if (type != QMetaType::LongLong || f->MinValue != 0 || f->MaxValue != 0)
+      return false;
+    const qint64 i = *static_cast<const qint64*>(V.constData());
+    if (Form == TStoredForm::Integer)
+      return F->DataType == ftInteger && i >= std::numeric_limits<int>::min() && i <= std::numeric_limits<int>::max();
+    return F->DataType != ftLargeint && i >= -32768 && i <= 32767;
+  }
+  default: return false;
+  }
+}
+
+bool SameStoredValue(const QVariant& A, const QVariant& B)
+{
+  const bool nullA = IsNullV(A), nullB = IsNullV(B);
+  if (nullA || nullB)
+    return nullA && nullB;
+  const int type = A.typeId();
+  if (type != B.typeId())
+    return false;
+  // kinds whose equality is exact: a double or a date-time is left to the caller
+  switch (type) {
+  case QMetaType::Int: return *static_cast<const int*>(A.constData()) == *static_cast<const int*>(B.constData());
+  case QMetaType::LongLong:
+    return *static_cast<const qint64*>(A.constData()) == *static_cast<const qint64*>(B.constData());
+  case QMetaType::QString:
+    return *static_cast<const QString*>(A.constData()) == *static_cast<const QString*>(B.constData());
+  case QMetaType::Bool: return *static_cast<const bool*>(A.constData()) == *static_cast<const bool*>(B.constData());
+  case QMetaType::QDate: return *static_cast<const QDate*>(A.constData()) == *static_cast<const QDate*>(B.constData());
+  default:
+    if (type == qMetaTypeId<Currency>())
+      return A.value<Currency>() == B.value<Currency>();
+    return false;
   }
 }
 

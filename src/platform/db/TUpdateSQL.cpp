@@ -16,6 +16,7 @@
 #include <QtCore/QRegularExpression>
 #include <QtCore/QPointer>
 #include <QtCore/QSet>
+#include <cmath>
 #include <typeinfo>
 
 TDataSetUpdateObject::TDataSetUpdateObject(QObject* Owner) : QObject(Owner) {}
@@ -310,6 +311,7 @@ struct TUpdateSQL::TCheckPlan {
   };
   std::shared_ptr<TShared> Shared;
   QList<TField*> Checked;  // the field of each check
+  QList<TStoredForm> CheckedForms;  // how each checked field gives back a stored value
   QList<TField*> Assigned;  // the field of each item, nullptr when always written
 };
 
@@ -392,6 +394,45 @@ bool ReadAsNull(const TDataSet* D, const TField* Field)
     return true;
   const QVariant converted = Field->ConvertValue(read);
   return !converted.isValid() || converted.isNull();
+}
+
+thread_local quint64 tValuesComparedThroughFields = 0;
+
+// qxdb::IsNullV read in place, for the loops over every value of a record
+[[gnu::always_inline]] inline bool HeldNull(const QVariant& V)
+{
+  const QVariant::Private& d = V.data_ptr();
+  const QtPrivate::QMetaTypeInterface* type = d.typeInterface();
+  if (d.is_null || !type)
+    return true;
+  return (QMetaType::TypeFlags(type->flags) & QMetaType::IsPointer) && V.isNull();
+}
+
+// Whether a data field's value and its value as read, as they are held, are one value that its
+// field reads alike (HoldsAsRead): the same stored value, one amount of money held as a number,
+// or one date-time of a date-time or date field, each converting without raising. False tells
+// nothing.
+bool HeldAlike(const TField* Field, const QVariant& Now, const QVariant& Read)
+{
+  const bool nullNow = HeldNull(Now), nullRead = HeldNull(Read);
+  if (nullNow || nullRead)
+    return nullNow && nullRead;
+  const int type = Now.typeId();
+  if (type != Read.typeId())
+    return false;
+  if (type == QMetaType::Double) {
+    const double a = *static_cast<const double*>(Now.constData());
+    return a == *static_cast<const double*>(Read.constData()) && std::abs(a) < 9e14 &&
+           qxdb::StoredFormOf(Field) == TStoredForm::Currency;
+  }
+  if (type == QMetaType::QDateTime) {
+    const QDateTime &a = *static_cast<const QDateTime*>(Now.constData()),
+                    &b = *static_cast<const QDateTime*>(Read.constData());
+    const std::type_info& t = typeid(*Field);
+    return (t == typeid(TDateTimeField) || t == typeid(TDateField)) && a.timeSpec() == b.timeSpec() && a == b &&
+           (a.timeSpec() == Qt::LocalTime || a.timeSpec() == Qt::UTC || a.offsetFromUtc() == b.offsetFromUtc());
+  }
+  return qxdb::SameStoredValue(Now, Read);
 }
 
 // Names kept from the same text share it: most comparisons end at the address.
@@ -484,8 +525,10 @@ QStringList TUpdateSQL::CheckedSQL(TUpdateKind UpdateKind, TQuery* Query)
       // and the items follow the field at the same place
       for (int i = 0; i < P.FieldCount; ++i)
         P.FieldList[i].Field = fields->Fields(i);
-      for (qsizetype i = 0; i < P.Checked.size(); ++i)
+      for (qsizetype i = 0; i < P.Checked.size(); ++i) {
         P.Checked[i] = fields->Fields(P.Shared->Checks.at(i).Index);
+        P.CheckedForms[i] = qxdb::StoredFormOf(P.Checked.at(i));
+      }
       for (qsizetype i = 0; i < P.Assigned.size(); ++i)
         if (const int at = P.Shared->Assigned.at(i); at >= 0)
           P.Assigned[i] = fields->Fields(at);
@@ -585,35 +628,77 @@ QStringList TUpdateSQL::CheckedSQL(TUpdateKind UpdateKind, TQuery* Query)
       }
     }
     fresh->Checked.reserve(fresh->Shared->Checks.size());
-    for (const TCheck& c : std::as_const(fresh->Shared->Checks))
+    fresh->CheckedForms.reserve(fresh->Shared->Checks.size());
+    for (const TCheck& c : std::as_const(fresh->Shared->Checks)) {
       fresh->Checked << fields->Fields(c.Index);
+      fresh->CheckedForms << qxdb::StoredFormOf(fresh->Checked.constLast());
+    }
     fresh->Assigned.reserve(fresh->Shared->Assigned.size());
     for (const int at : std::as_const(fresh->Shared->Assigned))
       fresh->Assigned << (at >= 0 ? fields->Fields(at) : nullptr);
     plan = std::move(fresh);
   }
   TCheckPlan::TShared& shared = *plan->Shared;
+  // the record's values and its values as read, by slot, when all its columns are loaded: a
+  // value is looked at where it is held, and through its field only when that cannot tell
+  const QVariantList* now = ds->LoadedRecordValues();
+  const QVariantList* read = now ? ds->LoadedOldRecordValues() : nullptr;
+  const qsizetype loaded = read ? std::min(now->size(), read->size()) : 0;
   // the items of the SET list a record writes: a column whose value is the one read is left
   // out (the condition still compares it), unless the record changed none of them
+  const QVariant* nowAt = loaded ? now->constData() : nullptr;
+  const QVariant* readAt = loaded ? read->constData() : nullptr;
   QByteArray written;
   if (shared.Leaves) {
-    written.fill('1', plan->Assigned.size());
+    const qsizetype count = plan->Assigned.size();
+    written.fill('1', count);
+    char* out = written.data();
+    TField* const* assigned = plan->Assigned.constData();
     bool any = false;
-    for (qsizetype i = 0; i < plan->Assigned.size(); ++i)
-      if (const TField* f = plan->Assigned.at(i); f && HoldsAsRead(ds, f))
-        written[i] = '0';
+    for (qsizetype i = 0; i < count; ++i) {
+      const TField* f = assigned[i];
+      if (!f) {
+        any = true;
+        continue;
+      }
+      const int slot = f->ValueSlot();
+      if (slot >= 0 && slot < loaded && HeldAlike(f, nowAt[slot], readAt[slot])) {
+        out[i] = '0';
+        continue;
+      }
+      ++tValuesComparedThroughFields;
+      if (HoldsAsRead(ds, f))
+        out[i] = '0';
       else
         any = true;
+    }
     if (!any || !written.contains('0'))
       written.clear();
   }
   if (shared.Checks.isEmpty() && written.isEmpty())
     return text;
   // the shape: which columns were read as NULL, and the items written
-  QByteArray shape(plan->Checked.size(), '0');
-  for (qsizetype i = 0; i < plan->Checked.size(); ++i)
-    if (ReadAsNull(ds, plan->Checked.at(i)))
-      shape[i] = '1';
+  const qsizetype checks = plan->Checked.size();
+  QByteArray shape(checks, '0');
+  char* nulls = shape.data();
+  TField* const* checked = plan->Checked.constData();
+  const TStoredForm* forms = plan->CheckedForms.constData();
+  for (qsizetype i = 0; i < checks; ++i) {
+    const TField* f = checked[i];
+    if (const int slot = f->ValueSlot(); slot >= 0 && slot < loaded) {
+      const QVariant& v = readAt[slot];
+      if (HeldNull(v)) {
+        nulls[i] = '1';
+        continue;
+      }
+      // not null, and converted to a value: its field reads it as not null
+      if (forms[i] != TStoredForm::Convert && qxdb::ConvertsNotNull(f, forms[i], v))
+        continue;
+    }
+    ++tValuesComparedThroughFields;
+    if (ReadAsNull(ds, f))
+      nulls[i] = '1';
+  }
   if (!written.isEmpty())
     shape += '/' + written;
   const auto made = shared.Shapes.constFind(shape);
@@ -858,6 +943,8 @@ thread_local quint64 tValuesConverted = 0;
 }  // namespace
 
 quint64 ValuesConvertedByPosition() { return tValuesConverted; }
+
+quint64 ValuesComparedThroughFields() { return tValuesComparedThroughFields; }
 
 void TUpdateSQL::ApplyByPosition(TUpdateKind UpdateKind, TLobValue Lob)
 {
