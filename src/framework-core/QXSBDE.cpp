@@ -1274,7 +1274,8 @@ QString CommandValues(TDatabase* Database, const QString& SQL, const QVariantLis
 {
   const TDatabaseKind kind = GetDatabaseKind(Database);
   QStringList names;
-  const QString sql = TParams::ParseSQL(RewriteSQLForKind(SQL, kind), names);
+  const QString sql = QxParseStatement(RewriteSQLForKind(SQL, kind), names,
+                                       Database && Database->Connected() ? Database->Backend() : nullptr);
   if (!Values.isEmpty() && Values.size() < names.size())
     throw EDatabaseError(
         QStringLiteral("O comando SQL tem %1 parâmetro(s) e recebeu %2 valor(es)").arg(names.size()).arg(Values.size()));

@@ -85,6 +85,43 @@ TEST_P(QueryDb, MarkersBindByPositionEvenWhenANameRepeats)
   EXPECT_THROW(q->ParamByName(QStringLiteral("X")), EDatabaseError);
 }
 
+// A text with ":NAME" markers that the adaptation's one scan takes is parsed by that scan, once
+// per text, with its names as written; one holding a form it leaves to the full adaptation is
+// parsed by the markers' rule and adapted in full. Either way the rows are the same.
+TEST_P(QueryDb, NamedMarkersFoundByTheAdaptationScan)
+{
+  const TSqlBackend* backend = Db->Backend();
+  auto q = Query("SELECT COUNT(*) AS N FROM TPEDIDO");
+  q->Open();
+  struct TCaso {
+    const char* Sql;
+    int Scans;  // by the adaptation's scan
+    int Rows;
+  } casos[] = {
+      {"SELECT COUNT(*) AS N FROM TITEM WHERE CODCOLIGADA = :Cc AND ID = :id AND PRODUTO <> ':Cc'", 1, 2},
+      {"SELECT COUNT(*) AS N FROM TITEM WHERE CODCOLIGADA = :Cc AND ID = :id AND PRODUTO <> ':Cc'", 0, 2},
+      {"SELECT COUNT(*) AS N FROM TITEM (NOLOCK) WHERE CODCOLIGADA = :Cc AND ID >= :id", 1, 5},
+      {"SELECT COUNT(*) AS N FROM TITEM WHERE CODCOLIGADA = :Cc AND ISNULL(ID, 0) = :id", 0, 2},
+      {"SELECT COUNT(*) AS N FROM TITEM WHERE CODCOLIGADA = :Cc AND ID = :id AND PRODUTO LIKE 'p%'", -1, 2},
+  };
+  for (const TCaso& c : casos) {
+    const int antes = backend->NamedStatementScans();
+    q->Close();
+    // a text of each backend's own: the parse of a text is kept for every connection
+    q->SetSQLText(QString::fromUtf8(c.Sql).replace(QStringLiteral("AS N"), IsPostgreSQL() ? "AS NPG" : "AS NSQ"));
+    ASSERT_EQ(q->ParamCount(), 2) << c.Sql;
+    EXPECT_EQ(q->Params()->Items(0)->Name, QStringLiteral("Cc")) << c.Sql;
+    EXPECT_EQ(q->Params()->Items(1)->Name, QStringLiteral("id")) << c.Sql;
+    q->Params()->Items(0)->SetAsInteger(2);
+    q->Params()->Items(1)->SetAsInteger(2);
+    q->Open();
+    EXPECT_EQ(q->Fields(0)->AsInteger(), c.Rows) << c.Sql;
+    // LIKE is the scan's on SQLite, the full adaptation's on PostgreSQL
+    const int scans = c.Scans >= 0 ? c.Scans : IsPostgreSQL() ? 0 : 1;
+    EXPECT_EQ(backend->NamedStatementScans() - antes, scans) << c.Sql;
+  }
+}
+
 TEST_P(QueryDb, ExecSQLReportsRowsAffected)
 {
   auto q = Query("UPDATE TITEM SET QTD = :QTD WHERE CODCOLIGADA = :1 AND ID = :2");

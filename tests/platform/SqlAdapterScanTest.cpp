@@ -1,5 +1,6 @@
 #include "core/Exception.h"
 #include "db/SqlAdapter.h"
+#include "db/TParams.h"
 #include "db/postgresql/PgDialect.h"
 #include "db/postgresql/PgFunctions.h"
 #include "db/sqlite/SqliteDialect.h"
@@ -33,6 +34,31 @@ TRun Tree(const QString& Sql, const qxsql::TDialectRules& Rules)
     r.Refused = true;
   }
   return r;
+}
+
+// The scan's own finding of ":NAME" markers.
+struct TNamedRun {
+  bool Taken = false;
+  qxsql::TNamedMarkers Named;
+  QString Out;
+  int Markers = -1;
+};
+
+TNamedRun ScanNamed(const QString& Sql, const qxsql::TDialectRules& Rules)
+{
+  TNamedRun r;
+  r.Taken = qxsql::AdaptPlainStatement(Sql, Rules, r.Out, &r.Markers, &r.Named);
+  return r;
+}
+
+// The markers' rule on its own, as a query's parameters are read.
+QString MarkersByTheRule(const QString& Sql, QStringList& Names)
+{
+  Names.clear();
+  return TParams::ReplaceMarkers(Sql, [&](const QString& Name) {
+    Names << Name;
+    return QStringLiteral("?");
+  });
 }
 
 }  // namespace
@@ -206,4 +232,85 @@ TEST(SqlAdapterScan, RewrittenCallsAreNamed)
           EXPECT_TRUE(named(QString::fromLatin1(name).toLower())) << name;
         }
       }
+}
+
+// Where the scan also finds ":NAME" markers, it gives the markers' rule's text and names and the
+// adaptation of that text, byte for byte; and it takes every statement whose text the scan alone
+// adapts, but for a PostgreSQL body the rule would read into. Every text sent, the same with its
+// "?" markers named, a table of marker forms, and every cut of them.
+TEST(SqlAdapterScan, NamedMarkersFoundByTheSameScan)
+{
+  const char* const forms[] = {
+      "SELECT * FROM TPEDIDO WHERE CODCOLIGADA = :CODCOLIGADA AND ID >= :ID ORDER BY ID",
+      "UPDATE TITEM SET QTD = :QTD WHERE CODCOLIGADA = :1 AND ID = :2",
+      "SELECT A FROM T (NOLOCK) WHERE B = :B AND C = ':C' AND D = :B -- :X\n AND E = ?",
+      "SELECT \"A:B\", 'O'':NEIL', X::TEXT, Y:::Z, :W::INT FROM T /* :Q */ WHERE N = :Ñome_1",
+      "SELECT A FROM T WHERE A = :A:B AND B = : C AND C = :_ AND D IN (:D1, :D2)",
+      "SELECT A FROM T X WITH (NOLOCK) JOIN U (NOLOCK) ON U.A = X.A WHERE X.B = :B",
+      "INSERT INTO T (A, B) VALUES (:A, :B)",
+      "DELETE FROM T WHERE A = :A AND B LIKE :B",
+      "SELECT ISNULL(A, :A) FROM T WHERE B = :B",
+      "SELECT TOP 1 A FROM T WHERE B = :B",
+      "SELECT [A] FROM T WHERE B = :B",
+      "SELECT A FROM T WHERE D = '2024-01-03' AND B = :B",
+      "SELECT $$ :X $$, $t$:Y$t$ FROM T WHERE B = :B",
+      "SELECT A -- :X\rFROM T WHERE B = :B",
+      "CREATE TABLE X (A INT DEFAULT 1)",
+  };
+  std::vector<QString> texts;
+  for (const char* f : forms)
+    texts.push_back(QString::fromUtf8(f));
+  for (const char* t : kSentTexts) {
+    QString named = QString::fromUtf8(t);
+    int k = 0;
+    for (qsizetype at = named.indexOf(u'?'); at >= 0; at = named.indexOf(u'?', at))
+      named.replace(at, 1, QStringLiteral(":P%1").arg(++k));
+    texts.push_back(QString::fromUtf8(t));
+    texts.push_back(named);
+  }
+  const qxsql::TDialectRules* dialects[] = {&TSqliteDialect::Rules(), &TPgDialect::Rules()};
+  for (const qxsql::TDialectRules* rules : dialects) {
+    int taken = 0;
+    for (const QString& sql : texts) {
+      for (qsizetype n = sql.size(); n >= 0; --n) {
+        const QString cut = sql.left(n);
+        const TNamedRun scan = ScanNamed(cut, *rules);
+        QStringList names;
+        const QString parsed = MarkersByTheRule(cut, names);
+        const TRun plain = Scan(parsed, *rules);
+        const bool body = cut.contains(u'$');
+        if (!scan.Taken) {
+          ASSERT_TRUE(!plain.Taken || body) << cut.toStdString();
+          continue;
+        }
+        taken += n == sql.size();
+        ASSERT_EQ(scan.Named.Parsed, parsed) << cut.toStdString();
+        ASSERT_EQ(scan.Named.Names, names) << cut.toStdString();
+        ASSERT_TRUE(plain.Taken) << cut.toStdString();
+        ASSERT_EQ(scan.Out, plain.Out) << cut.toStdString();
+        ASSERT_EQ(scan.Markers, plain.Markers) << cut.toStdString();
+      }
+    }
+    EXPECT_GT(taken * 3, int(texts.size())) << taken << " of " << texts.size();
+  }
+
+  // as the scan and the rule give them
+  const QString sql = QString::fromUtf8(forms[2]);
+  const TNamedRun pg = ScanNamed(sql, TPgDialect::Rules());
+  ASSERT_TRUE(pg.Taken);
+  EXPECT_EQ(pg.Named.Parsed,
+            QStringLiteral("SELECT A FROM T (NOLOCK) WHERE B = ? AND C = ':C' AND D = ? -- :X\n AND E = ?"));
+  EXPECT_EQ(pg.Named.Names, QStringList({QStringLiteral("B"), QStringLiteral("B")}));
+  EXPECT_EQ(pg.Out, QStringLiteral("SELECT A FROM T WHERE B = $1 AND C = ':C' AND D = $2 -- :X\n AND E = $3"));
+  EXPECT_EQ(pg.Markers, 3);
+  // a text without named markers is its own parsed text; the forms left to the full adaptation
+  const QString none = QStringLiteral("SELECT A FROM T WHERE B = ?");
+  const TNamedRun own = ScanNamed(none, TSqliteDialect::Rules());
+  ASSERT_TRUE(own.Taken);
+  EXPECT_EQ(own.Named.Parsed.constData(), none.constData());
+  EXPECT_TRUE(own.Named.Names.isEmpty());
+  for (int f : {8, 9, 10, 11, 12, 13, 14})
+    EXPECT_FALSE(ScanNamed(QString::fromUtf8(forms[f]), TPgDialect::Rules()).Taken) << forms[f];
+  EXPECT_FALSE(ScanNamed(QString::fromUtf8(forms[7]), TPgDialect::Rules()).Taken);
+  EXPECT_TRUE(ScanNamed(QString::fromUtf8(forms[7]), TSqliteDialect::Rules()).Taken);
 }

@@ -1607,7 +1607,8 @@ qsizetype HintGroupEnd(QStringView s, qsizetype Open)
 
 }  // namespace
 
-bool AdaptPlainStatement(const QString& Sql, const TDialectRules& Rules, QString& Out, int* MarkerCount)
+bool AdaptPlainStatement(const QString& Sql, const TDialectRules& Rules, QString& Out, int* MarkerCount,
+                         TNamedMarkers* Named)
 {
   const QStringView s(Sql);
   const qsizetype n = s.size();
@@ -1618,6 +1619,8 @@ bool AdaptPlainStatement(const QString& Sql, const TDialectRules& Rules, QString
   };
   QVarLengthArray<TEdit, 32> edits;
   int markers = 0;
+  // the ":NAME" markers, as [From, To)
+  QVarLengthArray<std::pair<qsizetype, qsizetype>, 16> named;
   // what the root rewrites look at: the first words at the top level
   enum class THead { Other, Select, Update, Delete, Insert } head = THead::Other;
   int top = 0;  // significant nodes at the top level so far
@@ -1718,6 +1721,8 @@ bool AdaptPlainStatement(const QString& Sql, const TDialectRules& Rules, QString
       }
     } else if (c == u'$' && (i + 1 < n) && (s[i + 1] == u'$' || s[i + 1].isLetter() || s[i + 1] == u'_')) {
       if (const qsizetype e = DollarBodyEnd(s, i); e >= 0) {
+        if (Named)
+          return false;  // the markers' rule reads into a body
         i = e;
         kind = TTok::Literal;
       } else {
@@ -1749,8 +1754,13 @@ bool AdaptPlainStatement(const QString& Sql, const TDialectRules& Rules, QString
     } else if (c.isDigit() || (c == u'.' && i + 1 < n && s[i + 1].isDigit())) {
       i = NumberEnd(s, i);
       kind = TTok::Number;
-    } else if (c == u'?') {
+    } else if (c == u'?' || (Named && c == u':' && i + 1 < n && IsMarkerNameChar(s[i + 1]))) {
       ++i;
+      if (c == u':') {
+        while (i < n && IsMarkerNameChar(s[i]))
+          ++i;
+        named.append({start, i});
+      }
       edits.append(TEdit{start, i, true, false});
       ++markers;
       kind = TTok::Marker;
@@ -1829,6 +1839,24 @@ bool AdaptPlainStatement(const QString& Sql, const TDialectRules& Rules, QString
     return false;
   if (MarkerCount)
     *MarkerCount = markers;
+  if (Named) {
+    Named->Names.clear();
+    if (named.isEmpty()) {
+      Named->Parsed = Sql;
+    } else {
+      QString p;
+      p.reserve(n);
+      qsizetype from = 0;
+      for (const auto& [at, to] : named) {
+        p.append(s.mid(from, at - from));
+        p.append(u'?');
+        Named->Names.append(s.mid(at + 1, to - at - 1).toString());
+        from = to;
+      }
+      p.append(s.mid(from));
+      Named->Parsed = std::move(p);
+    }
+  }
   if (edits.isEmpty()) {
     Out = Sql;
     return true;

@@ -84,10 +84,22 @@ public:
 QString AdaptStatement(const QString& Sql, const TDialectRules& Rules, int* MarkerCount = nullptr,
                        const TColumnSource* Columns = nullptr);
 
+// A character of a marker's name after its ":" (":CODCOLIGADA", ":1").
+inline bool IsMarkerNameChar(QChar C) { return C.isLetterOrNumber() || C == u'_'; }
+
+// A statement's ":NAME" markers, as TParams::ParseSQL finds them.
+struct TNamedMarkers {
+  QString Parsed;  // the text with "?" in their place (the text itself where it has none)
+  QStringList Names;  // in text order
+};
+
 // The adaptation of a statement in which the adapter rewrites nothing but its "?" markers and
 // table hints, found by one scan of the text; false (Out and MarkerCount untouched) where it holds anything
-// else to rewrite. Out is Sql itself where there is no marker either.
-bool AdaptPlainStatement(const QString& Sql, const TDialectRules& Rules, QString& Out, int* MarkerCount = nullptr);
+// else to rewrite. Out is Sql itself where there is no marker either. With Named, the same scan
+// also takes ":NAME" markers as "?" ones: Out is then the adaptation of Named->Parsed; false
+// also where a PostgreSQL body holds text the markers' rule would look into.
+bool AdaptPlainStatement(const QString& Sql, const TDialectRules& Rules, QString& Out, int* MarkerCount = nullptr,
+                         TNamedMarkers* Named = nullptr);
 
 // The adaptation through the statement's tree, whatever it holds (AdaptStatement takes it
 // where AdaptPlainStatement declines).

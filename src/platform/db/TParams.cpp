@@ -1,6 +1,8 @@
 #include "TParams.h"
 #include "TDatabase.h"
+#include "TSqlBackend.h"
 #include "TField.h"
+#include "SqlAdapter.h"
 #include "SqlSupport.h"
 #include "core/Exception.h"
 #include "DbValues.h"
@@ -70,8 +72,6 @@ QDateTime ToDateTime(const QVariant& v)
     return DbConvert::SerialToDateTime(v.toDouble());
   }
 }
-
-bool IsNameChar(QChar c) { return c.isLetterOrNumber() || c == u'_'; }
 
 // The key of the index of names: the name case-folded, its ASCII letters then in upper case.
 // Two names have one key exactly when they are equal case-folded, and an upper-case ASCII
@@ -466,7 +466,7 @@ QString TParams::ReplaceMarkers(const QString& SQL, const std::function<QString(
         continue;
       }
       int j = i + 1;
-      while (j < n && IsNameChar(SQL.at(j)))
+      while (j < n && qxsql::IsMarkerNameChar(SQL.at(j)))
         ++j;
       if (j > i + 1) {
         const QString r = Replace(SQL.mid(i + 1, j - i - 1));
@@ -487,7 +487,9 @@ QString TParams::ReplaceMarkers(const QString& SQL, const std::function<QString(
   return out;
 }
 
-QString TParams::ParseSQL(const QString& SQL, QStringList& Names)
+QString TParams::ParseSQL(const QString& SQL, QStringList& Names) { return QxParseStatement(SQL, Names, nullptr); }
+
+QString QxParseStatement(const QString& SQL, QStringList& Names, const TSqlBackend* Backend)
 {
   // statements repeat: the parse of a text is kept
   struct TParsed {
@@ -503,7 +505,9 @@ QString TParams::ParseSQL(const QString& SQL, QStringList& Names)
   }
   if (cache.size() >= 512)
     cache.clear();
-  const QString out = ParseSQLText(SQL, Names);
+  QString out;
+  if (!Backend || !Backend->AdaptNamedStatement(SQL, out, Names))
+    out = ParseSQLText(SQL, Names);
   cache.insert(key, TParsed{out, Names});
   return out;
 }

@@ -149,8 +149,13 @@ void TQuery::SyncParams()
     return;
   const QString text = SQLText();
   if (!FParsed || text != FParsedText) {
+    // a text that goes to the database as it stands: its scan finds the markers as it adapts it
+    const TDatabase* db = HeldDatabase();
+    QStringList names;
+    QxParseStatement(text, names, db && GetStatementText() == text ? db->Backend() : nullptr);
     TParams fresh;
-    fresh.ParseSQL(text, true);
+    for (const QString& name : names)
+      fresh.CreateParam(ftUnknown, name, ptInput);
     fresh.AssignValues(*FParams);
     FParams->Assign(fresh);
     FParsedText = text;
@@ -241,7 +246,8 @@ const QString& TQuery::EngineText(const QString& Text)
   const bool same = !FBuiltSql.isNull() && Text.size() == FBuiltText.size() &&
                     (Text.constData() == FBuiltText.constData() || Text == FBuiltText);
   if (!same) {
-    FBuiltSql = TParams::ParseSQL(Text, FBuiltNames);
+    const TDatabase* db = HeldDatabase();
+    FBuiltSql = QxParseStatement(Text, FBuiltNames, db ? db->Backend() : nullptr);
     FBuiltText = Text;
   }
   return FBuiltSql;

@@ -118,6 +118,29 @@ QString TSqlBackend::AdaptStatement(const QString& Sql) const
   return adapted;
 }
 
+bool TSqlBackend::AdaptNamedStatement(const QString& Sql, QString& Parsed, QStringList& Names) const
+{
+  const qxsql::TDialectRules* rules = PlainRules(Sql);
+  if (!rules)
+    return false;
+  FollowSchema();
+  qxsql::TNamedMarkers named;
+  QString adapted;
+  if (!qxsql::AdaptPlainStatement(Sql, *rules, adapted, nullptr, &named))
+    return false;
+  ++FNamedScans;
+  // the one scan reads no column: its form is kept as AdaptStatement keeps it
+  const THashedText key = QxHashedText(named.Parsed);
+  if (!FAdapted.contains(key)) {
+    if (FAdapted.size() >= kMaxAdapted)
+      FAdapted.clear();
+    FAdapted.insert(key, adapted);
+  }
+  Parsed = std::move(named.Parsed);
+  Names = std::move(named.Names);
+  return true;
+}
+
 std::shared_ptr<const qxsql::TTableColumns> TSqlBackend::Columns(const QString& Table) const
 {
   const auto it = FTableColumns.constFind(Table);

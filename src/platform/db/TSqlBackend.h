@@ -51,6 +51,13 @@ struct TInsertTraits {
 // per backend (sqlite/, postgresql/). Statements given to OpenCursor and Execute are already
 // in the backend's dialect (see AdaptStatement); CallerSql is the caller's text, which errors
 // quote. Failures raise EDBEngineError.
+class TSqlBackend;
+
+// TParams::ParseSQL for a text that goes to Backend as it stands: the backend's adaptation finds
+// the markers in its own scan where it can, and keeps its adapted text; nullptr: the markers'
+// rule alone.
+QString QxParseStatement(const QString& SQL, QStringList& Names, const TSqlBackend* Backend);
+
 class TSqlBackend : private qxsql::TColumnSource {
 public:
   // Cached statements per connection: prepared, and adapted texts.
@@ -72,8 +79,15 @@ public:
   // texts are kept per connection; where a date literal meets a column, the column's type is
   // asked of the database once per table and kept until a statement changes the schema.
   QString AdaptStatement(const QString& Sql) const;
+  // The same for a statement written with ":NAME" markers, where one scan of the text finds
+  // them and adapts it: Parsed and Names as TParams::ParseSQL gives them, and the adaptation
+  // kept as AdaptStatement(Parsed) keeps it. False (nothing kept) where the statement needs
+  // more than that scan; TParams::ParseSQL and AdaptStatement then take it.
+  bool AdaptNamedStatement(const QString& Sql, QString& Parsed, QStringList& Names) const;
   // Times the database was asked for the columns of a table.
   int ColumnQuestions() const { return FColumnQuestions; }
+  // Statements adapted by AdaptNamedStatement.
+  int NamedStatementScans() const { return FNamedScans; }
   // The columns of a table as kept for the adapter; nullptr for one the database does not know.
   std::shared_ptr<const qxsql::TTableColumns> TableColumns(const QString& Table) const { return Columns(Table); }
   // Whether the database knows a table (or view) of that name, answered by the database's own
@@ -189,6 +203,9 @@ protected:
 
   // The dialect's form of a statement, with the columns of its tables from Columns.
   virtual QString Adapt(const QString& Sql, const qxsql::TColumnSource* Columns) const = 0;
+  // The rules whose qxsql::AdaptStatement of Sql as it stands is Adapt's form of it; nullptr
+  // where Adapt changes the text first.
+  virtual const qxsql::TDialectRules* PlainRules(const QString& /*Sql*/) const { return nullptr; }
   // The one question about a table's columns (the name as the adapted statement writes it);
   // false when it could not be asked. Found is false for a table the database does not know.
   virtual bool ReadColumns(const QString& Table, qxsql::TTableColumns& Out, bool& Found) = 0;
@@ -230,6 +247,7 @@ private:
   mutable quint64 FSchemaSeen = 0;
   mutable bool FColumnsFailed = false;
   mutable int FColumnQuestions = 0;
+  mutable int FNamedScans = 0;
   bool FSchemaInTransaction = false;
 };
 

@@ -822,6 +822,8 @@ QString TPgBackend::Adapt(const QString& Sql, const qxsql::TColumnSource* Column
   return TPgDialect::AdaptStatement(Sql, nullptr, Columns);
 }
 
+const qxsql::TDialectRules* TPgBackend::PlainRules(const QString& Sql) const { return TPgDialect::PlainRules(Sql); }
+
 // A catalogue statement whose $1 is a table's name and $2 its schema (blank: the tables this
 // session sees), run on the main connection, which sees this session's temporary tables and
 // uncommitted ones.

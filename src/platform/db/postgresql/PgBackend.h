@@ -101,6 +101,7 @@ public:
 
 protected:
   QString Adapt(const QString& Sql, const qxsql::TColumnSource* Columns) const override;
+  const qxsql::TDialectRules* PlainRules(const QString& Sql) const override;
   bool ReadColumns(const QString& Table, qxsql::TTableColumns& Out, bool& Found) override;
   bool ReadInsertTraits(const QString& Table, TInsertTraits& Out) override;
 

@@ -35,6 +35,11 @@ QString TPgDialect::AdaptStatement(const QString& Sql, int* MarkerCount, const q
   return qxsql::AdaptStatement(Sql, Rules(), MarkerCount, Columns);
 }
 
+const qxsql::TDialectRules* TPgDialect::PlainRules(const QString& Sql)
+{
+  return qxsql::IsCreateOrAlter(Sql) ? nullptr : &Rules();
+}
+
 QString TPgDialect::TypeName(const QString& UpperType)
 {
   static const QHash<QString, QString> map = {{"BLOB", "BYTEA"},

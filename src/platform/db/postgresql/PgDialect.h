@@ -18,6 +18,8 @@ public:
   static QString AdaptSchemaStatement(const QString& Ddl);
   // What the statement adaptation rewrites on this backend.
   static const qxsql::TDialectRules& Rules();
+  // Rules() where AdaptStatement adapts Sql as it stands with them; nullptr for DDL.
+  static const qxsql::TDialectRules* PlainRules(const QString& Sql);
   // CAST(Expr AS Type) / CONVERT(Type, Expr) with SQL Server's type names mapped.
   static QString CastExpression(const QString& Expr, const QString& Type);
   // CONVERT(Type, Expr, Style) with a date style of SQL Server.

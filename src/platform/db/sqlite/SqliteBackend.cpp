@@ -401,6 +401,11 @@ QString TSqliteBackend::Adapt(const QString& Sql, const qxsql::TColumnSource* Co
   return TSqliteDialect::AdaptStatement(Sql, nullptr, Columns);
 }
 
+const qxsql::TDialectRules* TSqliteBackend::PlainRules(const QString& Sql) const
+{
+  return TSqliteDialect::PlainRules(Sql);
+}
+
 bool TSqliteBackend::ReadColumns(const QString& Table, qxsql::TTableColumns& Out, bool& Found)
 {
   QString schema, name;

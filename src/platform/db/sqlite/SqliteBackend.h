@@ -54,6 +54,7 @@ public:
 
 protected:
   QString Adapt(const QString& Sql, const qxsql::TColumnSource* Columns) const override;
+  const qxsql::TDialectRules* PlainRules(const QString& Sql) const override;
   bool ReadColumns(const QString& Table, qxsql::TTableColumns& Out, bool& Found) override;
   bool ReadInsertTraits(const QString& Table, TInsertTraits& Out) override;
   bool KnowsTable(const QString& Table) const override;

@@ -30,6 +30,11 @@ QString TSqliteDialect::AdaptStatement(const QString& Sql, int* MarkerCount, con
   return qxsql::AdaptStatement(Sql, Rules(), MarkerCount, Columns);
 }
 
+const qxsql::TDialectRules* TSqliteDialect::PlainRules(const QString& Sql)
+{
+  return qxsql::IsCreateOrAlter(Sql) ? nullptr : &Rules();
+}
+
 QString TSqliteDialect::AdaptSchemaStatement(const QString& Ddl)
 {
   // SQLite takes the portable type names as written (they give the column affinities).

@@ -16,6 +16,8 @@ public:
   static QString AdaptSchemaStatement(const QString& Ddl);
   // What the statement adaptation rewrites on this backend.
   static const qxsql::TDialectRules& Rules();
+  // Rules() where AdaptStatement adapts Sql as it stands with them; nullptr for DDL.
+  static const qxsql::TDialectRules* PlainRules(const QString& Sql);
   // DDL with "COLLATE QXCI" on the text columns that do not compare byte-wise.
   static QString CollateTextColumns(const QString& Ddl);
   // CAST(Expr AS Type) / CONVERT(Type, Expr) with SQL Server's meaning of Type.
