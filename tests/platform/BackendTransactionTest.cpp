@@ -464,4 +464,62 @@ TEST_P(BackendTransaction, ReadRefusedAfterAReleaseIsUndoneToTheOuterSavepoint)
   EXPECT_EQ(Guardados(*other), (QList<int>{0, 1, 3}));
 }
 
+// On PostgreSQL a table filled from empty is counted by the connection once it has grown past a
+// few pages, at the commit that ends a round of kCommitsPerCount, if the server has never
+// counted it: a small table is left uncounted, and a counted one is not counted again.
+TEST_P(BackendTransaction, TablesGrownFromEmptyAreCountedOnce)
+{
+  Exec(
+      "CREATE TABLE GRANDE (CODCOLIGADA SMALLINT NOT NULL, ID INTEGER NOT NULL, OUTRO INTEGER, TEXTO "
+      "VARCHAR(200), PRIMARY KEY (CODCOLIGADA, ID))");
+  Exec("CREATE INDEX GRANDE_OUTRO ON GRANDE (CODCOLIGADA, OUTRO)");
+  Exec("CREATE TABLE PEQUENA (A INTEGER NOT NULL PRIMARY KEY)");
+  if (IsPostgreSQL()) {
+    // the server's own rounds kept off both tables: only the connection counts them
+    Exec("ALTER TABLE GRANDE SET (autovacuum_enabled = false)");
+    Exec("ALTER TABLE PEQUENA SET (autovacuum_enabled = false)");
+  }
+  auto escrita = NewConnection(QStringLiteral("ESCRITA"));  // its rounds of commits start here
+  const QString texto(150, u'x');
+  int id = 0;
+  const auto transacao = [&] {
+    escrita->StartTransaction();
+    for (int i = 0; i < 40; ++i, ++id)
+      escrita->Execute(QStringLiteral("INSERT INTO GRANDE (CODCOLIGADA, ID, OUTRO, TEXTO) VALUES (1, ?, 0, ?)"),
+                       {{id, ftInteger}, {texto, ftString}});
+    if (id <= 400)
+      escrita->Execute(QStringLiteral("INSERT INTO PEQUENA (A) VALUES (?)"), {{id, ftInteger}});
+    escrita->Commit();
+  };
+  // the table's count (-1 while never counted) and the time of the last count asked by a session
+  const auto contagem = [this](const char* Tabela) {
+    const auto linhas = qxtest::SelectAll(
+        *Db,
+        QStringLiteral("SELECT CAST(c.reltuples AS INTEGER), CAST(s.last_analyze AS TEXT) FROM pg_catalog.pg_class c "
+                       "JOIN pg_catalog.pg_stat_user_tables s ON s.relid = c.oid WHERE c.relname = ?"),
+        {{QString::fromLatin1(Tabela), ftString}});
+    return linhas.isEmpty() ? QVariantList{} : linhas.at(0);
+  };
+  constexpr int rodada = TPgBackend::kCommitsPerCount;
+  for (int i = 1; i < rodada; ++i)
+    transacao();
+  if (IsPostgreSQL()) {
+    EXPECT_EQ(contagem("grande").value(0).toInt(), -1) << "contada antes do fim da rodada";
+  }
+  transacao();
+  EXPECT_EQ(Count(*Db, QStringLiteral("GRANDE")), rodada * 40);
+  EXPECT_EQ(Count(*Db, QStringLiteral("PEQUENA")), 10);
+  if (!IsPostgreSQL())
+    return;
+  const QVariantList contada = contagem("grande");
+  ASSERT_EQ(contada.size(), 2);
+  EXPECT_EQ(contada.at(0).toInt(), rodada * 40) << "a tabela que cresceu é contada";
+  EXPECT_FALSE(contada.at(1).isNull());
+  EXPECT_EQ(contagem("pequena").value(0).toInt(), -1) << "a tabela de uma página não é contada";
+  // another round: the table counted is not counted again
+  for (int i = 0; i < rodada; ++i)
+    transacao();
+  EXPECT_EQ(contagem("grande"), contada);
+}
+
 QX_INSTANTIATE_DB_TEST(BackendTransaction);

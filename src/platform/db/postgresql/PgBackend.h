@@ -83,6 +83,10 @@ public:
   void Commit() override;
   void Rollback() override;
   bool InTransaction() const override { return FInTransaction; }
+  // Every kCommitsPerCount commits, the schema's tables the server has never counted that hold
+  // kPagesToCount pages or more are counted (ANALYZE).
+  static constexpr int kCommitsPerCount = 50;
+  static constexpr int kPagesToCount = 8;
 
   PGconn* Handle() const { return FConn; }
   // Cursors of this connection still streaming rows from the server.
@@ -161,6 +165,8 @@ private:
   QByteArray SessionSettings() const;
   // The settings this session has set, given again to a connection made again.
   void KeepSettings();
+  void CountGrownTables();
+  int FCommitsSinceCount = 0;
   // Creates the collation of the text columns when the database has none.
   void CreateCollation();
   void DrainCursors();
