@@ -464,4 +464,66 @@ TEST_P(BackendTransaction, ReadRefusedAfterAReleaseIsUndoneToTheOuterSavepoint)
   EXPECT_EQ(Guardados(*other), (QList<int>{0, 1, 3}));
 }
 
+// On PostgreSQL the connection counts a table filled from empty once it has grown past a few
+// pages, at the commit that ends a round (50 commits, then 100 more, then 200 more), and counts
+// it again only when it has grown fourfold since: a small table is left uncounted.
+TEST_P(BackendTransaction, TablesGrownFromEmptyAreCounted)
+{
+  Exec(
+      "CREATE TABLE GRANDE (CODCOLIGADA SMALLINT NOT NULL, ID INTEGER NOT NULL, OUTRO INTEGER, TEXTO "
+      "VARCHAR(200), PRIMARY KEY (CODCOLIGADA, ID))");
+  Exec("CREATE INDEX GRANDE_OUTRO ON GRANDE (CODCOLIGADA, OUTRO)");
+  Exec("CREATE TABLE PEQUENA (A INTEGER NOT NULL PRIMARY KEY)");
+  if (IsPostgreSQL()) {
+    // the server's own rounds kept off both tables: only the connection counts them
+    Exec("ALTER TABLE GRANDE SET (autovacuum_enabled = false)");
+    Exec("ALTER TABLE PEQUENA SET (autovacuum_enabled = false)");
+  }
+  auto escrita = NewConnection(QStringLiteral("ESCRITA"));  // its rounds of commits start here
+  const QString texto(150, u'x');
+  int id = 0;
+  const auto transacoes = [&](int Ate) {  // up to the Ate-th commit, ten rows each
+    for (; id < Ate * 10;) {
+      escrita->StartTransaction();
+      for (int i = 0; i < 10; ++i, ++id)
+        escrita->Execute(QStringLiteral("INSERT INTO GRANDE (CODCOLIGADA, ID, OUTRO, TEXTO) VALUES (1, ?, 0, ?)"),
+                         {{id, ftInteger}, {texto, ftString}});
+      if (id <= 100)
+        escrita->Execute(QStringLiteral("INSERT INTO PEQUENA (A) VALUES (?)"), {{id, ftInteger}});
+      escrita->Commit();
+    }
+  };
+  // the table's count (-1 while never counted) and the time of the last count asked by a session
+  const auto contagem = [this](const char* Tabela) {
+    const auto linhas = qxtest::SelectAll(
+        *Db,
+        QStringLiteral("SELECT CAST(c.reltuples AS INTEGER), CAST(s.last_analyze AS TEXT) FROM pg_catalog.pg_class c "
+                       "JOIN pg_catalog.pg_stat_user_tables s ON s.relid = c.oid WHERE c.relname = ?"),
+        {{QString::fromLatin1(Tabela), ftString}});
+    return linhas.isEmpty() ? QVariantList{} : linhas.at(0);
+  };
+  constexpr int rodada = TPgBackend::kCommitsPerCount;
+  transacoes(rodada - 1);
+  if (IsPostgreSQL()) {
+    EXPECT_EQ(contagem("grande").value(0).toInt(), -1) << "contada antes do fim da rodada";
+  }
+  transacoes(rodada);
+  EXPECT_EQ(Count(*Db, QStringLiteral("GRANDE")), rodada * 10);
+  EXPECT_EQ(Count(*Db, QStringLiteral("PEQUENA")), 10);
+  if (!IsPostgreSQL())
+    return;
+  const QVariantList contada = contagem("grande");
+  ASSERT_EQ(contada.size(), 2);
+  EXPECT_EQ(contada.at(0).toInt(), rodada * 10) << "a tabela que cresceu é contada";
+  EXPECT_FALSE(contada.at(1).isNull());
+  EXPECT_EQ(contagem("pequena").value(0).toInt(), -1) << "a tabela de uma página não é contada";
+  // the next round ends with the table three times as large: not counted again
+  transacoes(3 * rodada);
+  EXPECT_EQ(contagem("grande"), contada);
+  // the one after, seven times: counted again
+  transacoes(7 * rodada);
+  EXPECT_EQ(contagem("grande").value(0).toInt(), 7 * rodada * 10);
+  EXPECT_EQ(contagem("pequena").value(0).toInt(), -1);
+}
+
 QX_INSTANTIATE_DB_TEST(BackendTransaction);

@@ -1889,6 +1889,32 @@ void TPgBackend::Commit()
     throw QxStatementError(DbiErr::GeneralSQL, 0, QStringLiteral("25P02"),
                            QStringLiteral("A transação foi desfeita porque um comando dela falhou; nada foi gravado."),
                            QStringLiteral("COMMIT"));
+  if (++FCommits >= FNextCount) {
+    FNextCount = 2 * FCommits + kCommitsPerCount;
+    CountGrownTables();
+  }
+}
+
+void TPgBackend::CountGrownTables()
+{
+  // The server counts a table's rows only on its own rounds. Until then a table filled from
+  // empty is planned as if each column held a value per row, so a lookup by its key may take
+  // any index that starts with the key's first column; and a table counted while small is
+  // planned as small, a scan of all its rows. A plan kept for a statement or a key check keeps
+  // that choice as the table grows. So a table never counted that has grown past a few pages,
+  // or one grown kGrowthToCount times since its last count, is counted here; one another
+  // session is counting is left to it.
+  if (PQserverVersion(FConn) < 120000)
+    return;
+  PGresult* r =
+      PQexec(FConn,
+             "DO $$ DECLARE t TEXT; BEGIN FOR t IN SELECT c.relname FROM pg_catalog.pg_class c "
+             "WHERE c.relnamespace = (SELECT n.oid FROM pg_catalog.pg_namespace n WHERE n.nspname = current_schema()) "
+             "AND c.relkind = 'r' AND pg_catalog.pg_relation_size(c.oid) >= 8192 * GREATEST(" +
+                 QByteArray::number(kPagesToCount) + ", " + QByteArray::number(kGrowthToCount) +
+                 " * c.relpages) LOOP EXECUTE 'ANALYZE (SKIP_LOCKED) ' || pg_catalog.quote_ident(t); END LOOP; END $$");
+  // a count refused (a table of another owner) changes nothing and is not the caller's failure
+  PQclear(r);
 }
 
 void TPgBackend::Rollback()

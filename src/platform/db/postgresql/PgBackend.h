@@ -83,6 +83,12 @@ public:
   void Commit() override;
   void Rollback() override;
   bool InTransaction() const override { return FInTransaction; }
+  // After kCommitsPerCount commits, and again after twice as many as before each time, the
+  // schema's tables that hold kPagesToCount pages or more and kGrowthToCount times the pages of
+  // their last count (none when never counted) are counted (ANALYZE).
+  static constexpr int kCommitsPerCount = 50;
+  static constexpr int kPagesToCount = 8;
+  static constexpr int kGrowthToCount = 4;
 
   PGconn* Handle() const { return FConn; }
   // Cursors of this connection still streaming rows from the server.
@@ -162,6 +168,9 @@ private:
   QByteArray SessionSettings() const;
   // The settings this session has set, given again to a connection made again.
   void KeepSettings();
+  void CountGrownTables();
+  qint64 FCommits = 0;
+  qint64 FNextCount = kCommitsPerCount;
   // Creates the collation of the text columns when the database has none.
   void CreateCollation();
   void DrainCursors();
