@@ -22,4 +22,7 @@ TStoredForm StoredFormOf(const TField* F);
 // settings now; false: convert it.
 bool GivenBackAsStored(const TField* F, TStoredForm Form, const QVariant& V);
 
+// How many doubles the money fields' conversions took straight to money on this thread.
+quint64 DoublesTakenAsMoney();
+
 }  // namespace qxdb
