@@ -1,6 +1,7 @@
 #include "MemDataSet.h"
 #include "db/DbValues.h"
 #include "db/SqlSupport.h"
+#include "db/StoredForm.h"
 #include "core/Currency.h"
 #include <QtCore/QPointer>
 #include <functional>
@@ -131,6 +132,60 @@ TEST_F(FieldFixture, ConversionErrorsArePortugueseAndChangeNothing)
   }
   EXPECT_EQ(F("I")->AsInteger(), 5);
   EXPECT_THROW(F("D")->AsInteger(), EDatabaseError);  // no integer view of a date
+}
+
+// A money field reads a double its record holds straight as money, rounded to four places
+// halves away from zero, and refuses one out of range with the money's message; every value of
+// another type (a float, an int, a long, a text, a flag) goes through the general reading as
+// before, and money stands as it is.
+TEST(MoneyFields, ADoubleReadsStraightAsMoneyAndOtherTypesAsBefore)
+{
+  struct Caso {
+    const char* nome;
+    QVariant valor;  // as the record holds it
+    qint64 bruto;  // the money read, in ten-thousandths
+    bool direto;  // taken straight from a double
+    const char* erro;  // the message; nullptr: read
+  };
+  const Caso casos[] = {
+      {"double", 12.5, 125000, true, nullptr},
+      {"double com mais casas", 1.23456, 12346, true, nullptr},
+      {"metade negativa", -2.00005, -20001, true, nullptr},
+      {"soma inexata", 0.1 + 0.2, 3000, true, nullptr},
+      {"double fora do limite", 1e20, 0, true, "Valor monetário fora do limite permitido (±922.337.203.685.477,5807)."},
+      {"float", QVariant(2.25f), 22500, false, nullptr},
+      {"inteiro", 7, 70000, false, nullptr},
+      {"inteiro longo", QVariant(qint64(3)), 30000, false, nullptr},
+      {"texto", QStringLiteral("12,3456"), 123456, false, nullptr},
+      {"dinheiro", QVariant::fromValue(Currency::FromRaw(99)), 99, false, nullptr},
+      {"lógico", true, 0, false, "Não é possível acessar o campo '%1' como tipo %2"},
+  };
+  for (const char* coluna : {"C", "B"}) {
+    const bool bcd = coluna[0] == 'B';
+    for (const Caso& c : casos) {
+      SCOPED_TRACE(std::string(coluna) + ": " + c.nome);
+      TMemDataSet ds{{{coluna, bcd ? ftBCD : ftCurrency}}, {{c.valor}}};
+      ds.Open();
+      TField* f = ds.Fields(0);
+      const quint64 antes = qxdb::DoublesTakenAsMoney();
+      try {
+        const QVariant v = f->Value();
+        EXPECT_EQ(qxdb::DoublesTakenAsMoney() - antes, c.direto ? 1u : 0u);
+        ASSERT_FALSE(c.erro);
+        EXPECT_EQ(v.typeId(), qMetaTypeId<Currency>());
+        EXPECT_EQ(v.value<Currency>(), Currency::FromRaw(c.bruto));
+        EXPECT_EQ(f->AsCurrency(), Currency::FromRaw(c.bruto));
+      } catch (const Exception& e) {
+        EXPECT_EQ(qxdb::DoublesTakenAsMoney() - antes, c.direto ? 1u : 0u);
+        ASSERT_TRUE(c.erro);
+        const QString esperado =
+            c.valor.typeId() == QMetaType::Bool
+                ? QString::fromUtf8(c.erro).arg(QLatin1String(coluna), QLatin1String(bcd ? "BCD" : "Currency"))
+                : QString::fromUtf8(c.erro);
+        EXPECT_EQ(e.Message(), esperado);
+      }
+    }
+  }
 }
 
 // A value within a field's range or size is kept as given; beyond it a small number is refused

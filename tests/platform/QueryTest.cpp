@@ -3,6 +3,7 @@
 #include "db/TDatabase.h"
 #include "db/TParams.h"
 #include "db/ReadAhead.h"
+#include "db/StoredForm.h"
 #include "db/TQuery.h"
 #include "db/postgresql/PgBackend.h"
 #include "core/Currency.h"
@@ -66,6 +67,27 @@ TEST_P(QueryDb, OpensWithParamsAndTypedFields)
   q->Close();
   q->SQL.append(QStringLiteral(""));
   EXPECT_EQ(q->ParamByName(QStringLiteral("ID"))->AsInteger(), 3);
+}
+
+// Money read from either backend comes as a double and reads straight as money, rounded as
+// the money rounds it.
+TEST_P(QueryDb, MoneyReadAsADoubleIsTakenStraightAsMoney)
+{
+  Exec("INSERT INTO TPEDIDO (CODCOLIGADA, ID, VALOR) VALUES (3, 1, ?)", {1.23456});
+  Exec("INSERT INTO TPEDIDO (CODCOLIGADA, ID, VALOR) VALUES (3, 2, ?)", {-2.5});
+  auto q = Query("SELECT ID, VALOR FROM TPEDIDO WHERE CODCOLIGADA = 3 ORDER BY ID");
+  q->Open();
+  TField* valor = q->FieldByName(QStringLiteral("VALOR"));
+  ASSERT_NE(dynamic_cast<TBCDField*>(valor), nullptr);
+  const qint64 esperados[] = {12346, -25000};
+  for (const qint64 bruto : esperados) {
+    const quint64 antes = qxdb::DoublesTakenAsMoney();
+    const QVariant v = valor->Value();
+    EXPECT_EQ(qxdb::DoublesTakenAsMoney() - antes, 1u);
+    EXPECT_EQ(v.typeId(), qMetaTypeId<Currency>());
+    EXPECT_EQ(v.value<Currency>(), Currency::FromRaw(bruto));
+    q->Next();
+  }
 }
 
 TEST_P(QueryDb, MarkersBindByPositionEvenWhenANameRepeats)

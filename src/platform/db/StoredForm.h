@@ -30,4 +30,7 @@ bool ConvertsNotNull(const TField* F, TStoredForm Form, const QVariant& V);
 // exactly (whole numbers, text, booleans, dates, currency) and equal. False tells nothing.
 bool SameStoredValue(const QVariant& A, const QVariant& B);
 
+// How many doubles the money fields' conversions took straight to money on this thread.
+quint64 DoublesTakenAsMoney();
+
 }  // namespace qxdb

@@ -792,6 +792,19 @@ QVariant TFloatField::ParseText(const QString& Text) const
   return d;
 }
 
+namespace {
+
+thread_local quint64 tDoublesTakenAsMoney = 0;
+
+// A double (not null) as money: what VariantCurrency gives for it, without sorting its type.
+QVariant DoubleAsMoney(const QVariant& Value)
+{
+  ++tDoublesTakenAsMoney;
+  return QVariant::fromValue(Currency(*static_cast<const double*>(Value.constData())));
+}
+
+}  // namespace
+
 TCurrencyField::TCurrencyField(QObject* Owner) : TFloatField(Owner)
 {
   DataType = ftCurrency;
@@ -803,6 +816,9 @@ QVariant TCurrencyField::ConvertValue(const QVariant& Value) const
   // Money is kept exact even when the column reads as a double.
   if (Value.typeId() == qMetaTypeId<Currency>())
     return Value;
+  // a double straight to money, as the general reading below converts it
+  if (Value.typeId() == QMetaType::Double && !qxdb::IsNullV(Value))
+    return DoubleAsMoney(Value);
   // an int is money of no decimals
   if (Value.typeId() == QMetaType::Int && !qxdb::IsNullV(Value))
     return QVariant::fromValue(Currency::FromInt(*static_cast<const int*>(Value.constData())));
@@ -827,6 +843,9 @@ QVariant TBCDField::ConvertValue(const QVariant& Value) const
 {
   if (Value.typeId() == qMetaTypeId<Currency>())
     return Value;
+  // a double straight to money, as the general reading below converts it
+  if (Value.typeId() == QMetaType::Double && !qxdb::IsNullV(Value))
+    return DoubleAsMoney(Value);
   // an int is money of no decimals
   if (Value.typeId() == QMetaType::Int && !qxdb::IsNullV(Value))
     return QVariant::fromValue(Currency::FromInt(*static_cast<const int*>(Value.constData())));
@@ -1387,6 +1406,8 @@ TStoredForm StoredFormOf(const TField* F)
     return TStoredForm::Currency;
   return TStoredForm::Convert;
 }
+
+quint64 DoublesTakenAsMoney() { return tDoublesTakenAsMoney; }
 
 bool GivenBackAsStored(const TField* F, TStoredForm Form, const QVariant& V)
 {
