@@ -623,7 +623,13 @@ QString QxVariantDecimal(const QVariant& Value)
 
 bool QxSqlHasWord(const QByteArray& Upper, std::initializer_list<const char*> Words)
 {
-  auto isName = [](char c) { return isalnum(uchar(c)) || c == '_'; };
+  // as isalnum has it: ASCII is classed alike in every locale, without the call
+  auto isName = [](char c) {
+    const uchar u = uchar(c);
+    if (u < 0x80)
+      return (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') || (u >= '0' && u <= '9') || u == '_';
+    return isalnum(u) != 0;
+  };
   // a word made of name characters stands on its own where it is a whole run of them: the text
   // is read once, each run compared with the words of its length
   qsizetype shortest = std::numeric_limits<qsizetype>::max(), longest = 0;
