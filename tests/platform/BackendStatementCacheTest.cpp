@@ -11,6 +11,7 @@
 #include <limits>
 #include <memory>
 #include <sqlite3.h>
+#include <cstring>
 #include <unistd.h>
 #include <vector>
 
@@ -618,6 +619,58 @@ TEST(SqlSupport, DateTextsReadTheSameFromBothForms)
   QDateTime offset;
   ASSERT_TRUE(QxParseSqlDateTime(QLatin1String("2024-02-29 10:11:12-03:30"), offset));
   EXPECT_EQ(offset.toUTC(), QDateTime(QDate(2024, 2, 29), QTime(13, 41, 12), Qt::UTC));
+}
+
+// A word of a statement counts where it stands on its own (not inside a longer name), in quotes
+// and comments too; the answer is that of looking for each word in turn, for every text and
+// every piece of one.
+TEST(SqlSupport, AStatementHoldsAWordWhereItStandsOnItsOwn)
+{
+  auto isName = [](char c) { return isalnum(uchar(c)) || c == '_'; };
+  const auto eachInTurn = [&](const QByteArray& Upper, std::initializer_list<const char*> Words) {
+    for (const char* w : Words) {
+      const qsizetype len = qsizetype(strlen(w));
+      for (qsizetype i = Upper.indexOf(w); i >= 0; i = Upper.indexOf(w, i + 1))
+        if ((i == 0 || !isName(Upper[i - 1])) && (i + len >= Upper.size() || !isName(Upper[i + len])))
+          return true;
+    }
+    return false;
+  };
+  const std::initializer_list<const char*> sessao = {"INTO", "CURRENT_SETTING", "NEXTVAL", "PG_TEMP", "LASTVAL"};
+  const std::initializer_list<const char*> esquema = {"CREATE", "ALTER", "DROP", "DISCARD", "DEALLOCATE"};
+  const std::initializer_list<const char*> outros = {"A.B", "X Y", "$1"};  // not names alone
+  const struct {
+    const char* Texto;
+    bool Sessao, Esquema, Outros;
+  } casos[] = {
+      {"SELECT A FROM T WHERE B = $1", false, false, true},
+      {"SELECT A INTO B FROM T", true, false, false},
+      {"SELECT NEXTVAL('S')", true, false, false},
+      {"SELECT INTOX, XINTO, _INTO, INTO_, INTO1, 1INTO FROM T", false, false, false},
+      {"SELECT 'INTO' FROM T", true, false, false},
+      {"SELECT A FROM T -- INTO\n", true, false, false},
+      {"SELECT A.INTO FROM T", true, false, false},
+      {"INTO", true, false, false},
+      {"SELECT (NEXTVAL)", true, false, false},
+      {"SELECT PG_TEMP.X, CURRENT_SETTINGS", true, false, false},
+      {"CREATE TABLE T (A INT); DROP TABLE U", false, true, false},
+      {"SELECT DROPPED, RECREATE FROM T", false, false, false},
+      {"UPDATE T SET A = 1; ALTER TABLE T ADD B INT", false, true, false},
+      {"SELECT A.B, X Y FROM T", false, false, true},
+      {"SELECT A.BC, XX Y, $12 FROM T", false, false, false},
+      {"SELECT $1", false, false, true},
+      {"", false, false, false},
+  };
+  for (const auto& c : casos) {
+    const QByteArray texto(c.Texto);
+    EXPECT_EQ(QxSqlHasWord(texto, sessao), c.Sessao) << c.Texto;
+    EXPECT_EQ(QxSqlHasWord(texto, esquema), c.Esquema) << c.Texto;
+    EXPECT_EQ(QxSqlHasWord(texto, outros), c.Outros) << c.Texto;
+    for (qsizetype i = 0; i <= texto.size(); ++i)
+      for (const QByteArray& parte : {texto.left(i), texto.mid(i)})
+        for (const auto& palavras : {sessao, esquema, outros})
+          ASSERT_EQ(QxSqlHasWord(parte, palavras), eachInTurn(parte, palavras)) << parte.constData();
+  }
 }
 
 TEST(SqlSupport, DecimalTextOfCurrencyIsItsOwn)

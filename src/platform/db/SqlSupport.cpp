@@ -10,6 +10,7 @@
 #include <QtCore/QTimeZone>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 namespace {
 
@@ -622,12 +623,47 @@ QString QxVariantDecimal(const QVariant& Value)
 
 bool QxSqlHasWord(const QByteArray& Upper, std::initializer_list<const char*> Words)
 {
-  auto isName = [](char c) { return isalnum(uchar(c)) || c == '_'; };
+  // as isalnum has it: ASCII is classed alike in every locale, without the call
+  auto isName = [](char c) {
+    const uchar u = uchar(c);
+    if (u < 0x80)
+      return (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') || (u >= '0' && u <= '9') || u == '_';
+    return isalnum(u) != 0;
+  };
+  // a word made of name characters stands on its own where it is a whole run of them: the text
+  // is read once, each run compared with the words of its length
+  qsizetype shortest = std::numeric_limits<qsizetype>::max(), longest = 0;
   for (const char* w : Words) {
     const qsizetype len = qsizetype(strlen(w));
-    for (qsizetype i = Upper.indexOf(w); i >= 0; i = Upper.indexOf(w, i + 1))
-      if ((i == 0 || !isName(Upper[i - 1])) && (i + len >= Upper.size() || !isName(Upper[i + len])))
-        return true;
+    bool plain = len > 0;
+    for (qsizetype k = 0; plain && k < len; ++k)
+      plain = isName(w[k]);
+    if (!plain) {
+      // any other word is looked for as it is written
+      for (qsizetype i = Upper.indexOf(w); i >= 0; i = Upper.indexOf(w, i + 1))
+        if ((i == 0 || !isName(Upper[i - 1])) && (i + len >= Upper.size() || !isName(Upper[i + len])))
+          return true;
+      continue;
+    }
+    shortest = qMin(shortest, len);
+    longest = qMax(longest, len);
+  }
+  const char* p = Upper.constData();
+  const qsizetype n = Upper.size();
+  for (qsizetype i = 0; i < n;) {
+    if (!isName(p[i])) {
+      ++i;
+      continue;
+    }
+    qsizetype j = i + 1;
+    while (j < n && isName(p[j]))
+      ++j;
+    const qsizetype len = j - i;
+    if (len >= shortest && len <= longest)
+      for (const char* w : Words)
+        if (qsizetype(strlen(w)) == len && memcmp(p + i, w, size_t(len)) == 0)
+          return true;
+    i = j;
   }
   return false;
 }

@@ -83,9 +83,12 @@ int MarkerCount(const QByteArray& s)
   int top = 0;
   const qsizetype n = s.size();
   for (qsizetype i = 0; i < n; ++i) {
+    const char c = s[i];
+    // only quotes, comments and dollars matter
+    if (c != '\'' && c != '"' && c != '-' && c != '/' && c != '$')
+      continue;
     if (SkipQuotedOrComment(s, i))
       continue;
-    const char c = s[i];
     if (c == '$' && i + 1 < n && s[i + 1] >= '0' && s[i + 1] <= '9' &&
         (i == 0 || !(isalnum(uchar(s[i - 1])) || s[i - 1] == '_'))) {
       int v = 0;
@@ -179,31 +182,27 @@ qsizetype MainVerbAfterWith(const QByteArray& s)
 // Statements kept prepared: writes that return no rows, whose plans the server
 // revalidates by itself when a table they name changes. A write after a WITH list counts
 // when the write itself returns no rows (what the queries of the list return stays inside).
-bool Cacheable(const QByteArray& Word, const QByteArray& Text)
+// Writes that return rows, run by cursors (after a WITH list too), are kept prepared as well
+// (Returning); a table changed by another connection may change the rows they return, which
+// the server refuses as such (0A000). Upper: the text in capitals.
+void WriteKinds(const QByteArray& Word, const QByteArray& Text, const QByteArray& Upper, bool& Cacheable,
+                bool& Returning)
 {
+  Cacheable = Returning = false;
   if (Word == "WITH") {
     const qsizetype at = MainVerbAfterWith(Text);
     if (at < 0)
-      return false;
-    const QByteArray main = Text.mid(at).toUpper();
-    return Write(FirstWord(main)) && !main.contains("RETURNING");
+      return;
+    const QByteArray main = Upper.mid(at);
+    if (!Write(FirstWord(main)))
+      return;
+    Returning = main.contains("RETURNING");
+  } else {
+    if (!Write(Word))
+      return;
+    Returning = Upper.contains("RETURNING");
   }
-  return Write(Word) && !Text.toUpper().contains("RETURNING");
-}
-
-// Writes that return rows, run by cursors (after a WITH list too): kept prepared as well; a table
-// changed by another connection may change the rows they return, which the server refuses as
-// such (0A000).
-bool CacheableReturning(const QByteArray& Word, const QByteArray& Text)
-{
-  if (Word == "WITH") {
-    const qsizetype at = MainVerbAfterWith(Text);
-    if (at < 0)
-      return false;
-    const QByteArray main = Text.mid(at).toUpper();
-    return Write(FirstWord(main)) && main.contains("RETURNING");
-  }
-  return Write(Word) && Text.toUpper().contains("RETURNING");
+  Cacheable = !Returning;
 }
 
 // The error of a statement prepared before a table it names changed.
@@ -212,13 +211,13 @@ bool StalePlan(const QByteArray& State) { return State.startsWith("22") || State
 // Statements after which the prepared ones are dropped: schema changes (parameter types
 // were inferred from the old tables) and the server's own ways of dropping them. A text
 // without parameters may hold several statements: any of these words in it counts.
-bool EndsPrepared(const QByteArray& Text, const QByteArray& Word, bool Script)
+bool EndsPrepared(const QByteArray& Upper, const QByteArray& Word, bool Script)
 {
   static const auto words = {"CREATE", "ALTER", "DROP", "DISCARD", "DEALLOCATE"};
   for (const char* w : words)
     if (Word == w)
       return true;
-  return Script && QxSqlHasWord(Text.toUpper(), words);
+  return Script && QxSqlHasWord(Upper, words);
 }
 
 // A SELECT that reads nothing of the session (settings, sequences of the session, temporary
@@ -242,13 +241,13 @@ bool TakesRowLocks(const QByteArray& Upper)
 }
 
 // Statements that take locks a reader of the table holds up.
-bool LocksTables(const QByteArray& Text, const QByteArray& Word, bool Script)
+bool LocksTables(const QByteArray& Upper, const QByteArray& Word, bool Script)
 {
   static const auto words = {"ALTER", "DROP", "TRUNCATE", "LOCK", "REINDEX", "VACUUM", "CLUSTER", "REFRESH"};
   for (const char* w : words)
     if (Word == w)
       return true;
-  return Script && QxSqlHasWord(Text.toUpper(), words);
+  return Script && QxSqlHasWord(Upper, words);
 }
 
 constexpr int kMaxReaders = 4;  // read connections at most, busy or idle; kept open when free
@@ -1399,19 +1398,23 @@ const TPgBackend::TStatementInfo& TPgBackend::Info(const QByteArray& Text)
     return *it;
   if (FInfo.size() >= TSqlBackend::kMaxAdapted)
     FInfo.clear();
+  // the text in capitals once, for every word looked for
   TStatementInfo info;
   info.Markers = MarkerCount(Text);
   const QByteArray word = FirstWord(Text);
-  info.Cacheable = info.Markers > 0 && Cacheable(word, Text);
-  info.CacheableCursor = info.Markers > 0 && CacheableReturning(word, Text);
-  info.EndsPrepared = EndsPrepared(Text, word, info.Markers == 0);
+  const QByteArray upper = Text.toUpper();
+  bool cacheable = false, returning = false;
+  if (info.Markers > 0)
+    WriteKinds(word, Text, upper, cacheable, returning);
+  info.Cacheable = cacheable;
+  info.CacheableCursor = returning;
+  info.EndsPrepared = EndsPrepared(upper, word, info.Markers == 0);
   // a SELECT that reads the same on any connection is a plain read; one that locks rows runs on
   // the main connection only
-  const QByteArray upper = Text.toUpper();
   const bool sessionFree = SessionFreeSelect(word, Text, upper);
   info.LockingRead = sessionFree && TakesRowLocks(upper);
   info.ReadOnly = sessionFree && !info.LockingRead;
-  info.LocksTables = LocksTables(Text, word, info.Markers == 0);
+  info.LocksTables = LocksTables(upper, word, info.Markers == 0);
   return *FInfo.insert(Text, info);
 }
 
