@@ -1,4 +1,5 @@
 #include "QXSTabBar.h"
+#include <QtCore/QEvent>
 #include <QtGui/QIcon>
 #include <QtWidgets/QStyle>
 
@@ -11,9 +12,19 @@ constexpr qsizetype kMaxTamanhos = 256;
 
 TQXSTabBar::TQXSTabBar(QWidget* Parent) : QTabBar(Parent) {}
 
-TQXSTabBar::TEstado TQXSTabBar::Estado() const
+TQXSTabBar::TEstado TQXSTabBar::Estado() const { return {font(), style(), iconSize(), shape(), documentMode()}; }
+
+bool TQXSTabBar::event(QEvent* Event)
 {
-  return {font(), style(), iconSize(), shape(), documentMode(), logicalDpiX(), logicalDpiY(), devicePixelRatio()};
+  // another resolution comes with another screen or window
+  switch (Event->type()) {
+  case QEvent::FontChange:
+  case QEvent::StyleChange:
+  case QEvent::ScreenChangeInternal:
+  case QEvent::ParentChange: FTamanhos.clear(); break;
+  default: break;
+  }
+  return QTabBar::event(Event);
 }
 
 QSize TQXSTabBar::tabSizeHint(int Index) const

@@ -6,7 +6,7 @@
 #include <QtWidgets/QTabWidget>
 
 // A tab bar that keeps the size of each tab's text and icon while its font, style, icon size,
-// shape, mode and resolution stay the same. The bar lays itself out at every tab added and
+// shape, mode and screen stay the same. The bar lays itself out at every tab added and
 // every tab shown or hidden, measuring each tab again; kept sizes spare those measures. A tab
 // with buttons, or a bar under a style sheet, is measured each time.
 class TQXSTabBar : public QTabBar {
@@ -17,6 +17,7 @@ public:
 
 protected:
   QSize tabSizeHint(int Index) const override;
+  bool event(QEvent* Event) override;
 
 private:
   struct TEstado {
@@ -25,9 +26,6 @@ private:
     QSize Icones;
     Shape Forma = RoundedNorth;
     bool Documento = false;
-    int DpiX = 0;
-    int DpiY = 0;
-    qreal Razao = 0;
     bool operator==(const TEstado&) const = default;
   };
   TEstado Estado() const;

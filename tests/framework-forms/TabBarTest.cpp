@@ -30,8 +30,7 @@ struct TBarraContada : QTabBar {
 };
 
 // A page control over a bar of its own, made as the system's page control makes its bar.
-template <class B>
-struct TPaginas : QTabWidget {
+template <class B> struct TPaginas : QTabWidget {
   B* Barra = new B;
   TPaginas()
   {
@@ -46,12 +45,11 @@ struct TEstiloDeVolta {
   ~TEstiloDeVolta() { QApplication::setStyle(QStyleFactory::create(Nome)); }
 };
 
-const char* const kTitulos[] = {"Identificação", "Cabeçalho", "Tributos",    "Tabelas",   "Integração Fiscal",
-                                "Observações",   "Transporte", "Rateios",    "Revisões",  "NF-e Blocos",
-                                "Transferência", "Campos Complementares"};
+const char* const kTitulos[] = {"Identificação",     "Cabeçalho",   "Tributos",      "Tabelas",
+                                "Integração Fiscal", "Observações", "Transporte",    "Rateios",
+                                "Revisões",          "NF-e Blocos", "Transferência", "Campos Complementares"};
 
-template <class P>
-void Preenche(P& Paginas)
+template <class P> void Preenche(P& Paginas)
 {
   for (const char* t : kTitulos)
     Paginas.addTab(new QLabel(QString::fromUtf8(t)), QString::fromUtf8(t));
