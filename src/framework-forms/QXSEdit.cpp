@@ -9,6 +9,7 @@
 #include "QXSLookupSearch.h"
 #include "QXSParam.h"
 #include "QXSSQLUtils.h"
+#include "QXSTabBar.h"
 #include "QXSUtilClasses.h"
 #include "QXSViewTools.h"
 #include "core/Exception.h"
@@ -96,7 +97,7 @@ bool IsBlobField(const TField* Field)
 TfQXSEdit::TfQXSEdit(QWidget* Owner) : TfQXSDBChild(Owner)
 {
   setObjectName(QStringLiteral("fQXSEdit"));
-  PageCtrl = new QTabWidget(ClientArea);
+  PageCtrl = new TQXSPageControl(ClientArea);
   PageCtrl->setObjectName(QStringLiteral("PageCtrl"));
   PageCtrl->setFocusPolicy(Qt::NoFocus);
   ClientArea->layout()->addWidget(PageCtrl);
