@@ -25,6 +25,7 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QProxyStyle>
 #include <QtWidgets/QStyleFactory>
+#include <QtWidgets/QStyleOption>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QRadioButton>
 #include <QtWidgets/QVBoxLayout>
@@ -281,6 +282,7 @@ bool IconeDeTitulo(QStyle::StandardPixmap Icone)
 
 int TextosFormados = 0;
 int TextosDesenhados = 0;
+int CelulasDesenhadas = 0;
 
 // A single line of text as the painter lays it out for one font and resolution: shaped once,
 // drawn again at each request.
@@ -289,6 +291,7 @@ struct TTextoFormado {
   qreal Largura = 0;
   qreal Altura = 0;
   qreal Avanco = 0;
+  qreal Caixa = 0;  // the layout's height, whole pixels
   TTextoFormado(const QString& Texto, const QFont& Fonte) : Layout(Texto, Fonte)
   {
     QTextOption opcao;
@@ -304,6 +307,7 @@ struct TTextoFormado {
     Largura = linha.naturalTextWidth();
     Altura = linha.ascent() + linha.descent();
     Avanco = linha.horizontalAdvance();
+    Caixa = Layout.boundingRect().height();
     ++TextosFormados;
   }
 };
@@ -323,6 +327,21 @@ size_t qHash(const TChaveTexto& C, size_t Seed = 0) { return qHashMulti(Seed, C.
 
 constexpr int kTextosGuardados = 2048;
 
+bool NaMemoria(const QPainter* P) { return P->isActive() && P->paintEngine()->type() == QPaintEngine::Raster; }
+
+// A text of at most 256 characters with no line break, tab or mnemonic mark, in a font with no
+// underline, strike-out or overline.
+bool TextoSimples(const QFont& F, const QString& Texto)
+{
+  if (Texto.size() > 256 || F.underline() || F.strikeOut() || F.overline())
+    return false;
+  for (const QChar c : Texto)
+    if (c == u'\n' || c == u'\r' || c == u'\t' || c == u'&' || c == u'\x9c' || c == QChar::LineSeparator ||
+        c == QChar::ParagraphSeparator)
+      return false;
+  return true;
+}
+
 // What the painter would lay out as one left-to-right line with no decoration, on a picture
 // in memory: no line break, tab, mnemonic mark or length variants in the text, no wrapping or
 // justification, no underlined, struck or overlined font. Anything else (printers and
@@ -334,18 +353,11 @@ bool LinhaSimples(const QPainter* P, int Flags, const QString& Texto)
                              Qt::AlignBottom | Qt::AlignVCenter | Qt::TextSingleLine | Qt::TextDontClip |
                              Qt::TextExpandTabs | Qt::TextShowMnemonic | Qt::TextHideMnemonic |
                              Qt::TextForceLeftToRight;
-  if ((Flags & ~permitidas) || Texto.size() > 256 || !P->isActive() || P->paintEngine()->type() != QPaintEngine::Raster)
+  if ((Flags & ~permitidas) || !NaMemoria(P))
     return false;
   if (!(Flags & Qt::TextForceLeftToRight) && P->layoutDirection() != Qt::LeftToRight)
     return false;
-  const QFont& f = P->font();
-  if (f.underline() || f.strikeOut() || f.overline())
-    return false;
-  for (const QChar c : Texto)
-    if (c == u'\n' || c == u'\r' || c == u'\t' || c == u'&' || c == u'\x9c' || c == QChar::LineSeparator ||
-        c == QChar::ParagraphSeparator)
-      return false;
-  return true;
+  return TextoSimples(P->font(), Texto);
 }
 
 // The base style as it stands, except that the title-bar icons every new window asks for are
@@ -376,6 +388,12 @@ public:
       Desenha(P, R, Flags, Texto);
     P->setPen(guardada);
   }
+  void drawControl(ControlElement Elemento, const QStyleOption* Opcao, QPainter* P, const QWidget* W) const override
+  {
+    const auto* o = Elemento == CE_ItemViewItem ? qstyleoption_cast<const QStyleOptionViewItem*>(Opcao) : nullptr;
+    if (!o || !DesenhaCelula(o, P, W))
+      QProxyStyle::drawControl(Elemento, Opcao, P, W);
+  }
   QIcon standardIcon(StandardPixmap Icone, const QStyleOption* Opcao, const QWidget* W) const override
   {
     if (Opcao || !IconeDeTitulo(Icone))
@@ -398,14 +416,7 @@ private:
   void Desenha(QPainter* P, const QRect& R, int Flags, const QString& Texto) const
   {
     const QPaintDevice* d = P->device();
-    TChaveTexto chave{Texto, P->font(), d ? d->logicalDpiX() : 0, d ? d->logicalDpiY() : 0};
-    auto i = FTextos.constFind(chave);
-    if (i == FTextos.cend()) {
-      if (FTextos.size() >= kTextosGuardados)
-        FTextos.clear();
-      i = FTextos.insert(chave, std::make_shared<TTextoFormado>(Texto, chave.Fonte));
-    }
-    const TTextoFormado& t = **i;
+    const TTextoFormado& t = Guardado(Texto, P->font(), d ? d->logicalDpiX() : 0, d ? d->logicalDpiY() : 0);
     ++TextosDesenhados;
     const QRectF r(R);
     qreal y = 0;
@@ -434,6 +445,63 @@ private:
       P->restore();
   }
 
+  // The line kept for Texto in Fonte at a resolution, shaped now when none is kept.
+  const TTextoFormado& Guardado(const QString& Texto, const QFont& Fonte, int DpiX, int DpiY) const
+  {
+    TChaveTexto chave{Texto, Fonte, DpiX, DpiY};
+    auto i = FTextos.constFind(chave);
+    if (i == FTextos.cend()) {
+      if (FTextos.size() >= kTextosGuardados)
+        FTextos.clear();
+      i = FTextos.insert(chave, std::make_shared<TTextoFormado>(Texto, chave.Fonte));
+    }
+    return **i;
+  }
+
+  // An item view's cell of plain text, with no check box, icon, wrapping, focus or editor,
+  // left to right, aligned left or right, whose text fits its text rectangle: drawn as Fusion
+  // draws it, with the text from the kept line where Fusion's layout puts it. False, drawing
+  // nothing, for any other.
+  bool DesenhaCelula(const QStyleOptionViewItem* O, QPainter* P, const QWidget* W) const
+  {
+    constexpr auto recusados =
+        QStyleOptionViewItem::WrapText | QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDecoration;
+    // a centred line is placed by a rule of the base style's own
+    constexpr auto alinhamentos = Qt::AlignHorizontal_Mask & ~(Qt::AlignJustify | Qt::AlignHCenter);
+    if (O->text.isEmpty() || (O->features & recusados) || !O->icon.isNull() ||
+        (O->state & (State_HasFocus | State_Editing)) || O->direction != Qt::LeftToRight ||
+        (O->displayAlignment & ~(alinhamentos | Qt::AlignVertical_Mask)) || (O->displayAlignment & Qt::AlignBaseline) ||
+        !W || O->rect.isEmpty() || QThread::currentThread() != thread() ||
+        qstrcmp(baseStyle()->metaObject()->className(), "QFusionStyle") != 0 || !NaMemoria(P) ||
+        !TextoSimples(O->font, O->text))
+      return false;
+    // with neither check box nor icon the text takes the whole cell, less the focus frame's margins
+    const int margem = proxy()->pixelMetric(PM_FocusFrameHMargin, nullptr, W) + 1;
+    const QRect r = O->rect.adjusted(margem, 0, -margem, 0);
+    if (r.width() <= 0)
+      return false;
+    const TTextoFormado& t = Guardado(O->text, O->font, W->logicalDpiX(), W->logicalDpiY());
+    if (t.Largura > r.width() || t.Avanco > r.width())
+      return false;
+    ++CelulasDesenhadas;
+    P->save();
+    P->setClipRegion(P->hasClipping() ? (P->clipRegion() & O->rect) : QRegion(O->rect));
+    proxy()->drawPrimitive(PE_PanelItemViewItem, O, P, W);
+    QPalette::ColorGroup grupo = (O->state & State_Enabled) ? QPalette::Normal : QPalette::Disabled;
+    if (grupo == QPalette::Normal && !(O->state & State_Active))
+      grupo = QPalette::Inactive;
+    P->setPen(O->palette.color(grupo, (O->state & State_Selected) ? QPalette::HighlightedText : QPalette::Text));
+    // the line's place in 64ths of a pixel, as the text layout aligns it
+    const Qt::Alignment a = QStyle::visualAlignment(Qt::LeftToRight, O->displayAlignment);
+    const int sobra = r.width() * 64 - qRound(t.Avanco * 64);
+    const int x = (a & Qt::AlignRight) ? sobra : 0;
+    const QRect caixa =
+        QStyle::alignedRect(Qt::LayoutDirectionAuto, O->displayAlignment, QSize(r.width(), qRound(t.Caixa)), r);
+    t.Layout.lineAt(0).draw(P, QPointF(r.x() + x / 64.0, caixa.top()));
+    P->restore();
+    return true;
+  }
+
   mutable QPointer<QStyle> FBase;
   mutable QString FTema;
   mutable QHash<int, QIcon> FIcones;
@@ -447,6 +515,8 @@ QStyle* NovoEstiloPrograma(QStyle* Base) { return new TEstiloPrograma(Base); }
 int TextosFormadosPeloEstilo() { return TextosFormados; }
 
 int TextosDesenhadosPeloEstilo() { return TextosDesenhados; }
+
+int CelulasDesenhadasPeloEstilo() { return CelulasDesenhadas; }
 
 void InstalaEstiloPrograma()
 {

@@ -185,12 +185,14 @@ QString InputMaskOf(const QString& EditMask);
 QIcon IconeEstilo(QStyle* Estilo, QStyle::StandardPixmap Icone);
 // The program's style over Base (which it takes): Base's looks, with the title-bar icons each
 // new window asks for decoded once, and over Fusion each plain line of text shaped once for
-// its font and resolution.
+// its font and resolution, item view cells' texts among them.
 QStyle* NovoEstiloPrograma(QStyle* Base);
 // Lines of text the program's styles have shaped and kept, and lines they drew from what they
 // kept (tests).
 int TextosFormadosPeloEstilo();
 int TextosDesenhadosPeloEstilo();
+// Item view cells the program's styles drew with their text from a kept line (tests).
+int CelulasDesenhadasPeloEstilo();
 // The application's style made the program's, over the style it runs; nothing without widgets,
 // when it is the program's already, or when the style it runs cannot be made again by name.
 void InstalaEstiloPrograma();

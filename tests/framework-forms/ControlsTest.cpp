@@ -13,11 +13,13 @@
 #include "db/TField.h"
 #include <QtCore/QBuffer>
 #include <QtCore/QHash>
+#include <QtCore/QtMath>
 #include <QtGui/QFontMetrics>
 #include <QtGui/QImage>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QPainter>
 #include <QtGui/QPicture>
+#include <QtGui/QTextLayout>
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QMdiArea>
@@ -27,6 +29,7 @@
 #include <QtWidgets/QStyleOption>
 #include <QtWidgets/QStackedWidget>
 #include <QtWidgets/QTabWidget>
+#include <QtWidgets/QTableView>
 #include <QtWidgets/QVBoxLayout>
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -975,4 +978,166 @@ TEST(ProgramStyle, PlainLinesAreShapedOnceAndDrawnAsTheBaseDrawsThem)
   }
   EXPECT_FALSE(gravacao.isNull());
   EXPECT_EQ(TextosDesenhadosPeloEstilo(), desenhados);
+}
+
+namespace {
+
+struct TCelula {
+  const char* Texto;
+  int Alinhamento;
+  int Largura;  // of the text: 0 as wide as the text, -1 one pixel narrower, +n n pixels wider
+  QStyle::State Estado = QStyle::State_Enabled | QStyle::State_Active;
+  QFont Fonte = QApplication::font();
+  QStyleOptionViewItem::ViewItemFeatures Recursos = QStyleOptionViewItem::HasDisplay;
+  Qt::TextElideMode Corte = Qt::ElideRight;
+  int Altura = 22;
+  int X = 6;  // of the cell in the picture
+  bool Recortada = false;  // the painter clipped before the cell
+  Qt::LayoutDirection Direcao = Qt::LeftToRight;
+};
+
+// The width the cell's text takes on one line.
+qreal LarguraDoTexto(const QString& Texto, const QFont& Fonte)
+{
+  QTextLayout l(Texto, Fonte);
+  l.beginLayout();
+  QTextLine linha = l.createLine();
+  linha.setLineWidth(1e6);
+  l.endLayout();
+  return linha.naturalTextWidth();
+}
+
+// The cell drawn by Estilo for View on a white picture, and a frame drawn after it with the
+// pen it left.
+QImage CelulaPintada(const QStyle& Estilo, QWidget* View, const TCelula& C)
+{
+  QImage imagem(240, 40, QImage::Format_ARGB32_Premultiplied);
+  imagem.fill(Qt::white);
+  QStyleOptionViewItem o;
+  o.initFrom(View);
+  o.state = C.Estado;
+  o.widget = View;
+  o.text = QString::fromUtf8(C.Texto);
+  o.font = C.Fonte;
+  o.fontMetrics = QFontMetrics(C.Fonte);
+  o.features = C.Recursos;
+  o.displayAlignment = Qt::Alignment(C.Alinhamento);
+  o.textElideMode = C.Corte;
+  o.direction = C.Direcao;
+  o.palette.setColor(QPalette::Inactive, QPalette::Highlight, Qt::darkCyan);
+  const int margens = 2 * (Estilo.pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, View) + 1);
+  const int largura = qCeil(LarguraDoTexto(o.text, C.Fonte)) + C.Largura + margens;
+  o.rect = QRect(C.X, 9, largura, C.Altura);
+  QPainter p(&imagem);
+  p.setPen(QPen(Qt::darkGreen, 2));
+  if (C.Recortada)
+    p.setClipRect(QRect(C.X + 4, 0, 200, 30));
+  Estilo.drawControl(QStyle::CE_ItemViewItem, &o, &p, View);
+  p.setClipping(false);
+  p.drawRect(1, 1, 237, 37);
+  return imagem;
+}
+
+}  // namespace
+
+// Over Fusion a cell of an item view whose plain text fits it is drawn with its text from the
+// kept line, as Fusion draws it: left or right, at the top, middle or bottom, selected or not,
+// in an active or inactive window, enabled or not, overflowing the row or the picture. A text
+// one pixel too wide (elided), centred, justified, wrapped, beside a check box, in focus, being
+// edited, right to left, decorated or broken is drawn by the base style.
+TEST(ProgramStyle, ItemViewCellsThatFitAreDrawnFromKeptLinesAsTheBaseDrawsThem)
+{
+  qxui::App();
+  std::unique_ptr<QStyle> fusion(QStyleFactory::create(QStringLiteral("Fusion")));
+  std::unique_ptr<QStyle> programa(NovoEstiloPrograma(QStyleFactory::create(QStringLiteral("Fusion"))));
+  QTableView view;
+  const int esquerda = Qt::AlignLeft | Qt::AlignVCenter;
+  const auto ativa = QStyle::State_Enabled | QStyle::State_Active;
+  QFont sublinhada = QApplication::font();
+  sublinhada.setUnderline(true);
+  QFont grande = QApplication::font();
+  grande.setPixelSize(23);
+  grande.setItalic(true);
+  struct TCaso {
+    TCelula Celula;
+    bool Atalho;  // drawn from the kept line
+  };
+  const TCaso casos[] = {
+      {{"Chapa 12", esquerda, 9}, true},
+      {{"Chapa 12", esquerda, 0}, true},
+      {{"Chapa 12", esquerda, -1}, false},
+      {{"Chapa 12", esquerda, -1, ativa, QApplication::font(), QStyleOptionViewItem::HasDisplay, Qt::ElideNone}, false},
+      {{"Chapa 12", esquerda, 0, ativa, QApplication::font(), QStyleOptionViewItem::HasDisplay, Qt::ElideLeft}, true},
+      {{"01.001", Qt::AlignRight | Qt::AlignVCenter, 13}, true},
+      {{"1.234,56", Qt::AlignRight | Qt::AlignVCenter, 0}, true},
+      {{"1.234,56", Qt::AlignTrailing | Qt::AlignBottom, 5}, true},
+      {{"M2", Qt::AlignHCenter | Qt::AlignVCenter, 8}, false},
+      {{"M2", Qt::AlignHCenter | Qt::AlignVCenter, 7}, false},
+      {{"Chapa  ", Qt::AlignLeft | Qt::AlignTop, 3}, true},
+      {{"Chapa  ", Qt::AlignRight | Qt::AlignTop, 3}, true},
+      {{"Granito Preto", Qt::AlignLeading | Qt::AlignTop, 4}, true},
+      {{"Granito Preto", Qt::AlignLeft | Qt::AlignBottom, 4}, true},
+      {{"Granito Preto", Qt::AlignLeft, 4}, true},
+      {{"Granito Preto", Qt::AlignLeft | Qt::AlignAbsolute | Qt::AlignVCenter, 4}, true},
+      {{"Granito Preto", esquerda, 2, ativa | QStyle::State_Selected}, true},
+      {{"Granito Preto", Qt::AlignRight | Qt::AlignVCenter, 2, QStyle::State_Enabled | QStyle::State_Selected}, true},
+      {{"Granito Preto", esquerda, 2, QStyle::State_Selected}, true},
+      {{"Granito Preto", esquerda, 2, QStyle::State_Active}, true},
+      {{"Gávea", Qt::AlignRight | Qt::AlignVCenter, 3, ativa, grande, QStyleOptionViewItem::HasDisplay, Qt::ElideRight,
+        13},
+       true},
+      {{"Gávea", Qt::AlignLeft | Qt::AlignBottom, 3, ativa, grande, QStyleOptionViewItem::HasDisplay, Qt::ElideRight,
+        14},
+       true},
+      {{"Granito Preto", Qt::AlignRight | Qt::AlignVCenter, 5, ativa, QApplication::font(),
+        QStyleOptionViewItem::HasDisplay, Qt::ElideRight, 22, -9},
+       true},
+      {{"Granito Preto", esquerda, 2, ativa, QApplication::font(), QStyleOptionViewItem::HasDisplay, Qt::ElideRight, 22,
+        6, true},
+       true},
+      {{"Granito Preto", esquerda, 2, ativa | QStyle::State_Selected | QStyle::State_HasFocus}, false},
+      {{"Granito Preto", esquerda, 2, ativa | QStyle::State_Editing}, false},
+      {{"Granito Preto", esquerda, 2, ativa, QApplication::font(),
+        QStyleOptionViewItem::HasDisplay | QStyleOptionViewItem::WrapText},
+       false},
+      {{"Granito Preto", esquerda, 2, ativa, QApplication::font(),
+        QStyleOptionViewItem::HasDisplay | QStyleOptionViewItem::HasCheckIndicator},
+       false},
+      {{"Granito Preto", esquerda, 2, ativa, sublinhada}, false},
+      {{"Granito Preto", esquerda, 2, ativa, QApplication::font(), QStyleOptionViewItem::HasDisplay, Qt::ElideRight, 22,
+        6, false, Qt::RightToLeft},
+       false},
+      {{"Granito Preto", Qt::AlignJustify | Qt::AlignVCenter, 30}, false},
+      {{"Preto\u2028Absoluto", esquerda, 30}, false},
+      {{"P&B", esquerda, 30}, false},
+  };
+  for (const TCaso& c : casos) {
+    SCOPED_TRACE(std::string(c.Celula.Texto) + " " + std::to_string(c.Celula.Alinhamento) + " " +
+                 std::to_string(c.Celula.Largura) + " " + std::to_string(int(c.Celula.Estado)));
+    const QImage esperada = CelulaPintada(*fusion, &view, c.Celula);
+    const int celulas = CelulasDesenhadasPeloEstilo();
+    for (int vez = 0; vez < 2; ++vez)
+      EXPECT_EQ(CelulaPintada(*programa, &view, c.Celula), esperada) << vez;
+    EXPECT_EQ(CelulasDesenhadasPeloEstilo() - celulas, c.Atalho ? 2 : 0);
+  }
+  // another base style draws its own cells, and so does a recording
+  std::unique_ptr<QStyle> windows(QStyleFactory::create(QStringLiteral("Windows")));
+  std::unique_ptr<QStyle> sobreWindows(NovoEstiloPrograma(QStyleFactory::create(QStringLiteral("Windows"))));
+  const TCelula simples{"Chapa 12", esquerda, 9};
+  const int celulas = CelulasDesenhadasPeloEstilo();
+  EXPECT_EQ(CelulaPintada(*sobreWindows, &view, simples), CelulaPintada(*windows, &view, simples));
+  QPicture gravacao;
+  {
+    QPainter p(&gravacao);
+    QStyleOptionViewItem o;
+    o.initFrom(&view);
+    o.widget = &view;
+    o.text = QStringLiteral("Chapa 12");
+    o.features = QStyleOptionViewItem::HasDisplay;
+    o.displayAlignment = Qt::AlignLeft | Qt::AlignVCenter;
+    o.rect = QRect(0, 0, 200, 22);
+    programa->drawControl(QStyle::CE_ItemViewItem, &o, &p, &view);
+  }
+  EXPECT_FALSE(gravacao.isNull());
+  EXPECT_EQ(CelulasDesenhadasPeloEstilo(), celulas);
 }

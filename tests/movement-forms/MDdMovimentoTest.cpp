@@ -977,8 +977,9 @@ TEST_P(MovimentoForm, ItemListIsDrawnWithItsTitles)
 }
 
 // A stored purchase opened by Editar under the program's style: the second opening draws the
-// texts the first shaped without shaping them again, and with a base style other than Fusion
-// the base draws them; every page looks the same in the three openings.
+// texts the first shaped without shaping them again, the item grid's cells among them, and with
+// a base style other than Fusion the base draws them; every page looks the same in the three
+// openings.
 TEST_P(MovimentoForm, PagesDrawTheTextsShapedAtTheFirstOpening)
 {
   Produto();
@@ -1000,11 +1001,13 @@ TEST_P(MovimentoForm, PagesDrawTheTextsShapedAtTheFirstOpening)
     QList<QImage> Paginas;
     int Formados = 0;
     int Desenhados = 0;
+    int Celulas = 0;
   };
   auto abre = [&](TAbertura& A) {
     ASSERT_TRUE(v->GetDataSet()->Locate(QStringLiteral("IDMOV"), 80, {}));
     const int formados = TextosFormadosPeloEstilo();
     const int desenhados = TextosDesenhadosPeloEstilo();
+    const int celulas = CelulasDesenhadasPeloEstilo();
     auto* f = Clica<TfdMDMovimento>(v, "btnEditar");
     ASSERT_TRUE(f);
     QCoreApplication::processEvents();
@@ -1015,6 +1018,7 @@ TEST_P(MovimentoForm, PagesDrawTheTextsShapedAtTheFirstOpening)
     }
     A.Formados = TextosFormadosPeloEstilo() - formados;
     A.Desenhados = TextosDesenhadosPeloEstilo() - desenhados;
+    A.Celulas = CelulasDesenhadasPeloEstilo() - celulas;
     f->Close();
     QCoreApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -1029,7 +1033,10 @@ TEST_P(MovimentoForm, PagesDrawTheTextsShapedAtTheFirstOpening)
   EXPECT_GE(primeira.Desenhados, primeira.Formados);
   EXPECT_EQ(segunda.Formados, 0);
   EXPECT_GE(segunda.Desenhados, primeira.Formados);
-  EXPECT_EQ(terceira.Formados + terceira.Desenhados, 0);
+  EXPECT_EQ(terceira.Formados + terceira.Desenhados + terceira.Celulas, 0);
+  // the item grid's cells among them
+  EXPECT_GT(primeira.Celulas, 0);
+  EXPECT_EQ(segunda.Celulas, primeira.Celulas);
   ASSERT_GE(primeira.Paginas.size(), 2);
   EXPECT_EQ(segunda.Paginas.size(), primeira.Paginas.size());
   EXPECT_EQ(terceira.Paginas.size(), primeira.Paginas.size());
