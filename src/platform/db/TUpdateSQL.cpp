@@ -398,23 +398,13 @@ bool ReadAsNull(const TDataSet* D, const TField* Field)
 
 thread_local quint64 tValuesComparedThroughFields = 0;
 
-// qxdb::IsNullV read in place, for the loops over every value of a record
-[[gnu::always_inline]] inline bool HeldNull(const QVariant& V)
-{
-  const QVariant::Private& d = V.data_ptr();
-  const QtPrivate::QMetaTypeInterface* type = d.typeInterface();
-  if (d.is_null || !type)
-    return true;
-  return (QMetaType::TypeFlags(type->flags) & QMetaType::IsPointer) && V.isNull();
-}
-
 // Whether a data field's value and its value as read, as they are held, are one value that its
 // field reads alike (HoldsAsRead): the same stored value, one amount of money held as a number,
 // or one date-time of a date-time or date field, each converting without raising. False tells
 // nothing.
 bool HeldAlike(const TField* Field, const QVariant& Now, const QVariant& Read)
 {
-  const bool nullNow = HeldNull(Now), nullRead = HeldNull(Read);
+  const bool nullNow = qxdb::IsNullV(Now), nullRead = qxdb::IsNullV(Read);
   if (nullNow || nullRead)
     return nullNow && nullRead;
   const int type = Now.typeId();
@@ -687,7 +677,7 @@ QStringList TUpdateSQL::CheckedSQL(TUpdateKind UpdateKind, TQuery* Query)
     const TField* f = checked[i];
     if (const int slot = f->ValueSlot(); slot >= 0 && slot < loaded) {
       const QVariant& v = readAt[slot];
-      if (HeldNull(v)) {
+      if (qxdb::IsNullV(v)) {
         nulls[i] = '1';
         continue;
       }
