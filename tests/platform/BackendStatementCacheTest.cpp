@@ -209,6 +209,52 @@ TEST_P(BackendStatements, SchemaChangesReachStatementsRunBefore)
   }
 }
 
+// On PostgreSQL a connection's own schema change, in a transaction or not, drops what it kept
+// prepared, and what it prepares after the change stays kept when it next prepares a read; a
+// change made by another connection drops them then.
+TEST_P(BackendStatements, PreparedAfterTheConnectionsOwnSchemaChangeStayKept)
+{
+  auto* pg = dynamic_cast<TPgBackend*>(Db->Backend());
+  if (!pg)
+    GTEST_SKIP() << "SQLite keeps its statements by the tables they name";
+  const auto le = [&](int K) {
+    QList<QVariantList> rows;
+    auto c = Db->OpenCursor(QStringLiteral("SELECT V FROM P WHERE K = ?"), {{K, ftInteger}});
+    while (c->Fetch(10, rows)) {
+    }
+    return rows;
+  };
+  // the read twice in a transaction: prepared on the main connection
+  const auto leNaTransacao = [&](int K) {
+    Db->StartTransaction();
+    EXPECT_EQ(le(K), (QList<QVariantList>{{10 * K}}));
+    EXPECT_EQ(le(K), (QList<QVariantList>{{10 * K}}));
+    Db->Commit();
+  };
+  for (const bool transacao : {true, false}) {
+    SCOPED_TRACE(transacao ? "na transação" : "fora dela");
+    if (transacao)
+      Db->StartTransaction();
+    Db->Execute(QStringLiteral("CREATE TABLE P (K INTEGER NOT NULL PRIMARY KEY, V INTEGER)"), {});
+    if (transacao)
+      Db->Commit();
+    EXPECT_EQ(pg->PreparedStatements(), 0);
+    Db->Execute(QStringLiteral("INSERT INTO P (K, V) VALUES (?, ?)"), {{1, ftInteger}, {10, ftInteger}});
+    EXPECT_EQ(pg->PreparedStatements(), 1);
+    leNaTransacao(1);
+    EXPECT_EQ(pg->PreparedStatements(), 2) << "the insert kept with the read";
+    Db->Execute(QStringLiteral("DROP TABLE P"), {});
+  }
+  Db->Execute(QStringLiteral("CREATE TABLE P (K INTEGER NOT NULL PRIMARY KEY, V INTEGER)"), {});
+  Db->Execute(QStringLiteral("INSERT INTO P (K, V) VALUES (?, ?)"), {{2, ftInteger}, {20, ftInteger}});
+  const auto outra = NewConnection(QStringLiteral("OUTRA"));
+  outra->Execute(QStringLiteral("CREATE TABLE P2 (A INTEGER)"), {});
+  leNaTransacao(2);
+  EXPECT_EQ(pg->PreparedStatements(), 1) << "only the read, prepared after the other connection's change";
+  outra->Execute(QStringLiteral("DROP TABLE P2"), {});
+  Db->Execute(QStringLiteral("DROP TABLE P"), {});
+}
+
 // A counter drawn by a write that returns its row (the way numbers are taken) runs on one
 // kept statement: each draw gives the next number, a cursor half read on the table keeps
 // what it saw, a rollback gives the number back, and the draw follows a schema step and a

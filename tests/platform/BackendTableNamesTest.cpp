@@ -1,6 +1,7 @@
 #include "DbFixture.h"
 #include "db/TDatabase.h"
 #include "db/TSqlBackend.h"
+#include "db/postgresql/PgBackend.h"
 #include <gtest/gtest.h>
 
 class BackendTableNames : public qxtest::DbTest {
@@ -70,6 +71,39 @@ TEST_P(BackendTableNames, SqliteAsksNoColumnsForTablesPresent)
   EXPECT_FALSE(Has(QStringLiteral("TNW")));
   EXPECT_FALSE(Has(QStringLiteral("TNW")));
   EXPECT_EQ(backend->ColumnQuestions() - antes, 1);
+}
+
+// On PostgreSQL the names of the tables are read in one question, kept while the schema stays as
+// it is: tables present and names the database lacks ask for no table's columns; a table made
+// is known after one more reading of the names.
+TEST_P(BackendTableNames, PostgresqlReadsTheTableNamesOnce)
+{
+  if (!IsPostgreSQL())
+    GTEST_SKIP() << "SQLite knows its tables from its schema";
+  for (const char* t : {"TNX", "TNY", "TNZ"})
+    Db->Execute(QStringLiteral("CREATE TABLE %1 (ID INTEGER, NOME VARCHAR(10))").arg(QLatin1String(t)), {});
+  const auto* pg = dynamic_cast<const TPgBackend*>(Db->Backend());
+  ASSERT_TRUE(pg);
+  const int colunas = pg->ColumnReads(), nomes = pg->TableNameReads();
+  for (int vez = 0; vez < 2; ++vez) {
+    for (const char* t : {"TNX", "tny", "TNZ"})
+      EXPECT_TRUE(Has(QString::fromLatin1(t))) << t;
+    for (const char* t : {"TNW", "TN"})
+      EXPECT_FALSE(Has(QString::fromLatin1(t))) << t;
+  }
+  EXPECT_EQ(pg->ColumnReads() - colunas, 0);
+  EXPECT_EQ(pg->TableNameReads() - nomes, 1);
+  Db->Execute(QStringLiteral("CREATE TABLE TNW (ID INTEGER)"), {});
+  EXPECT_TRUE(Has(QStringLiteral("TNW")));
+  EXPECT_TRUE(Has(QStringLiteral("TNX")));
+  EXPECT_EQ(pg->TableNameReads() - nomes, 2);
+  EXPECT_EQ(pg->ColumnReads() - colunas, 0);
+  // a table present still has its columns read when they are asked
+  ASSERT_TRUE(pg->TableColumns(QStringLiteral("TNX")));
+  EXPECT_EQ(pg->TableColumns(QStringLiteral("TNX"))->Names, QStringList({"ID", "NOME"}));
+  EXPECT_EQ(pg->ColumnReads() - colunas, 1);
+  EXPECT_FALSE(pg->TableColumns(QStringLiteral("TNV")));
+  EXPECT_EQ(pg->ColumnReads() - colunas, 1);
 }
 
 // A table's columns are read again after the table changes, by the same question as before.

@@ -653,6 +653,8 @@ void TPgBackend::Open(const QMap<QString, QString>& Params)
   }
   FConnection = name;
   ForgetAdapted();
+  ForgetTables();
+  FPreparedSchema = SchemaGeneration();  // nothing is prepared on a new connection
   FReaderKeys.clear();
   FReaderValues.clear();
   auto key = [this](const char* Key, const QString& Value) {
@@ -736,6 +738,7 @@ void TPgBackend::Close()
   FPrepared.clear();
   FSettings.clear();
   FTableNames.clear();
+  ForgetTables();
   TransactionEnded();
   ForgetAdapted();
   {
@@ -844,6 +847,17 @@ PGresult* TPgBackend::ReadTableCatalog(const QString& Table, const char* Sql)
 
 bool TPgBackend::ReadColumns(const QString& Table, qxsql::TTableColumns& Out, bool& Found)
 {
+  // a plain name missing from the names kept under this schema is no table of the database
+  if (FTablesRead && FTablesGeneration == SchemaGeneration()) {
+    QString schema, name;
+    bool quoted = false;
+    SplitTableName(Table, schema, name, quoted);
+    if (schema.isEmpty() && !quoted && !FTables.contains(name.toLower().toUtf8())) {
+      Found = false;
+      return true;
+    }
+  }
+  ++FColumnReads;
   static const char* sql =
       "SELECT a.attname, t.typcategory, a.attnotnull AND NOT a.atthasdef AND a.attidentity = '' "
       "FROM pg_catalog.pg_class c "
@@ -865,6 +879,48 @@ bool TPgBackend::ReadColumns(const QString& Table, qxsql::TTableColumns& Out, bo
   PQclear(r);
   Found = !Out.Names.isEmpty();
   return ok;
+}
+
+bool TPgBackend::TablesKept() const
+{
+  if (!FConn)
+    return false;
+  const quint64 generation = SchemaGeneration();
+  if (FTablesRead && FTablesGeneration == generation)
+    return true;
+  // the names of what ReadColumns finds, on the main connection, which sees this session's
+  // temporary tables and uncommitted ones
+  static const char* sql =
+      "SELECT c.relname FROM pg_catalog.pg_class c WHERE c.relkind IN ('r', 'v', 'm', 'p', 'f') "
+      "AND pg_catalog.pg_table_is_visible(c.oid) AND EXISTS (SELECT 1 FROM pg_catalog.pg_attribute a "
+      "WHERE a.attrelid = c.oid AND a.attnum > 0 AND NOT a.attisdropped)";
+  auto* self = const_cast<TPgBackend*>(this);
+  self->DrainCursors();
+  if (!FInTransaction && Ended(FConn))
+    self->Reconnect();
+  PGresult* r = PQexec(FConn, sql);
+  FTablesRead = PQresultStatus(r) == PGRES_TUPLES_OK;
+  FTables.clear();
+  if (FTablesRead) {
+    for (int i = 0; i < PQntuples(r); ++i)
+      FTables.insert(QByteArray(PQgetvalue(r, i, 0)));
+    ++FTableNameReads;
+  }
+  PQclear(r);
+  FTablesGeneration = generation;
+  return FTablesRead;
+}
+
+bool TPgBackend::KnowsTable(const QString& Table) const
+{
+  // a plain name as the server folds it
+  return TablesKept() && FTables.contains(Table.toLower().toUtf8());
+}
+
+void TPgBackend::ForgetTables()
+{
+  FTables.clear();
+  FTablesRead = false;
 }
 
 bool TPgBackend::ReadInsertTraits(const QString& Table, TInsertTraits& Out)
@@ -1210,6 +1266,9 @@ void TPgBackend::Reconnect()
   FWithNext.clear();
   TransactionEnded();
   FPrepared.clear();  // prepared again on the new session as they are used
+  FPreparedSchema = SchemaGeneration();
+  FSchemaChangedHere = false;
+  ForgetTables();  // its temporary tables are gone
   PQreset(FConn);
   if (PQstatus(FConn) != CONNECTION_OK)
     throw QxStatementError(DbiErr::NetworkInit, 0, QStringLiteral("08006"),
@@ -1227,6 +1286,7 @@ void TPgBackend::Reconnect()
 void TPgBackend::TransactionLost(const QString& CallerSql)
 {
   FInTransaction = false;
+  FSchemaChangedHere = false;
   FBeginPending = false;
   FWithNext.clear();
   TransactionEnded();
@@ -1805,6 +1865,9 @@ int TPgBackend::ExecuteOnce(const QByteArray& text, const TStatementInfo& info, 
   if (info.EndsPrepared) {
     ForgetPrepared();
     SchemaChanged();
+    // nothing is prepared now: what is prepared next sees the schema as it stands
+    FPreparedSchema = SchemaGeneration();
+    FSchemaChangedHere = FSchemaChangedHere || FInTransaction;
   }
   const ExecStatusType status = PQresultStatus(r);
   if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK && status != PGRES_EMPTY_QUERY) {
@@ -1873,6 +1936,8 @@ void TPgBackend::Commit()
     TransactionEnded();
     return;
   }
+  const quint64 schema = SchemaGeneration();
+  const bool changedHere = std::exchange(FSchemaChangedHere, false);
   PGresult* r = PQexec(FConn, "COMMIT");
   TransactionEnded();
   const ExecStatusType status = PQresultStatus(r);
@@ -1892,6 +1957,10 @@ void TPgBackend::Commit()
     throw QxStatementError(DbiErr::GeneralSQL, 0, QStringLiteral("25P02"),
                            QStringLiteral("A transação foi desfeita porque um comando dela falhou; nada foi gravado."),
                            QStringLiteral("COMMIT"));
+  // the commit of this transaction's own schema change, and no other since, leaves the statements
+  // prepared after that change as they were prepared
+  if (changedHere && FPreparedSchema == schema && SchemaGeneration() == schema + 1)
+    FPreparedSchema = schema + 1;
   if (++FCommits >= FNextCount) {
     FNextCount = 2 * FCommits + kCommitsPerCount;
     CountGrownTables();
@@ -1923,6 +1992,7 @@ void TPgBackend::CountGrownTables()
 void TPgBackend::Rollback()
 {
   DropReadAhead();
+  FSchemaChangedHere = false;
   FWithNext.clear();
   FInTransaction = false;
   FSavepoints.clear();

@@ -1,5 +1,6 @@
 #pragma once
 #include "db/TSqlBackend.h"
+#include <QtCore/QSet>
 #include <memory>
 
 typedef struct pg_conn PGconn;
@@ -76,6 +77,10 @@ public:
 
   // Names a table's columns by their numbers once per connection (one catalog read).
   bool NameOrigin(TColumnOrigin& Origin) override;
+  // Times the names of the tables this connection sees were read (see KnowsTable), and times
+  // the columns of a table were read from the catalogue.
+  int TableNameReads() const { return FTableNameReads; }
+  int ColumnReads() const { return FColumnReads; }
 
   QList<TForeignKey> ForeignKeys(const QString& Table) override;
 
@@ -110,6 +115,10 @@ protected:
   const qxsql::TDialectRules* PlainRules(const QString& Sql) const override;
   bool ReadColumns(const QString& Table, qxsql::TTableColumns& Out, bool& Found) override;
   bool ReadInsertTraits(const QString& Table, TInsertTraits& Out) override;
+  // From the names of the tables and views this connection sees, read in one question and kept
+  // until the schema changes (or may have); a plain name not among them is answered as absent
+  // by ReadColumns while they are kept.
+  bool KnowsTable(const QString& Table) const override;
 
 private:
   friend class TPgCursor;
@@ -260,6 +269,8 @@ private:
   QList<TPgCursor*> FCursors;
   QHash<TPreparedKey, TPrepared> FPrepared;
   quint64 FPreparedSchema = 0;  // the schema generation the cursors' statements were prepared under
+  // The open transaction has changed the schema itself (its commit moves the generation on once).
+  bool FSchemaChangedHere = false;
   // The reads kept prepared on each read connection, for the schema generation they were
   // prepared under (a later one drops them all).
   struct TReaderStatements {
@@ -279,4 +290,14 @@ private:
     QHash<int, QString> Columns;
   };
   QHash<quint32, TTableNames> FTableNames;
+  // The names KnowsTable answers from (as the server keeps them), under the schema generation read
+  // with them; none read while FTablesRead is false.
+  mutable QSet<QByteArray> FTables;
+  mutable quint64 FTablesGeneration = 0;
+  mutable bool FTablesRead = false;
+  mutable int FTableNameReads = 0;
+  int FColumnReads = 0;
+  // The names above, read again when the schema has changed since; false when they could not be.
+  bool TablesKept() const;
+  void ForgetTables();
 };
