@@ -255,6 +255,40 @@ TEST_P(BackendStatements, PreparedAfterTheConnectionsOwnSchemaChangeStayKept)
   Db->Execute(QStringLiteral("DROP TABLE P"), {});
 }
 
+// On PostgreSQL a write is prepared in the round trip of its first run and runs again on what it
+// kept; a run that fails (a repeated key) keeps its statement, and a text the server refuses
+// raises its error and keeps nothing.
+TEST_P(BackendStatements, AWriteIsPreparedWithItsFirstRun)
+{
+  auto* pg = dynamic_cast<TPgBackend*>(Db->Backend());
+  if (!pg)
+    GTEST_SKIP() << "SQLite prepares on its own connection";
+  Db->Execute(QStringLiteral("CREATE TABLE W (K INTEGER NOT NULL PRIMARY KEY, V VARCHAR(10))"), {});
+  const int antes = pg->PreparedWithTheirRun(), guardados = pg->PreparedStatements();
+  const QString insert = QStringLiteral("INSERT INTO W (K, V) VALUES (?, ?)");
+  const QString update = QStringLiteral("UPDATE W SET K = ? WHERE K = ?");
+  EXPECT_EQ(Db->Execute(insert, {{1, ftInteger}, {QStringLiteral("a"), ftString}}), 1);
+  EXPECT_EQ(pg->PreparedWithTheirRun() - antes, 1);
+  EXPECT_EQ(Db->Execute(insert, {{2, ftInteger}, {QStringLiteral("b"), ftString}}), 1);
+  EXPECT_EQ(pg->PreparedWithTheirRun() - antes, 1);
+  EXPECT_EQ(pg->PreparedStatements() - guardados, 1);
+  try {
+    Db->Execute(update, {{2, ftInteger}, {1, ftInteger}});
+    ADD_FAILURE() << "chave repetida aceita";
+  } catch (const EDBEngineError& e) {
+    EXPECT_EQ(e.ErrorCode(), DbiErr::KeyViol);
+  }
+  EXPECT_EQ(pg->PreparedStatements() - guardados, 2);
+  EXPECT_EQ(Db->Execute(update, {{3, ftInteger}, {1, ftInteger}}), 1);
+  EXPECT_EQ(pg->PreparedWithTheirRun() - antes, 2);
+  EXPECT_THROW(Db->Execute(QStringLiteral("UPDATE W SET NADA = ? WHERE K = ?"), {{1, ftInteger}, {2, ftInteger}}),
+               EDBEngineError);
+  EXPECT_EQ(pg->PreparedStatements() - guardados, 2);
+  EXPECT_EQ(pg->PreparedWithTheirRun() - antes, 2);
+  EXPECT_EQ(SelectAll(*Db, QStringLiteral("SELECT K, V FROM W ORDER BY K")), (QList<QVariantList>{{2, "b"}, {3, "a"}}));
+  Db->Execute(QStringLiteral("DROP TABLE W"), {});
+}
+
 // A counter drawn by a write that returns its row (the way numbers are taken) runs on one
 // kept statement: each draw gives the next number, a cursor half read on the table keeps
 // what it saw, a rollback gives the number back, and the draw follows a schema step and a

@@ -1486,14 +1486,7 @@ const QByteArray* TPgBackend::Prepared(const TPreparedKey& Key, const QByteArray
     it->LastUse = ++FUses;
     return &it->Name;
   }
-  if (FPrepared.size() >= TSqlBackend::kMaxPrepared) {
-    auto oldest = FPrepared.begin();
-    for (auto i = FPrepared.begin(); i != FPrepared.end(); ++i)
-      if (i->LastUse < oldest->LastUse)
-        oldest = i;
-    PQclear(PQexec(FConn, ("DEALLOCATE " + oldest->Name).constData()));
-    FPrepared.erase(oldest);
-  }
+  MakeRoomToPrepare();
   const QByteArray name = "qx_stmt_" + QByteArray::number(++FNextStatement);
   PGresult* r = PQprepare(FConn, name.constData(), Text.constData(), Count, Types);
   if (PQresultStatus(r) != PGRES_COMMAND_OK) {
@@ -1504,6 +1497,67 @@ const QByteArray* TPgBackend::Prepared(const TPreparedKey& Key, const QByteArray
   PQclear(r);
   it = FPrepared.insert(Key, TPrepared{name, ++FUses, std::make_shared<TPgDescription>()});
   return &it->Name;
+}
+
+void TPgBackend::MakeRoomToPrepare()
+{
+  if (FPrepared.size() < TSqlBackend::kMaxPrepared)
+    return;
+  auto oldest = FPrepared.begin();
+  for (auto i = FPrepared.begin(); i != FPrepared.end(); ++i)
+    if (i->LastUse < oldest->LastUse)
+      oldest = i;
+  PQclear(PQexec(FConn, ("DEALLOCATE " + oldest->Name).constData()));
+  FPrepared.erase(oldest);
+}
+
+PGresult* TPgBackend::PrepareAndRun(const TPreparedKey& Key, const QByteArray& Text, const TPgParams& Params,
+                                    const QString& CallerSql)
+{
+  MakeRoomToPrepare();
+  const QByteArray name = "qx_stmt_" + QByteArray::number(++FNextStatement);
+  const auto lost = [&]() -> EDBEngineError {
+    return QxStatementError(DbiErr::NetworkInit, 0, QStringLiteral("08006"),
+                            QString::fromUtf8(PQerrorMessage(FConn)).trimmed(), CallerSql);
+  };
+  if (!PQenterPipelineMode(FConn))
+    throw lost();
+  const bool sent = PQsendPrepare(FConn, name.constData(), Text.constData(), Params.Count(), Params.Types.data()) &&
+                    PQsendQueryPrepared(FConn, name.constData(), Params.Count(), Params.Values.data(),
+                                        Params.Lengths.data(), Params.Formats.data(), 0) &&
+                    PQpipelineSync(FConn);
+  // the prepare's result, the run's (aborted when the prepare was refused), then the end
+  PGresult* results[2] = {};
+  bool whole = sent;
+  for (PGresult*& result : results) {
+    result = whole ? PQgetResult(FConn) : nullptr;
+    whole = whole && result;
+    while (PGresult* rest = whole ? PQgetResult(FConn) : nullptr)
+      PQclear(rest);
+  }
+  if (whole) {
+    PGresult* sync = PQgetResult(FConn);
+    whole = sync && PQresultStatus(sync) == PGRES_PIPELINE_SYNC;
+    PQclear(sync);
+  }
+  if (!whole) {
+    const EDBEngineError e = lost();
+    PQexitPipelineMode(FConn);
+    for (PGresult* result : results)
+      PQclear(result);
+    throw e;
+  }
+  PQexitPipelineMode(FConn);
+  if (PQresultStatus(results[0]) != PGRES_COMMAND_OK) {
+    EDBEngineError e = TPgErrors::Error(FConn, results[0], CallerSql);
+    PQclear(results[0]);
+    PQclear(results[1]);
+    throw e;
+  }
+  PQclear(results[0]);
+  FPrepared.insert(Key, TPrepared{name, ++FUses, std::make_shared<TPgDescription>()});
+  ++FPreparedWithRun;
+  return results[1];
 }
 
 void TPgBackend::ForgetPrepared()
@@ -1839,12 +1893,13 @@ int TPgBackend::ExecuteOnce(const QByteArray& text, const TStatementInfo& info, 
   if (count == 0) {
     r = PQexec(FConn, text.constData());  // may hold several statements
   } else {
-    if (info.Cacheable) {
-      const bool known = FPrepared.contains(key);
+    if (info.Cacheable && !FPrepared.contains(key)) {
+      r = PrepareAndRun(key, text, params, CallerSql);
+    } else if (info.Cacheable) {
       const QByteArray name = *Prepared(key, text, count, params.Types.data(), CallerSql);
       r = PQexecPrepared(FConn, name.constData(), params.Count(), params.Values.data(), params.Lengths.data(),
                          params.Formats.data(), 0);
-      if (known && PQresultStatus(r) == PGRES_FATAL_ERROR) {
+      if (PQresultStatus(r) == PGRES_FATAL_ERROR) {
         // a table may have changed under a statement prepared before: it is prepared again
         // next time, and outside a transaction this statement runs again unprepared now
         if (StalePlan(PQresultErrorField(r, PG_DIAG_SQLSTATE))) {

@@ -109,6 +109,8 @@ public:
   int ReadPreparedStatements() const;
   // Times a read was prepared on a read connection.
   int ReadPreparations() const { return FReadPreparations; }
+  // Writes prepared in the round trip of their first run.
+  int PreparedWithTheirRun() const { return FPreparedWithRun; }
 
 protected:
   QString Adapt(const QString& Sql, const qxsql::TColumnSource* Columns) const override;
@@ -206,6 +208,13 @@ private:
   const QByteArray* Prepared(const TPreparedKey& Key, const QByteArray& Text, int Count, const unsigned* Types,
                              const QString& CallerSql);
   void ForgetPrepared();
+  // Drops the statement used longest ago when as many are kept as may be.
+  void MakeRoomToPrepare();
+  // A write prepared for Key and run with Params in one round trip: the run's result, for the
+  // caller to clear; the server's refusal of its text is raised, and nothing is kept of it.
+  PGresult* PrepareAndRun(const TPreparedKey& Key, const QByteArray& Text, const TPgParams& Params,
+                          const QString& CallerSql);
+  int FPreparedWithRun = 0;
 
   QString FConnection;
   PGconn* FConn = nullptr;
