@@ -888,12 +888,11 @@ bool TPgBackend::TablesKept() const
   const quint64 generation = SchemaGeneration();
   if (FTablesRead && FTablesGeneration == generation)
     return true;
-  // the names of what ReadColumns finds, on the main connection, which sees this session's
-  // temporary tables and uncommitted ones
+  // the names of the tables and views ReadColumns looks among, on the main connection, which
+  // sees this session's temporary tables and uncommitted ones
   static const char* sql =
       "SELECT c.relname FROM pg_catalog.pg_class c WHERE c.relkind IN ('r', 'v', 'm', 'p', 'f') "
-      "AND pg_catalog.pg_table_is_visible(c.oid) AND EXISTS (SELECT 1 FROM pg_catalog.pg_attribute a "
-      "WHERE a.attrelid = c.oid AND a.attnum > 0 AND NOT a.attisdropped)";
+      "AND pg_catalog.pg_table_is_visible(c.oid)";
   auto* self = const_cast<TPgBackend*>(this);
   self->DrainCursors();
   if (!FInTransaction && Ended(FConn))
