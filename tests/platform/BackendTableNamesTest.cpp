@@ -59,7 +59,7 @@ TEST_P(BackendTableNames, TableOfAnotherConnection)
 TEST_P(BackendTableNames, SqliteAsksNoColumnsForTablesPresent)
 {
   if (IsPostgreSQL())
-    GTEST_SKIP() << "PostgreSQL asks by the table's columns";
+    GTEST_SKIP() << "PostgreSQL reads the names of its tables in one question";
   for (const char* t : {"TNX", "TNY", "TNZ"})
     Db->Execute(QStringLiteral("CREATE TABLE %1 (ID INTEGER, NOME VARCHAR(10))").arg(QLatin1String(t)), {});
   const TSqlBackend* backend = Db->Backend();
