@@ -172,6 +172,19 @@ TEST_P(BackendStatements, ReadsMadeAsTheProgramGoesReadAsWritten)
   EXPECT_EQ(SelectAll(*Db, mudado), (QList<QVariantList>{{"r3"}, {"r4"}}));
 }
 
+// Statements prepared and run on SQLite leave the library's memory uncounted: the program's
+// first connection turned the count off, so no allocation of theirs takes the count's lock.
+TEST_P(BackendStatements, PreparingTakesNoMemoryCount)
+{
+  Db->Execute(QStringLiteral("CREATE TABLE M (A INTEGER NOT NULL PRIMARY KEY, B VARCHAR(5))"), {});
+  Db->Execute(QStringLiteral("INSERT INTO M (A, B) VALUES (?, ?)"), {{1, ftInteger}, {QStringLiteral("m"), ftString}});
+  EXPECT_EQ(SelectAll(*Db, QStringLiteral("SELECT * FROM M")), (QList<QVariantList>{{1, "m"}}));
+  if (dynamic_cast<TSqliteBackend*>(Db->Backend())) {
+    EXPECT_EQ(sqlite3_memory_used(), 0);
+    EXPECT_EQ(sqlite3_memory_highwater(0), 0);
+  }
+}
+
 // A table replaced with other column types, through this connection or another one, is
 // written as the new table wants by statements that ran before the change.
 TEST_P(BackendStatements, SchemaChangesReachStatementsRunBefore)
