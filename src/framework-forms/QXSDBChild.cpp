@@ -895,11 +895,25 @@ void TfQXSDBChild::AddSearchField(TField* Field, const QString& Label)
   const int paren = label.indexOf(QLatin1Char('('));
   if (paren >= 0)
     label = label.left(qMax(0, paren - 1));
-  if (label.isEmpty() || eProcurarPor->findText(label) >= 0)
+  if (label.isEmpty())
     return;
+  // the captions stand in the locale's order, as this routine alone puts them in: the place is
+  // found by halves, and a caption already listed stands among those the locale orders alike
   int at = 0;
-  while (at < eProcurarPor->count() && QString::localeAwareCompare(eProcurarPor->itemText(at), label) < 0)
-    ++at;
+  for (int fim = eProcurarPor->count(); at < fim;) {
+    const int meio = at + (fim - at) / 2;
+    if (QString::localeAwareCompare(eProcurarPor->itemText(meio), label) < 0)
+      at = meio + 1;
+    else
+      fim = meio;
+  }
+  for (int i = at; i < eProcurarPor->count(); ++i) {
+    const QString texto = eProcurarPor->itemText(i);
+    if (texto == label)
+      return;
+    if (QString::localeAwareCompare(texto, label) != 0)
+      break;
+  }
   const QSignalBlocker block(eProcurarPor);
   const int number = Field->FieldNo() > 0 ? Field->FieldNo() : Field->Index() + 1;
   if (eProcurarPor->count() == 0)

@@ -11,6 +11,7 @@
 #include "db/TDatabase.h"
 #include "db/TField.h"
 #include <QtCore/QPointer>
+#include <QtGui/QStandardItemModel>
 #include <QtWidgets/QAbstractItemView>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLineEdit>
@@ -21,6 +22,7 @@
 #include <QtWidgets/QStyle>
 #include <QtWidgets/QStyleFactory>
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -419,6 +421,58 @@ TEST_P(DBChild, SearchBarPicksTheOrderFieldAndConvertsBeforeLocating)
   EXPECT_THROW(f->btnProcurarClick(), EConvertError);
   ds->AfterScroll = nullptr;
   EXPECT_FALSE(located);
+}
+
+// The search bar's list: each caption once, in the locale's order whatever the order they
+// come in, each placed by a few readings of the list however long it is.
+TEST_P(DBChild, SearchBarListsEachCaptionOnceInTheLocalesOrderReadingFewItems)
+{
+  struct TModeloContado : QStandardItemModel {
+    mutable int Lidos = 0;
+    QVariant data(const QModelIndex& I, int Papel) const override
+    {
+      if (Papel == Qt::DisplayRole)
+        ++Lidos;
+      return QStandardItemModel::data(I, Papel);
+    }
+  };
+  TfdCliTest* f = Open();
+  TField* campo = f->GetDataSet()->FieldByName("NOME");
+  auto* modelo = new TModeloContado;
+  modelo->setParent(f->eProcurarPor);
+  f->eProcurarPor->setModel(modelo);
+  const QStringList rotulos{"Número", "numero", "Nome", "Ônibus", "Data", "data", "Área", "Zona",
+                            "ação",   "Acao",   "Nome", "Número", "Área", "Obs.", "zona", "Abc (x)"};
+  for (const QString& r : rotulos)
+    f->AddSearchField(campo, r);
+  QStringList esperados;
+  for (QString r : rotulos) {
+    if (const qsizetype p = r.indexOf(u'('); p >= 0)
+      r = r.left(qMax(0, p - 1));
+    if (!esperados.contains(r))
+      esperados << r;
+  }
+  std::sort(esperados.begin(), esperados.end(),
+            [](const QString& A, const QString& B) { return QString::localeAwareCompare(A, B) < 0; });
+  QStringList lista;
+  for (int i = 0; i < f->eProcurarPor->count(); ++i)
+    lista << f->eProcurarPor->itemText(i);
+  EXPECT_EQ(lista, esperados);
+
+  // captions that each go last: read by halves, not item by item
+  f->eProcurarPor->clear();
+  modelo->Lidos = 0;
+  const int n = 64;
+  for (int i = 0; i < n; ++i)
+    f->AddSearchField(campo, QStringLiteral("Campo %1").arg(i, 2, 10, QLatin1Char('0')));
+  EXPECT_EQ(f->eProcurarPor->count(), n);
+  EXPECT_EQ(f->eProcurarPor->itemText(n - 1), "Campo 63");
+  EXPECT_LT(modelo->Lidos, n * 9);
+  // one already listed is found without reading them all
+  modelo->Lidos = 0;
+  f->AddSearchField(campo, "Campo 00");
+  EXPECT_EQ(f->eProcurarPor->count(), n);
+  EXPECT_LT(modelo->Lidos, 9);
 }
 
 TEST_P(DBChild, PairedFormIsSharedAndMustBeADataChild)
