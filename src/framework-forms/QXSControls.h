@@ -200,11 +200,21 @@ void InstalaEstiloPrograma();
 // ---------------------------------------------------------------------------
 // Controls
 
+// Labels of plain text on one line take their sizes from those kept for every label of the
+// program with the same text, font, style, resolution, alignment, margins, frame and least
+// size: each form makes its labels again, and QLabel measures each one's text three times.
+// Rich, wrapped, selectable or mnemonic text, pictures and style sheets are measured each time.
+QSize TamanhoRotulo(const QLabel* Rotulo, bool Minimo);
+// Label sizes measured so far by QLabel for TamanhoRotulo (tests).
+int RotulosMedidos();
+
 class TQXSLabel : public QLabel {
   Q_OBJECT
 public:
   enum TQXSLabelAlign { caLeft, caTop };
   explicit TQXSLabel(QWidget* Parent = nullptr);
+  QSize sizeHint() const override;
+  QSize minimumSizeHint() const override;
   QWidget* FocusControl() const { return FFocusControl; }
   void SetFocusControl(QWidget* Value);
   TQXSLabelAlign FocusControlAlign() const { return FAlign; }
@@ -226,6 +236,8 @@ class TQXSDBText : public QLabel, public IQXSDataAware {
 public:
   explicit TQXSDBText(QWidget* Parent = nullptr);
   TFieldDataLink* GetDataLink() override { return &FDataLink; }
+  QSize sizeHint() const override;
+  QSize minimumSizeHint() const override;
 
 private:
   TFieldDataLink FDataLink;

@@ -1,50 +1,94 @@
 #include "QXSTabBar.h"
-#include <QtCore/QEvent>
+#include <QtCore/QHash>
+#include <QtCore/QList>
+#include <QtGui/QFont>
 #include <QtGui/QIcon>
+#include <QtWidgets/QProxyStyle>
 #include <QtWidgets/QStyle>
 
 namespace {
 
-// more texts than any bar shows: the kept sizes start again
-constexpr qsizetype kMaxTamanhos = 256;
+// What a tab's size is measured by: its text and icon, the bar's font, style (with the styles
+// a proxy style passes to), icon size, shape, mode and resolution.
+struct TChaveTamanho {
+  QString Texto;
+  qint64 Icone = 0;
+  QFont Fonte;
+  QList<const QStyle*> Estilos;
+  QSize Icones;
+  int Forma = 0;
+  bool Documento = false;
+  int DpiX = 0;
+  int DpiY = 0;
+  bool operator==(const TChaveTamanho&) const = default;
+};
+
+size_t qHash(const TChaveTamanho& C, size_t Seed = 0)
+{
+  size_t h = qHashMulti(Seed, C.Texto, C.Icone, C.Fonte, C.Icones.width(), C.Icones.height(), C.Forma, C.Documento,
+                        C.DpiX, C.DpiY);
+  for (const QStyle* s : C.Estilos)
+    h = qHashMulti(h, quintptr(s));
+  return h;
+}
+
+// more texts than the program's bars show: the kept sizes start again
+constexpr qsizetype kMaxTamanhos = 512;
+
+// kept for the program's life: styles may end after the program's other objects
+QHash<TChaveTamanho, QSize>& Tamanhos()
+{
+  static auto* t = new QHash<TChaveTamanho, QSize>;
+  return *t;
+}
+
+// The style and those it passes to; a style ended drops the sizes, as another style may take
+// its place.
+QList<const QStyle*> Estilos(const QStyle* Estilo)
+{
+  static auto* vigiados = new QList<const QStyle*>;
+  QList<const QStyle*> cadeia;
+  for (const QStyle* s = Estilo; s;) {
+    cadeia << s;
+    if (!vigiados->contains(s)) {
+      vigiados->append(s);
+      QObject::connect(s, &QObject::destroyed, [s] {
+        vigiados->removeOne(s);
+        Tamanhos().clear();
+      });
+    }
+    const auto* proxy = qobject_cast<const QProxyStyle*>(s);
+    s = proxy ? proxy->baseStyle() : nullptr;
+  }
+  return cadeia;
+}
 
 }  // namespace
 
 TQXSTabBar::TQXSTabBar(QWidget* Parent) : QTabBar(Parent) {}
 
-TQXSTabBar::TEstado TQXSTabBar::Estado() const { return {font(), style(), iconSize(), shape(), documentMode()}; }
-
-bool TQXSTabBar::event(QEvent* Event)
-{
-  // another resolution comes with another screen or window
-  switch (Event->type()) {
-  case QEvent::FontChange:
-  case QEvent::StyleChange:
-  case QEvent::ScreenChangeInternal:
-  case QEvent::ParentChange: FTamanhos.clear(); break;
-  default: break;
-  }
-  return QTabBar::event(Event);
-}
-
 QSize TQXSTabBar::tabSizeHint(int Index) const
 {
+  const QStyle* estilo = style();
   if (Index < 0 || Index >= count() || tabButton(Index, LeftSide) || tabButton(Index, RightSide) ||
-      style()->inherits("QStyleSheetStyle")) {
+      estilo->inherits("QStyleSheetStyle")) {
     ++FMedidos;
     return QTabBar::tabSizeHint(Index);
   }
-  if (TEstado e = Estado(); !(e == FEstado)) {
-    FTamanhos.clear();
-    FEstado = std::move(e);
-  }
-  const QPair<QString, qint64> chave(tabText(Index), tabIcon(Index).cacheKey());
-  if (const auto t = FTamanhos.constFind(chave); t != FTamanhos.cend())
+  TChaveTamanho chave{tabText(Index), tabIcon(Index).cacheKey(),
+                      font(),         Estilos(estilo),
+                      iconSize(),     int(shape()),
+                      documentMode(), logicalDpiX(),
+                      logicalDpiY()};
+  QHash<TChaveTamanho, QSize>& tamanhos = Tamanhos();
+  if (const auto t = tamanhos.constFind(chave); t != tamanhos.cend())
     return *t;
-  if (FTamanhos.size() >= kMaxTamanhos)
-    FTamanhos.clear();
+  if (tamanhos.size() >= kMaxTamanhos)
+    tamanhos.clear();
   ++FMedidos;
-  return FTamanhos[chave] = QTabBar::tabSizeHint(Index);
+  const QSize medido = QTabBar::tabSizeHint(Index);
+  tamanhos.insert(std::move(chave), medido);
+  return medido;
 }
 
 TQXSPageControl::TQXSPageControl(QWidget* Parent) : QTabWidget(Parent)

@@ -1,14 +1,12 @@
 #pragma once
-#include <QtCore/QHash>
-#include <QtCore/QPair>
-#include <QtGui/QFont>
 #include <QtWidgets/QTabBar>
 #include <QtWidgets/QTabWidget>
 
-// A tab bar that keeps the size of each tab's text and icon while its font, style, icon size,
-// shape, mode and screen stay the same. The bar lays itself out at every tab added and
-// every tab shown or hidden, measuring each tab again; kept sizes spare those measures. A tab
-// with buttons, or a bar under a style sheet, is measured each time.
+// A tab bar that takes the size of a tab's text and icon from the sizes kept for every bar of
+// the program, while the font, style, icon size, shape, mode and resolution it was measured by
+// stay the same. The bar lays itself out at every tab added and every tab shown or hidden,
+// measuring each tab again, and each form makes bars of its own with the same tabs; kept sizes
+// spare those measures. A tab with buttons, or a bar under a style sheet, is measured each time.
 class TQXSTabBar : public QTabBar {
 public:
   explicit TQXSTabBar(QWidget* Parent = nullptr);
@@ -17,21 +15,8 @@ public:
 
 protected:
   QSize tabSizeHint(int Index) const override;
-  bool event(QEvent* Event) override;
 
 private:
-  struct TEstado {
-    QFont Fonte;
-    const QStyle* Estilo = nullptr;
-    QSize Icones;
-    Shape Forma = RoundedNorth;
-    bool Documento = false;
-    bool operator==(const TEstado&) const = default;
-  };
-  TEstado Estado() const;
-
-  mutable TEstado FEstado;
-  mutable QHash<QPair<QString, qint64>, QSize> FTamanhos;
   mutable int FMedidos = 0;
 };
 

@@ -22,6 +22,7 @@
 #include <QtGui/QTextLayout>
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QGridLayout>
 #include <QtWidgets/QMdiArea>
 #include <QtWidgets/QMdiSubWindow>
 #include <QtWidgets/QProxyStyle>
@@ -1140,4 +1141,108 @@ TEST(ProgramStyle, ItemViewCellsThatFitAreDrawnFromKeptLinesAsTheBaseDrawsThem)
   }
   EXPECT_FALSE(gravacao.isNull());
   EXPECT_EQ(CelulasDesenhadasPeloEstilo(), celulas);
+}
+
+// A label of plain text on one line takes the sizes kept for its text and what it is measured
+// by: a second label like the first measures nothing; every label's sizes are a plain QLabel's,
+// with its alignment, margins, frame, font or least size changed, with rich, wrapped, mnemonic
+// or two-line text, under a style sheet and once the program's style has another base; and a
+// row of them looks as a row of plain labels.
+TEST(Label, PlainLinesTakeTheSizesKeptForTheirTextAndMeasureAsAPlainLabel)
+{
+  qxui::App();
+  const TEstiloDeVolta volta;
+  InstalaEstiloPrograma();
+  auto* programa = dynamic_cast<QProxyStyle*>(QApplication::style());
+  ASSERT_TRUE(programa);
+  QLineEdit destino;
+  struct TCaso {
+    const char* Nome;
+    std::function<void(QLabel&)> Muda;
+    bool Guardado;  // sizes kept
+  };
+  const TCaso casos[] = {
+      {"plain", [](QLabel&) {}, true},
+      {"centred", [](QLabel& L) { L.setAlignment(Qt::AlignCenter); }, true},
+      {"margin", [](QLabel& L) { L.setMargin(5); }, true},
+      {"indent", [](QLabel& L) { L.setIndent(12); }, true},
+      {"frame",
+       [](QLabel& L) {
+         L.setFrameStyle(QFrame::Box | QFrame::Plain);
+         L.setLineWidth(2);
+       },
+       true},
+      {"contents margins", [](QLabel& L) { L.setContentsMargins(3, 1, 7, 2); }, true},
+      {"font",
+       [](QLabel& L) {
+         QFont f = L.font();
+         f.setBold(true);
+         f.setPointSize(f.pointSize() + 3);
+         L.setFont(f);
+       },
+       true},
+      {"least width", [](QLabel& L) { L.setMinimumWidth(300); }, true},
+      {"ignored width", [](QLabel& L) { L.setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred); }, true},
+      {"other text", [](QLabel& L) { L.setText(QStringLiteral("Filial:")); }, true},
+      {"rich text", [](QLabel& L) { L.setText(QStringLiteral("<b>Tipo do Movtº:</b>")); }, false},
+      {"word wrap", [](QLabel& L) { L.setWordWrap(true); }, false},
+      {"two lines", [](QLabel& L) { L.setText(QStringLiteral("Tipo do\nMovtº:")); }, false},
+      {"mnemonic",
+       [&](QLabel& L) {
+         L.setText(QStringLiteral("&Tipo do Movtº:"));
+         L.setBuddy(&destino);
+       },
+       false},
+      {"selectable", [](QLabel& L) { L.setTextInteractionFlags(Qt::TextSelectableByMouse); }, false},
+      {"style sheet", [](QLabel& L) { L.setStyleSheet(QStringLiteral("QLabel { padding: 7px 11px; }")); }, false},
+  };
+  for (const TCaso& c : casos) {
+    SCOPED_TRACE(c.Nome);
+    QLabel plano(QStringLiteral("Tipo do Movtº:"));
+    TQXSLabel primeiro, segundo;
+    TQXSDBText dados;
+    for (QLabel* l : std::initializer_list<QLabel*>{&plano, &primeiro, &segundo, &dados}) {
+      l->setText(QStringLiteral("Tipo do Movtº:"));
+      c.Muda(*l);
+    }
+    const int antes = RotulosMedidos();
+    EXPECT_EQ(primeiro.sizeHint(), plano.sizeHint());
+    EXPECT_EQ(primeiro.minimumSizeHint(), plano.minimumSizeHint());
+    EXPECT_EQ(RotulosMedidos() - antes, c.Guardado ? 1 : 0);
+    for (QLabel* l : std::initializer_list<QLabel*>{&segundo, &dados}) {
+      EXPECT_EQ(l->minimumSizeHint(), plano.minimumSizeHint());
+      EXPECT_EQ(l->sizeHint(), plano.sizeHint());
+    }
+    EXPECT_EQ(RotulosMedidos() - antes, c.Guardado ? 1 : 0);
+  }
+  // another base under the program's style: measured again
+  QLabel plano(QStringLiteral("Tipo do Movtº:"));
+  TQXSLabel rotulo;
+  rotulo.setText(plano.text());
+  EXPECT_EQ(rotulo.sizeHint(), plano.sizeHint());
+  programa->setBaseStyle(QStyleFactory::create(QStringLiteral("Windows")));
+  const int antes = RotulosMedidos();
+  EXPECT_EQ(rotulo.sizeHint(), QLabel(plano.text()).sizeHint());
+  EXPECT_EQ(RotulosMedidos() - antes, 1);
+  // a row of labels in a grid, drawn
+  auto linha = [](auto Novo) {
+    auto* w = new QWidget;
+    auto* g = new QGridLayout(w);
+    const char* const textos[] = {"Status:", "Tipo do Movtº:", "Filial:", "Número:", "Série:"};
+    for (int i = 0; i < 5; ++i) {
+      QLabel* l = Novo();
+      l->setText(QString::fromUtf8(textos[i]));
+      g->addWidget(l, 0, i);
+    }
+    w->show();
+    QCoreApplication::processEvents();
+    const QImage imagem = w->grab().toImage();
+    delete w;
+    return imagem;
+  };
+  const QImage planos = linha([] { return new QLabel; });
+  linha([] { return new TQXSLabel; });
+  const int medidos = RotulosMedidos();
+  EXPECT_EQ(linha([] { return new TQXSLabel; }), planos);
+  EXPECT_EQ(RotulosMedidos(), medidos);
 }

@@ -6,6 +6,7 @@
 #include <QtGui/QPixmap>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QProxyStyle>
 #include <QtWidgets/QStyle>
 #include <QtWidgets/QStyleFactory>
 #include <QtWidgets/QToolButton>
@@ -66,9 +67,10 @@ void ConfereTamanhos(const TBarraMedida& B, const char* Onde)
 }  // namespace
 
 // Twelve tabs added to a page control not yet shown: the plain bar measures the tabs again at
-// every tab added, the system's bar each text once, and nothing again once shown; both bars
-// show the same tabs, laid out and drawn the same, under the program's style and under Fusion.
-TEST(TabBar, TabsAddedMeasureEachTextOnceAndLookTheSame)
+// every tab added, the system's bar each text once, and nothing again once shown; a second
+// page control with the same tabs measures none; the bars show the same tabs, laid out and
+// drawn the same, under the program's style and under Fusion.
+TEST(TabBar, TabsAddedMeasureEachTextOnceForAllBarsAndLookTheSame)
 {
   qxui::App();
   const TEstiloDeVolta volta;
@@ -79,11 +81,15 @@ TEST(TabBar, TabsAddedMeasureEachTextOnceAndLookTheSame)
     else
       QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     TPaginas<TBarraContada> plana;
-    TQXSPageControl sistema;
+    TQXSPageControl sistema, segundo;
     Preenche(plana);
     Preenche(sistema);
     auto* barra = dynamic_cast<TQXSTabBar*>(sistema.tabBar());
     ASSERT_TRUE(barra);
+    Preenche(segundo);
+    auto* barra2 = dynamic_cast<TQXSTabBar*>(segundo.tabBar());
+    ASSERT_TRUE(barra2);
+    EXPECT_EQ(barra2->TamanhosMedidos(), 0);
     EXPECT_EQ(barra->objectName(), plana.tabBar()->objectName());
     EXPECT_EQ(barra->drawBase(), plana.tabBar()->drawBase());
     // each text, and the shortened one a tab's least size is measured by
@@ -91,7 +97,8 @@ TEST(TabBar, TabsAddedMeasureEachTextOnceAndLookTheSame)
     const int medidos = barra->TamanhosMedidos();
     EXPECT_GE(medidos, 12);
     EXPECT_LE(medidos, 2 * 12);
-    for (QTabWidget* p : {static_cast<QTabWidget*>(&plana), static_cast<QTabWidget*>(&sistema)}) {
+    for (QTabWidget* p :
+         {static_cast<QTabWidget*>(&plana), static_cast<QTabWidget*>(&sistema), static_cast<QTabWidget*>(&segundo)}) {
       p->setTabVisible(4, false);
       p->setTabEnabled(6, false);
       p->setCurrentIndex(2);
@@ -100,27 +107,32 @@ TEST(TabBar, TabsAddedMeasureEachTextOnceAndLookTheSame)
     }
     QCoreApplication::processEvents();
     EXPECT_EQ(barra->TamanhosMedidos(), medidos);
-    ASSERT_EQ(sistema.count(), plana.count());
-    for (int i = 0; i < sistema.count(); ++i) {
-      EXPECT_EQ(barra->tabText(i), plana.tabBar()->tabText(i));
-      EXPECT_EQ(barra->tabRect(i), plana.tabBar()->tabRect(i)) << i;
-      EXPECT_EQ(barra->isTabVisible(i), plana.tabBar()->isTabVisible(i));
-      EXPECT_EQ(barra->isTabEnabled(i), plana.tabBar()->isTabEnabled(i));
+    EXPECT_EQ(barra2->TamanhosMedidos(), 0);
+    for (TQXSPageControl* p : {&sistema, &segundo}) {
+      ASSERT_EQ(p->count(), plana.count());
+      for (int i = 0; i < p->count(); ++i) {
+        EXPECT_EQ(p->tabBar()->tabText(i), plana.tabBar()->tabText(i));
+        EXPECT_EQ(p->tabBar()->tabRect(i), plana.tabBar()->tabRect(i)) << i;
+        EXPECT_EQ(p->tabBar()->isTabVisible(i), plana.tabBar()->isTabVisible(i));
+        EXPECT_EQ(p->tabBar()->isTabEnabled(i), plana.tabBar()->isTabEnabled(i));
+      }
+      EXPECT_EQ(p->currentIndex(), plana.currentIndex());
+      EXPECT_EQ(p->tabBar()->sizeHint(), plana.tabBar()->sizeHint());
+      EXPECT_EQ(p->grab().toImage(), plana.grab().toImage());
     }
-    EXPECT_EQ(sistema.currentIndex(), plana.currentIndex());
-    EXPECT_EQ(barra->sizeHint(), plana.tabBar()->sizeHint());
-    EXPECT_EQ(sistema.grab().toImage(), plana.grab().toImage());
   }
 }
 
 // A kept size holds only while what the tab is measured by stays: a tab renamed or added once
-// shown, another font, style, icon size, shape or mode, a tab with a button of its own and a
-// bar under a style sheet are measured again, and every tab's size is what the base bar gives.
+// shown, another font, style, icon size, shape or mode, a tab with a button of its own, a bar
+// under a style sheet and the program's style over another base are measured again, and every
+// tab's size is what the base bar gives.
 TEST(TabBar, ChangedTabsAndBarsAreMeasuredAgain)
 {
   qxui::App();
   const TEstiloDeVolta volta;
   InstalaEstiloPrograma();
+  ASSERT_TRUE(dynamic_cast<QProxyStyle*>(QApplication::style()));
   struct TCaso {
     const char* Nome;
     std::function<void(TPaginas<TBarraMedida>&)> Muda;
@@ -148,6 +160,13 @@ TEST(TabBar, ChangedTabsAndBarsAreMeasuredAgain)
       {"mode", [](auto& P) { P.setDocumentMode(true); }, true},
       {"button", [](auto& P) { P.Barra->setTabButton(2, QTabBar::RightSide, new QToolButton); }, true},
       {"style sheet", [](auto& P) { P.setStyleSheet(QStringLiteral("QTabBar::tab { padding: 9px 30px; }")); }, true},
+      // the program's style over another base: last, the cases above are measured over its own
+      {"base style",
+       [](auto&) {
+         static_cast<QProxyStyle*>(QApplication::style())
+             ->setBaseStyle(QStyleFactory::create(QStringLiteral("Windows")));
+       },
+       true},
   };
   for (const TCaso& c : casos) {
     SCOPED_TRACE(c.Nome);
