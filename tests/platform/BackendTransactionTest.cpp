@@ -5,10 +5,23 @@
 #include "db/TDatabase.h"
 #include "db/TSqlBackend.h"
 #include "db/postgresql/PgBackend.h"
+#include <QtCore/QDir>
+#include <QtCore/QFile>
 #include <gtest/gtest.h>
 #include <functional>
 
 namespace {
+
+// Files the process holds open that SQLite made for itself in the temporary folder.
+int TemporaryFilesOpen()
+{
+  int n = 0;
+  const QDir fds(QStringLiteral("/proc/self/fd"));
+  for (const QString& fd : fds.entryList(QDir::Files | QDir::System | QDir::NoDotAndDotDot))
+    if (QFile::symLinkTarget(fds.filePath(fd)).contains(QLatin1String("etilqs_")))
+      ++n;
+  return n;
+}
 
 int Count(TDatabase& Db, const QString& Table)
 {
@@ -524,6 +537,34 @@ TEST_P(BackendTransaction, TablesGrownFromEmptyAreCounted)
   transacoes(7 * rodada);
   EXPECT_EQ(contagem("grande").value(0).toInt(), 7 * rodada * 10);
   EXPECT_EQ(contagem("pequena").value(0).toInt(), -1);
+}
+
+// Undoing a savepoint over some hundred kilobytes of changed rows (as a sale's save under its
+// marks) puts every row back, and SQLite keeps what it undoes by in memory, not in a file.
+TEST_P(BackendTransaction, LargeSavepointUndoneInMemory)
+{
+  Exec("CREATE TABLE W (A INTEGER NOT NULL PRIMARY KEY, B VARCHAR(1000))");
+  const auto texto = [](int A, char C) { return QString(900, QLatin1Char(C)) + QString::number(A); };
+  Db->StartTransaction();
+  for (int a = 1; a <= 200; ++a)
+    Db->Execute(QStringLiteral("INSERT INTO W (A, B) VALUES (?, ?)"), {{a, ftInteger}, {texto(a, 'x'), ftString}});
+  Db->Commit();
+  const int antes = TemporaryFilesOpen();
+  Db->StartTransaction();
+  Exec("SAVEPOINT GRANDE");
+  Exec("UPDATE W SET B = 'y'");
+  Exec("INSERT INTO T (A) VALUES (7)");
+  EXPECT_EQ(TemporaryFilesOpen(), antes) << "as alterações desfeitas ficaram num arquivo";
+  Exec("ROLLBACK TO SAVEPOINT GRANDE");
+  Exec("RELEASE SAVEPOINT GRANDE");
+  Insert(8);
+  Db->Commit();
+  const auto linhas = qxtest::SelectAll(*Db, QStringLiteral("SELECT A, B FROM W ORDER BY A"));
+  ASSERT_EQ(linhas.size(), 200);
+  for (int a = 1; a <= 200; ++a)
+    EXPECT_EQ(linhas.at(a - 1).at(1).toString(), texto(a, 'x')) << a;
+  auto other = NewConnection(QStringLiteral("OUTRA"));
+  EXPECT_EQ(Guardados(*other), QList<int>{8});
 }
 
 QX_INSTANTIATE_DB_TEST(BackendTransaction);

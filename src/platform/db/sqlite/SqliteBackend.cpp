@@ -134,6 +134,21 @@ bool OnlyBlanks(const char* p, const char* end)
   return true;
 }
 
+// The pages a savepoint or a statement keeps to undo its changes stay in memory up to this
+// size, instead of SQLite's 64 KiB, past which it writes them to a temporary file: a sale's
+// save under its savepoints keeps about 100 KiB.
+constexpr int kStatementJournalInMemory = 1024 * 1024;
+
+// Set once, before the library's first connection (later it cannot change, and the default stays).
+void ConfigureLibrary()
+{
+  static const bool done = [] {
+    sqlite3_config(SQLITE_CONFIG_STMTJRNL_SPILL, kStatementJournalInMemory);
+    return true;
+  }();
+  (void)done;
+}
+
 }  // namespace
 
 // A statement being stepped; rows are read one step ahead, so that the end is known.
@@ -343,6 +358,7 @@ void TSqliteBackend::Open(const QMap<QString, QString>& Params)
   Q_UNUSED(semContagem);
   const QString name = NewConnectionName();
   QString failure;
+  ConfigureLibrary();
   {
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
     db.setDatabaseName(path);
