@@ -143,6 +143,9 @@ constexpr int kStatementJournalInMemory = 1024 * 1024;
 void ConfigureLibrary()
 {
   static const bool done = [] {
+    // no count of its memory, which would take the library's memory lock at each allocation
+    // (a statement's preparing makes thousands)
+    sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
     sqlite3_config(SQLITE_CONFIG_STMTJRNL_SPILL, kStatementJournalInMemory);
     return true;
   }();
@@ -351,11 +354,6 @@ void TSqliteBackend::Open(const QMap<QString, QString>& Params)
   int busy = Params.value(QStringLiteral("BUSY TIMEOUT")).toInt(&ok);
   if (!ok || busy < 0)
     busy = 10000;
-  // SQLite keeps no count of its memory, which would take the library's memory lock at each
-  // allocation (a statement's preparing makes thousands); set once, before the library's first
-  // connection: once SQLite is in use the setting is refused and the count stays
-  static const bool semContagem = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0) == SQLITE_OK;
-  Q_UNUSED(semContagem);
   const QString name = NewConnectionName();
   QString failure;
   ConfigureLibrary();
