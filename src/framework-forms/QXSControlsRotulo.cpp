@@ -92,19 +92,11 @@ QSize TamanhoRotulo(const QLabel* Rotulo, bool Minimo)
   Rotulo->ensurePolished();
   if (!RotuloSimples(Rotulo))
     return Minimo ? Rotulo->QLabel::minimumSizeHint() : Rotulo->QLabel::sizeHint();
-  TChaveRotulo chave{Rotulo->text(),
-                     Rotulo->font(),
-                     EstilosRotulo(Rotulo->style()),
-                     Rotulo->logicalDpiX(),
-                     Rotulo->logicalDpiY(),
-                     int(Rotulo->alignment()),
-                     int(Rotulo->layoutDirection()),
-                     Rotulo->margin(),
-                     Rotulo->indent(),
-                     Rotulo->frameWidth(),
-                     Rotulo->contentsMargins(),
-                     Rotulo->minimumSize(),
-                     Rotulo->sizePolicy()};
+  TChaveRotulo chave{
+      Rotulo->text(),        Rotulo->font(),           EstilosRotulo(Rotulo->style()), Rotulo->logicalDpiX(),
+      Rotulo->logicalDpiY(), int(Rotulo->alignment()), int(Rotulo->layoutDirection()), Rotulo->margin(),
+      Rotulo->indent(),      Rotulo->frameWidth(),     Rotulo->contentsMargins(),      Rotulo->minimumSize(),
+      Rotulo->sizePolicy()};
   QHash<TChaveRotulo, TTamanhos>& rotulos = Rotulos();
   if (const auto r = rotulos.constFind(chave); r != rotulos.cend())
     return Minimo ? r->Minimo : r->Dica;
