@@ -105,7 +105,7 @@ void SaveDataSetState(TItensDataSetProps& State, TDataSet* DataSet, bool SaveFil
 {
   for (int i = 0; i < SlotCount(IncludeBeforePost); ++i) {
     TDataSetNotifyEvent& handler = DataSet->*kSlots[i].Member;
-    State.Add(Key(DataSet->Name(), kSlots[i].Name), std::make_unique<TClasseDefEventos>(handler));
+    State.Add(Key(DataSet->Name(), kSlots[i].Name), std::make_unique<TClasseDefEventos>(std::move(handler)));
     handler = nullptr;
   }
   // The position is taken first: switching the filter moves to the first record.
@@ -137,7 +137,7 @@ void RestoreDataSetState(TItensDataSetProps& State, TDataSet* DataSet, bool Rest
 
 void SaveFieldOnChange(TItensDataSetProps& State, TField* Field)
 {
-  State.Add(Key(Field->FieldName, "ONCHANGE"), std::make_unique<TClasseDefEventos>(Field->OnChange));
+  State.Add(Key(Field->FieldName, "ONCHANGE"), std::make_unique<TClasseDefEventos>(std::move(Field->OnChange)));
   Field->OnChange = nullptr;
 }
 
