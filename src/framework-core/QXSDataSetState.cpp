@@ -14,11 +14,36 @@
 
 // ---- TItensDataSetProps ----
 
-int TItensDataSetProps::IndexOf(const QString& Name) const
+namespace {
+
+thread_local quint64 tComparacoesSemCaixa = 0;
+
+// Whether Name is Owner followed by Event, in the case given.
+bool Junto(const QString& Name, QStringView Owner, QLatin1String Event, Qt::CaseSensitivity Cs)
 {
   // names that differ in length differ without regard to case too
+  if (Name.size() != Owner.size() + Event.size())
+    return false;
+  if (Cs == Qt::CaseInsensitive)
+    ++tComparacoesSemCaixa;
+  const QStringView n(Name);
+  return n.first(Owner.size()).compare(Owner, Cs) == 0 && n.sliced(Owner.size()).compare(Event, Cs) == 0;
+}
+
+}  // namespace
+
+quint64 TItensDataSetProps::ComparacoesSemCaixa() { return tComparacoesSemCaixa; }
+
+int TItensDataSetProps::IndexOf(const QString& Name) const { return IndexOf(Name, QLatin1String()); }
+
+int TItensDataSetProps::IndexOf(QStringView Owner, QLatin1String Event) const
+{
+  // Add keeps one item per name without regard to case: a name in the case asked is that item
   for (size_t i = 0; i < FItems.size(); ++i)
-    if (FItems[i].first.size() == Name.size() && FItems[i].first.compare(Name, Qt::CaseInsensitive) == 0)
+    if (Junto(FItems[i].first, Owner, Event, Qt::CaseSensitive))
+      return int(i);
+  for (size_t i = 0; i < FItems.size(); ++i)
+    if (Junto(FItems[i].first, Owner, Event, Qt::CaseInsensitive))
       return int(i);
   return -1;
 }
@@ -26,6 +51,12 @@ int TItensDataSetProps::IndexOf(const QString& Name) const
 TClasseDefEventos* TItensDataSetProps::Find(const QString& Name) const
 {
   const int i = IndexOf(Name);
+  return i < 0 ? nullptr : Objects(i);
+}
+
+TClasseDefEventos* TItensDataSetProps::Find(QStringView Owner, QLatin1String Event) const
+{
+  const int i = IndexOf(Owner, Event);
   return i < 0 ? nullptr : Objects(i);
 }
 
@@ -57,7 +88,15 @@ constexpr TEventSlot kSlots[] = {
 int SlotCount(bool IncludeBeforePost) { return IncludeBeforePost ? 7 : 6; }
 
 // Event is in upper case already.
-QString Key(const QString& Owner, const char* Event) { return Owner + QLatin1String(Event); }
+QString Key(const QString& Owner, const char* Event)
+{
+  // the event's letters written straight into the key
+  const QLatin1String e(Event);
+  QString k;
+  k.reserve(Owner.size() + e.size());
+  k.append(Owner).append(e);
+  return k;
+}
 
 }  // namespace
 
@@ -66,7 +105,7 @@ void SaveDataSetState(TItensDataSetProps& State, TDataSet* DataSet, bool SaveFil
 {
   for (int i = 0; i < SlotCount(IncludeBeforePost); ++i) {
     TDataSetNotifyEvent& handler = DataSet->*kSlots[i].Member;
-    State.Add(Key(DataSet->Name(), kSlots[i].Name), std::make_unique<TClasseDefEventos>(handler));
+    State.Add(Key(DataSet->Name(), kSlots[i].Name), std::make_unique<TClasseDefEventos>(std::move(handler)));
     handler = nullptr;
   }
   // The position is taken first: switching the filter moves to the first record.
@@ -85,7 +124,7 @@ void SaveDataSetState(TItensDataSetProps& State, TDataSet* DataSet, bool SaveFil
 void RestoreDataSetState(TItensDataSetProps& State, TDataSet* DataSet, bool RestoreFilter, bool IncludeBeforePost)
 {
   for (int i = 0; i < SlotCount(IncludeBeforePost); ++i)
-    if (TClasseDefEventos* saved = State.Find(Key(DataSet->Name(), kSlots[i].Name)))
+    if (TClasseDefEventos* saved = State.Find(DataSet->Name(), QLatin1String(kSlots[i].Name)))
       DataSet->*kSlots[i].Member = saved->DataSetEvent;
   // The filter first: switching it on moves to the first record.
   if (RestoreFilter && State.Filtered)
@@ -98,13 +137,13 @@ void RestoreDataSetState(TItensDataSetProps& State, TDataSet* DataSet, bool Rest
 
 void SaveFieldOnChange(TItensDataSetProps& State, TField* Field)
 {
-  State.Add(Key(Field->FieldName, "ONCHANGE"), std::make_unique<TClasseDefEventos>(Field->OnChange));
+  State.Add(Key(Field->FieldName, "ONCHANGE"), std::make_unique<TClasseDefEventos>(std::move(Field->OnChange)));
   Field->OnChange = nullptr;
 }
 
 void RestoreFieldOnChange(TItensDataSetProps& State, TField* Field)
 {
-  if (TClasseDefEventos* saved = State.Find(Key(Field->FieldName, "ONCHANGE")))
+  if (TClasseDefEventos* saved = State.Find(Field->FieldName, QLatin1String("ONCHANGE")))
     Field->OnChange = saved->FieldEvent;
 }
 

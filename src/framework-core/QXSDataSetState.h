@@ -38,8 +38,14 @@ public:
   int Count() const { return int(FItems.size()); }
   QString Names(int Index) const { return FItems.at(Index).first; }
   int IndexOf(const QString& Name) const;
+  // The item named Owner followed by Event, found without making that name.
+  int IndexOf(QStringView Owner, QLatin1String Event) const;
   TClasseDefEventos* Objects(int Index) const { return FItems.at(Index).second.get(); }
   TClasseDefEventos* Find(const QString& Name) const;
+  TClasseDefEventos* Find(QStringView Owner, QLatin1String Event) const;
+  // Names compared without regard to case by the lookups so far (a name saved in the case
+  // it is asked in is found without).
+  static quint64 ComparacoesSemCaixa();
   // The first item of a name stays: saving twice keeps the handler saved first.
   void Add(const QString& Name, std::unique_ptr<TClasseDefEventos> Item);
   // Frees the saved handlers.

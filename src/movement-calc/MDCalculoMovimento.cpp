@@ -125,6 +125,7 @@ struct TCalculoMovimento::TCopiaDataSet {
   // run neither adds nor removes, given back row by row in its order.
   TCopiaDataSet(TDataSet* D, const QStringList& Nomes, bool PorOrdem) : DataSet(D), Ordem(PorOrdem)
   {
+    Campos.reserve(Nomes.isEmpty() ? D->FieldCount() : Nomes.size());
     if (Nomes.isEmpty()) {
       for (TField* f : *D->Fields())
         if (f->FieldKind == fkData)

@@ -63,6 +63,41 @@ TEST(DataSetState, HandlersAreHeldOffAndGivenBackBeforePostOnlyWhenAsked)
   }
 }
 
+// Restoring finds each handler under the name it was saved with without comparing names
+// regardless of case; a dataset or field renamed in another case still gets its own back, and
+// a name saved again in another case keeps the first.
+TEST(DataSetState, HandlersFoundByTheirNameAndWithoutRegardToCase)
+{
+  for (bool renomeia : {false, true}) {
+    auto ds = Memory({{1, "a"}, {2, "b"}});
+    TField* nome = ds->FieldByName("NOME");
+    int posts = 0, mudancas = 0;
+    ds->AfterPost = [&](TDataSet*) { ++posts; };
+    nome->OnChange = [&](TField*) { ++mudancas; };
+    TItensDataSetProps state;
+    SaveDataSetState(state, ds.get(), false, false, true);
+    SaveFieldOnChange(state, nome);
+    state.Add(QStringLiteral("CDSITENSafterpost"), std::make_unique<TClasseDefEventos>(1, 2));
+    EXPECT_EQ(state.Count(), 8);
+    EXPECT_FALSE(state.Find(QStringLiteral("CDSITENSAFTERPOST"))->Value1);
+    if (renomeia) {
+      ds->SetName(QStringLiteral("CDSITENS"));
+      nome->FieldName = QStringLiteral("Nome");
+    }
+    const quint64 antes = TItensDataSetProps::ComparacoesSemCaixa();
+    RestoreDataSetState(state, ds.get(), false, true);
+    RestoreFieldOnChange(state, nome);
+    EXPECT_EQ(TItensDataSetProps::ComparacoesSemCaixa() > antes, renomeia);
+    ds->Edit();
+    nome->SetAsString(QStringLiteral("c"));
+    ds->Post();
+    EXPECT_EQ(posts, 1) << renomeia;
+    EXPECT_EQ(mudancas, 1) << renomeia;
+    EXPECT_EQ(state.Find(QStringLiteral("cdsitensonchange")), nullptr);
+    EXPECT_EQ(state.Find(QStringLiteral("nomeonchange")), state.Find(QStringLiteral("NOMEONCHANGE")));
+  }
+}
+
 TEST(DataSetState, FilterControlsAndPosition)
 {
   struct Case {
