@@ -943,6 +943,7 @@ QList<TQXSQuery*> TfPEmLanBase::ConjuntosModulo() const
 void TfPEmLanBase::GuardaTextosIniciais()
 {
   FTextosIniciais.clear();
+  FMarcadoresIniciais.clear();
   for (const TQXSQuery* q : ConjuntosModulo())
     FTextosIniciais << q->SQLText();
 }
@@ -962,13 +963,30 @@ bool TfPEmLanBase::Reinicia()
   if (FRecargaAdiada || FRecargaPendente || FRelLanAdiado || FModoRelacionados || FPassoExclusao ||
       FExcluindoConjunto || FExcluindo || !FLidos.isEmpty() || FMantemTextosConta || FAdiaTotais)
     return false;
-  for (TQXSQuery* q : conjuntos) {
+  const bool marcados = FMarcadoresIniciais.size() == conjuntos.size();
+  for (qsizetype i = 0; i < conjuntos.size(); ++i) {
+    TQXSQuery* q = conjuntos.at(i);
     q->Close();
-    // the markers as the text gives them, unbound, as a new module's are
-    TParams marcadores;
-    marcadores.ParseSQL(q->SQLText(), true);
-    q->Params()->Assign(marcadores);
+    // the markers as the text gives them, unbound, as a new module's are; those the last start
+    // over made, the same since (their generation), are unbound in place
+    TParams* params = q->Params();
+    if (marcados && params->Generation() == FMarcadoresIniciais.at(i))
+      for (TParam* p : *params) {
+        p->DataType = ftUnknown;
+        p->ParamType = ptInput;
+        p->Bound = false;
+        p->Size = 0;
+        p->Clear();
+      }
+    else {
+      TParams marcadores;
+      marcadores.ParseSQL(q->SQLText(), true);
+      params->Assign(marcadores);
+    }
   }
+  FMarcadoresIniciais.clear();
+  for (TQXSQuery* q : conjuntos)
+    FMarcadoresIniciais << q->Params()->Generation();
   FRecargaDispensada = false;
   FLanAbertoEm = FDetalhesLidosEm = kNuncaLido;
   FVazioNoEsquema.clear();

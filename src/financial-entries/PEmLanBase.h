@@ -308,6 +308,8 @@ private:
   // the module's datasets and the texts they were made with
   QList<TQXSQuery*> ConjuntosModulo() const;
   QStringList FTextosIniciais;
+  // per dataset, the generation of the markers the last start over left, unbound
+  QList<quint64> FMarcadoresIniciais;
   std::unique_ptr<TDataSetsLanMembros> FDataSets;
   std::unique_ptr<TLancamento> FLancamento;
   std::unique_ptr<TCancel> FCancel;

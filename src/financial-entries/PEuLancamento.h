@@ -444,6 +444,10 @@ private:
 // dataset one by one: those of a row it reads by slot, in their field's form, are not counted.
 int ValoresLidosNosDominios();
 
+// How many times TLancamento::HabilitaCampos has found its fields by name: once per generation of
+// the entry dataset's fields, whichever entry object asks.
+int CamposRegrasProcurados();
+
 // Q (made at its first use) opened on SQL with Valores; closed between reads (by a
 // TFechaLeitura) with the fields of its last opening, which the next opening on the same
 // columns takes back.

@@ -347,6 +347,21 @@ private:
   bool FValido = false;
 };
 
+namespace {
+
+// The fields of the conditions and of the rules' columns of the fields of one generation.
+struct TCamposRegrasAchados {
+  quint64 Geracao = 0;
+  std::vector<TField*> Condicoes;
+  std::vector<TField*> Colunas;
+};
+
+thread_local int tCamposRegrasProcurados = 0;
+
+}  // namespace
+
+int CamposRegrasProcurados() { return tCamposRegrasProcurados; }
+
 TRegrasCamposCache& TLancamento::CacheRegras()
 {
   if (!FRegras)
@@ -493,13 +508,21 @@ void TLancamento::HabilitaCampos()
   }
   TRegrasCamposCache& cache = CacheRegras();
   if (cache.Condicoes.empty()) {
-    std::vector<TField*> condicoes, colunas;
-    for (const char* c : kCamposCondicao)
-      condicoes.push_back(d->FieldByName(QString::fromLatin1(c)));
-    for (const auto& regra : Regras())
-      colunas.push_back(d->FieldByName(regra.first));
-    cache.Condicoes = std::move(condicoes);
-    cache.Colunas = std::move(colunas);
+    // found by name once per generation of the dataset's fields (a value no other list takes):
+    // an entry object made again over the same dataset takes them as found before
+    thread_local TCamposRegrasAchados achados;
+    const quint64 geracao = d->Fields()->Generation();
+    if (achados.Geracao != geracao || achados.Condicoes.empty()) {
+      ++tCamposRegrasProcurados;
+      std::vector<TField*> condicoes, colunas;
+      for (const char* c : kCamposCondicao)
+        condicoes.push_back(d->FieldByName(QString::fromLatin1(c)));
+      for (const auto& regra : Regras())
+        colunas.push_back(d->FieldByName(regra.first));
+      achados = {geracao, std::move(condicoes), std::move(colunas)};
+    }
+    cache.Condicoes = achados.Condicoes;
+    cache.Colunas = achados.Colunas;
   }
   const std::vector<TField*>& f = cache.Condicoes;
   const auto inteiro = [&f](ECampoCondicao C) { return f[C]->AsInteger(); };

@@ -7,6 +7,7 @@
 #include "PlenorbQX.h"
 #include "QXSApplication.h"
 #include "db/TDatabase.h"
+#include "db/TParams.h"
 
 namespace {
 
@@ -44,7 +45,28 @@ protected:
                .arg(q->Fields(2)->AsDateTime().date().toString(QStringLiteral("dd/MM/yyyy")));
     return r;
   }
-  // What a new object shows: each dataset's state, rows, text and filter, and the object's flags.
+  static QList<TQuery*> Conjuntos(TInsLan& I)
+  {
+    TfPEmLan* m = I.Modulo();
+    return {m->qLan,         m->qLanCompl, m->qRelLan,    m->qTrbLan,    m->qLanContDeb,
+            m->qLanContCred, m->qLanRat,   m->qLanRatCCu, m->qLanRatDep, m->qValorINSS};
+  }
+  // Each marker's name, type, kind, size, whether it is bound and whether it holds a value.
+  static QString Marcadores(TQuery* Q)
+  {
+    QStringList l;
+    for (const TParam* p : *Q->Params())
+      l << QStringLiteral("%1:%2:%3:%4:%5:%6")
+               .arg(p->Name)
+               .arg(int(p->DataType))
+               .arg(int(p->ParamType))
+               .arg(p->Size)
+               .arg(p->Bound)
+               .arg(p->Value().isValid());
+    return l.join(u',');
+  }
+  // What a new object shows: each dataset's state, rows, text, filter and markers, and the
+  // object's flags.
   static QStringList Estado(TInsLan& I)
   {
     TfPEmLan* m = I.Modulo();
@@ -73,6 +95,8 @@ protected:
                .arg(static_cast<TQuery*>(d)->SQLText())
                .arg(d->Filtered())
                .arg(d->Filter());
+    for (TQuery* q : Conjuntos(I))
+      l << Marcadores(q);
     return l;
   }
 };
@@ -99,11 +123,30 @@ TEST_P(InsLanGuardadoDb, AnObjectGivenBackComesBackAsANewOne)
   EXPECT_EQ(Estado(*guardado), novo);
   EXPECT_EQ(TomaInsLanGuardado(), nullptr);
 
+  // the entry's fields, the same as those of the first object's entries, are not looked for
+  // by name again
+  const int procurados = CamposRegrasProcurados();
   guardado->CancelaLancamentos({42}, false, QDate(2024, 5, 3));
+  EXPECT_EQ(CamposRegrasProcurados(), procurados);
   EXPECT_EQ(Lancamentos(), QStringList{QStringLiteral("42 2 03/05/2024")});
   EXPECT_EQ(Conta("FLANRATCCU", QStringLiteral("IDLAN = 41")), 0);
   guardado->ExcluiLancamento(42);
   EXPECT_EQ(Lancamentos(), QStringList());
+
+  // given back again, the markers its start over left, bound since, are unbound in place: the
+  // same lists, as a new object's markers; the relations' text changed in use, and its markers
+  // with it, so they are made again from the text
+  QList<quint64> geracoes;
+  for (TQuery* q : Conjuntos(*guardado))
+    geracoes << (q == guardado->Modulo()->qRelLan ? 0 : q->Params()->Generation());
+  DevolveInsLan(std::move(guardado));
+  guardado = TomaInsLanGuardado();
+  ASSERT_EQ(guardado.get(), dado);
+  EXPECT_EQ(Estado(*guardado), novo);
+  QList<quint64> depois;
+  for (TQuery* q : Conjuntos(*guardado))
+    depois << (q == guardado->Modulo()->qRelLan ? 0 : q->Params()->Generation());
+  EXPECT_EQ(depois, geracoes);
 }
 
 // What the object was left with that a new one has not, given back, frees it.

@@ -140,6 +140,14 @@ void TQuery::SetSQLText(const QString& Text)
     SQL.clear();
 }
 
+namespace {
+
+// The text of the lines; one line is its own text, shared: a statement text is hashed once
+// while its line stays as it is.
+QString TextOfLines(const QStringList& Lines) { return Lines.size() == 1 ? Lines.first() : Lines.join(u'\n'); }
+
+}  // namespace
+
 void TQuery::SyncParams()
 {
   if (!ParamCheck)
@@ -147,17 +155,24 @@ void TQuery::SyncParams()
   // the lines as they were last parsed (shared, so that the test is cheap)
   if (FParsed && SQL == FParsedSQL)
     return;
-  const QString text = SQLText();
+  const QString text = TextOfLines(SQL);
   if (!FParsed || text != FParsedText) {
     // a text that goes to the database as it stands: its scan finds the markers as it adapts it
     const TDatabase* db = HeldDatabase();
     QStringList names;
     QxParseStatement(text, names, db && GetStatementText() == text ? db->Backend() : nullptr);
-    TParams fresh;
-    for (const QString& name : names)
-      fresh.CreateParam(ftUnknown, name, ptInput);
-    fresh.AssignValues(*FParams);
-    FParams->Assign(fresh);
+    if (FParams->Count() == 0) {
+      // no values to carry over: the markers are made in place
+      FParams->Clear();
+      for (const QString& name : std::as_const(names))
+        FParams->CreateParam(ftUnknown, name, ptInput);
+    } else {
+      TParams fresh;
+      for (const QString& name : std::as_const(names))
+        fresh.CreateParam(ftUnknown, name, ptInput);
+      fresh.AssignValues(*FParams);
+      FParams->Assign(fresh);
+    }
     FParsedText = text;
     FParsed = true;
   }
@@ -199,7 +214,7 @@ void TQuery::SetDataSource(TDataSource* Value)
   FDataLink->SetDataSource(Value);
 }
 
-QString TQuery::GetStatementText() { return SQLText(); }
+QString TQuery::GetStatementText() { return TextOfLines(SQL); }
 
 void TQuery::SetParamsFromMaster()
 {
