@@ -459,15 +459,14 @@ private:
   }
 
   // An item view's cell of plain text, with no check box, icon, wrapping, focus or editor,
-  // left to right, aligned left or right, whose text fits its text rectangle: drawn as Fusion
-  // draws it, with the text from the kept line where Fusion's layout puts it. False, drawing
-  // nothing, for any other.
+  // left to right, aligned left, right or centred, whose text fits its text rectangle: drawn as
+  // Fusion draws it, with the text from the kept line where Fusion's layout puts it. False,
+  // drawing nothing, for any other.
   bool DesenhaCelula(const QStyleOptionViewItem* O, QPainter* P, const QWidget* W) const
   {
     constexpr auto recusados =
         QStyleOptionViewItem::WrapText | QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDecoration;
-    // a centred line is placed by a rule of the base style's own
-    constexpr auto alinhamentos = Qt::AlignHorizontal_Mask & ~(Qt::AlignJustify | Qt::AlignHCenter);
+    constexpr auto alinhamentos = Qt::AlignHorizontal_Mask & ~Qt::AlignJustify;
     if (O->text.isEmpty() || (O->features & recusados) || !O->icon.isNull() ||
         (O->state & (State_HasFocus | State_Editing)) || O->direction != Qt::LeftToRight ||
         (O->displayAlignment & ~(alinhamentos | Qt::AlignVertical_Mask)) || (O->displayAlignment & Qt::AlignBaseline) ||
@@ -481,7 +480,9 @@ private:
     if (r.width() <= 0)
       return false;
     const TTextoFormado& t = Guardado(O->text, O->font, W->logicalDpiX(), W->logicalDpiY());
-    if (t.Largura > r.width() || t.Avanco > r.width())
+    // a centred line taller than its cell is placed by a rule of the base style's own
+    if (t.Largura > r.width() || t.Avanco > r.width() ||
+        ((O->displayAlignment & Qt::AlignHCenter) && t.Caixa > r.height()))
       return false;
     ++CelulasDesenhadas;
     P->save();
@@ -491,10 +492,15 @@ private:
     if (grupo == QPalette::Normal && !(O->state & State_Active))
       grupo = QPalette::Inactive;
     P->setPen(O->palette.color(grupo, (O->state & State_Selected) ? QPalette::HighlightedText : QPalette::Text));
-    // the line's place in 64ths of a pixel, as the text layout aligns it
+    // the line's place in 64ths of a pixel, as the text layout aligns it: the room left; centred,
+    // its whole width is centred in whole pixels and the line in that width
     const Qt::Alignment a = QStyle::visualAlignment(Qt::LeftToRight, O->displayAlignment);
-    const int sobra = r.width() * 64 - qRound(t.Avanco * 64);
-    const int x = (a & Qt::AlignRight) ? sobra : 0;
+    const int avanco = qRound(t.Avanco * 64);
+    int x = 0;
+    if (a & Qt::AlignRight)
+      x = r.width() * 64 - avanco;
+    else if (a & Qt::AlignHCenter)
+      x = (r.width() - qCeil(t.Largura)) / 2 * 64 + (qCeil(t.Largura) * 64 - avanco) / 2;
     const QRect caixa =
         QStyle::alignedRect(Qt::LayoutDirectionAuto, O->displayAlignment, QSize(r.width(), qRound(t.Caixa)), r);
     t.Layout.lineAt(0).draw(P, QPointF(r.x() + x / 64.0, caixa.top()));

@@ -1041,10 +1041,11 @@ QImage CelulaPintada(const QStyle& Estilo, QWidget* View, const TCelula& C)
 }  // namespace
 
 // Over Fusion a cell of an item view whose plain text fits it is drawn with its text from the
-// kept line, as Fusion draws it: left or right, at the top, middle or bottom, selected or not,
-// in an active or inactive window, enabled or not, overflowing the row or the picture. A text
-// one pixel too wide (elided), centred, justified, wrapped, beside a check box, in focus, being
-// edited, right to left, decorated or broken is drawn by the base style.
+// kept line, as Fusion draws it: left, right or centred with an even or odd room left, at the
+// top, middle or bottom, selected or not, in an active or inactive window, enabled or not,
+// overflowing the row or the picture. A text one pixel too wide (elided), justified, wrapped,
+// beside a check box, in focus, being edited, right to left, decorated or broken is drawn by
+// the base style.
 TEST(ProgramStyle, ItemViewCellsThatFitAreDrawnFromKeptLinesAsTheBaseDrawsThem)
 {
   qxui::App();
@@ -1071,8 +1072,20 @@ TEST(ProgramStyle, ItemViewCellsThatFitAreDrawnFromKeptLinesAsTheBaseDrawsThem)
       {{"01.001", Qt::AlignRight | Qt::AlignVCenter, 13}, true},
       {{"1.234,56", Qt::AlignRight | Qt::AlignVCenter, 0}, true},
       {{"1.234,56", Qt::AlignTrailing | Qt::AlignBottom, 5}, true},
-      {{"M2", Qt::AlignHCenter | Qt::AlignVCenter, 8}, false},
-      {{"M2", Qt::AlignHCenter | Qt::AlignVCenter, 7}, false},
+      {{"M2", Qt::AlignHCenter | Qt::AlignVCenter, 8}, true},
+      {{"M2", Qt::AlignHCenter | Qt::AlignVCenter, 7}, true},
+      {{"M2", Qt::AlignHCenter | Qt::AlignVCenter, 0}, true},
+      {{"M2", Qt::AlignHCenter | Qt::AlignVCenter, -1}, false},
+      {{"Chapa 12", Qt::AlignCenter, 5, ativa | QStyle::State_Selected}, true},
+      {{"Gávea", Qt::AlignHCenter | Qt::AlignBottom, 3, ativa, grande, QStyleOptionViewItem::HasDisplay, Qt::ElideRight,
+        27},
+       true},
+      {{"Gávea", Qt::AlignHCenter | Qt::AlignBottom, 3, ativa, grande, QStyleOptionViewItem::HasDisplay, Qt::ElideRight,
+        14},
+       false},
+      {{"Granito Preto", Qt::AlignHCenter, 1}, true},
+      {{"Granito Preto", Qt::AlignHCenter | Qt::AlignVCenter, 2, QStyle::State_Enabled | QStyle::State_Selected}, true},
+      {{"Chapa  ", Qt::AlignHCenter | Qt::AlignTop, 3}, true},
       {{"Chapa  ", Qt::AlignLeft | Qt::AlignTop, 3}, true},
       {{"Chapa  ", Qt::AlignRight | Qt::AlignTop, 3}, true},
       {{"Granito Preto", Qt::AlignLeading | Qt::AlignTop, 4}, true},
