@@ -20,9 +20,11 @@
 #include <QtGui/QFontMetrics>
 #include <QtGui/QPaintEngine>
 #include <QtGui/QPainter>
+#include <QtGui/QPixmap>
 #include <QtGui/QTextLayout>
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QGroupBox>
 #include <QtWidgets/QProxyStyle>
 #include <QtWidgets/QStyleFactory>
 #include <QtWidgets/QStyleOption>
@@ -283,6 +285,31 @@ bool IconeDeTitulo(QStyle::StandardPixmap Icone)
 int TextosFormados = 0;
 int TextosDesenhados = 0;
 int CelulasDesenhadas = 0;
+int QuadrosDesenhados = 0;
+int QuadrosFeitos = 0;
+
+// What a group box frame's picture is drawn from: its size, the box's title and check box (they
+// set the frame's top), the font's height, the state, the palette and the painter's hints.
+struct TChaveQuadro {
+  QSize Tamanho;
+  int Topo;  // 0: no group box; 1: no title nor check box; 2: a title or a check box
+  int AlturaFonte;
+  int Estado;
+  qint64 Paleta;
+  int Dicas;
+  bool operator==(const TChaveQuadro& O) const
+  {
+    return Tamanho == O.Tamanho && Topo == O.Topo && AlturaFonte == O.AlturaFonte && Estado == O.Estado &&
+           Paleta == O.Paleta && Dicas == O.Dicas;
+  }
+};
+
+size_t qHash(const TChaveQuadro& C, size_t Seed = 0)
+{
+  return qHashMulti(Seed, C.Tamanho.width(), C.Tamanho.height(), C.Topo, C.AlturaFonte, C.Estado, C.Paleta, C.Dicas);
+}
+
+constexpr int kQuadrosGuardados = 64;
 
 // A single line of text as the painter lays it out for one font and resolution: shaped once,
 // drawn again at each request.
@@ -387,6 +414,11 @@ public:
     if (P->pen().style() != Qt::NoPen)
       Desenha(P, R, Flags, Texto);
     P->setPen(guardada);
+  }
+  void drawPrimitive(PrimitiveElement Elemento, const QStyleOption* Opcao, QPainter* P, const QWidget* W) const override
+  {
+    if (Elemento != PE_FrameGroupBox || !DesenhaQuadro(Opcao, P, W))
+      QProxyStyle::drawPrimitive(Elemento, Opcao, P, W);
   }
   void drawControl(ControlElement Elemento, const QStyleOption* Opcao, QPainter* P, const QWidget* W) const override
   {
@@ -508,10 +540,60 @@ private:
     return true;
   }
 
+  // A group box's frame over Fusion, painted once for its size and what shapes it into a
+  // picture kept for it and laid at its place, where the painter is in memory at whole pixels,
+  // unscaled, opaque and composing over: Fusion lays its frame from tiles that the picture keeps
+  // as they fall. False, drawing nothing, for any other.
+  bool DesenhaQuadro(const QStyleOption* O, QPainter* P, const QWidget* W) const
+  {
+    if (!O || O->rect.isEmpty() || O->rect.width() > 4096 || O->rect.height() > 4096 ||
+        QThread::currentThread() != thread() || qstrcmp(baseStyle()->metaObject()->className(), "QFusionStyle") != 0 ||
+        !NaMemoria(P) || P->device()->devicePixelRatio() != 1 || P->opacity() != 1 ||
+        P->compositionMode() != QPainter::CompositionMode_SourceOver)
+      return false;
+    const QTransform& m = P->deviceTransform();
+    if (m.type() > QTransform::TxTranslate || m.dx() != qRound(m.dx()) || m.dy() != qRound(m.dy()))
+      return false;
+    int topo = 0;
+    if (const auto* g = qobject_cast<const QGroupBox*>(W))
+      topo = (!g->isCheckable() && g->title().isEmpty()) ? 1 : 2;
+    const TChaveQuadro chave{
+        O->rect.size(),       topo, O->fontMetrics.height(), int(O->state), qint64(O->palette.cacheKey()),
+        int(P->renderHints())};
+    auto i = FQuadros.constFind(chave);
+    if (i == FQuadros.cend()) {
+      if (FQuadros.size() >= kQuadrosGuardados)
+        FQuadros.clear();
+      QImage quadro(O->rect.size(), QImage::Format_ARGB32_Premultiplied);
+      quadro.fill(Qt::transparent);
+      {
+        QPainter q(&quadro);
+        q.setRenderHints(P->renderHints());
+        std::unique_ptr<QStyleOption> opcao(CopiaOpcao(O));
+        opcao->rect = QRect(QPoint(0, 0), O->rect.size());
+        QProxyStyle::drawPrimitive(PE_FrameGroupBox, opcao.get(), &q, W);
+      }
+      i = FQuadros.insert(chave, QPixmap::fromImage(std::move(quadro)));
+      ++QuadrosFeitos;
+    }
+    ++QuadrosDesenhados;
+    P->drawPixmap(O->rect.topLeft(), *i);
+    return true;
+  }
+
+  // A copy of a frame's option, or of a plain one.
+  static QStyleOption* CopiaOpcao(const QStyleOption* O)
+  {
+    if (const auto* f = qstyleoption_cast<const QStyleOptionFrame*>(O))
+      return new QStyleOptionFrame(*f);
+    return new QStyleOption(*O);
+  }
+
   mutable QPointer<QStyle> FBase;
   mutable QString FTema;
   mutable QHash<int, QIcon> FIcones;
   mutable QHash<TChaveTexto, std::shared_ptr<TTextoFormado>> FTextos;
+  mutable QHash<TChaveQuadro, QPixmap> FQuadros;
 };
 
 }  // namespace
@@ -523,6 +605,10 @@ int TextosFormadosPeloEstilo() { return TextosFormados; }
 int TextosDesenhadosPeloEstilo() { return TextosDesenhados; }
 
 int CelulasDesenhadasPeloEstilo() { return CelulasDesenhadas; }
+
+int QuadrosDesenhadosPeloEstilo() { return QuadrosDesenhados; }
+
+int QuadrosFeitosPeloEstilo() { return QuadrosFeitos; }
 
 void InstalaEstiloPrograma()
 {

@@ -22,6 +22,7 @@
 #include <QtGui/QTextLayout>
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QGroupBox>
 #include <QtWidgets/QMdiArea>
 #include <QtWidgets/QMdiSubWindow>
 #include <QtWidgets/QProxyStyle>
@@ -1153,4 +1154,70 @@ TEST(ProgramStyle, ItemViewCellsThatFitAreDrawnFromKeptLinesAsTheBaseDrawsThem)
   }
   EXPECT_FALSE(gravacao.isNull());
   EXPECT_EQ(CelulasDesenhadasPeloEstilo(), celulas);
+}
+
+namespace {
+
+// A group box drawn by Estilo over a shaded picture, at a place that is no whole pixel when
+// Escala is not 1.
+QImage CaixaPintada(QStyle* Estilo, QGroupBox& Caixa, qreal Escala = 1)
+{
+  Caixa.setStyle(Estilo);
+  QImage imagem(Caixa.width() * 2 + 20, Caixa.height() * 2 + 20, QImage::Format_ARGB32_Premultiplied);
+  QPainter p(&imagem);
+  QLinearGradient fundo(0, 0, imagem.width(), imagem.height());
+  fundo.setColorAt(0, QColor(200, 30, 90));
+  fundo.setColorAt(1, QColor(20, 220, 140));
+  p.fillRect(imagem.rect(), fundo);
+  p.translate(7, 5);
+  p.scale(Escala, Escala);
+  Caixa.render(&p, QPoint(), QRegion(), QWidget::DrawChildren);
+  p.end();
+  return imagem;
+}
+
+}  // namespace
+
+// Over Fusion a group box's frame is painted once for its size, title or check box, font,
+// state, palette and hints and laid again from that picture, pixel for pixel as Fusion draws it;
+// a scaled painter and another base style get the base style's frame.
+TEST(ProgramStyle, GroupBoxFramesAreLaidFromAKeptPictureAsTheBaseDrawsThem)
+{
+  qxui::App();
+  std::unique_ptr<QStyle> fusion(QStyleFactory::create(QStringLiteral("Fusion")));
+  std::unique_ptr<QStyle> programa(NovoEstiloPrograma(QStyleFactory::create(QStringLiteral("Fusion"))));
+  struct TCaso {
+    const char* Titulo;
+    bool Marcavel;
+    QSize Tamanho;
+    qreal Escala;
+    int Feitos;  // pictures made for two drawings; -1: drawn by the base
+  };
+  const TCaso casos[] = {
+      {"Identificação", false, QSize(300, 120), 1, 1},   {"Identificação", false, QSize(300, 120), 1, 0},
+      {"Identificação", false, QSize(181, 57), 1, 1},    {"", false, QSize(181, 57), 1, 1},
+      {"Transporte", true, QSize(181, 57), 1, 1},        {"Identificação", false, QSize(13, 40), 1, 1},
+      {"Identificação", false, QSize(181, 57), 1.5, -1},
+  };
+  for (const TCaso& c : casos) {
+    SCOPED_TRACE(std::string(c.Titulo) + " " + std::to_string(c.Tamanho.width()) + " " + std::to_string(c.Escala));
+    QGroupBox caixa(QString::fromUtf8(c.Titulo));
+    caixa.setCheckable(c.Marcavel);
+    caixa.resize(c.Tamanho);
+    const QImage esperada = CaixaPintada(fusion.get(), caixa, c.Escala);
+    const int feitos = QuadrosFeitosPeloEstilo();
+    const int desenhados = QuadrosDesenhadosPeloEstilo();
+    for (int vez = 0; vez < 2; ++vez)
+      EXPECT_EQ(CaixaPintada(programa.get(), caixa, c.Escala), esperada) << vez;
+    EXPECT_EQ(QuadrosFeitosPeloEstilo() - feitos, std::max(c.Feitos, 0));
+    EXPECT_EQ(QuadrosDesenhadosPeloEstilo() - desenhados, c.Feitos >= 0 ? 2 : 0);
+  }
+  // another base style draws its own frames
+  std::unique_ptr<QStyle> windows(QStyleFactory::create(QStringLiteral("Windows")));
+  std::unique_ptr<QStyle> sobreWindows(NovoEstiloPrograma(QStyleFactory::create(QStringLiteral("Windows"))));
+  QGroupBox caixa(QStringLiteral("Identificação"));
+  caixa.resize(181, 57);
+  const int desenhados = QuadrosDesenhadosPeloEstilo();
+  EXPECT_EQ(CaixaPintada(sobreWindows.get(), caixa), CaixaPintada(windows.get(), caixa));
+  EXPECT_EQ(QuadrosDesenhadosPeloEstilo(), desenhados);
 }
