@@ -309,7 +309,8 @@ size_t qHash(const TChaveQuadro& C, size_t Seed = 0)
   return qHashMulti(Seed, C.Tamanho.width(), C.Tamanho.height(), C.Topo, C.AlturaFonte, C.Estado, C.Paleta, C.Dicas);
 }
 
-constexpr int kQuadrosGuardados = 64;
+// the pixels the kept frames may hold together, about 16 MB
+constexpr qint64 kPixelsGuardados = qint64(1) << 22;
 
 // A single line of text as the painter lays it out for one font and resolution: shaped once,
 // drawn again at each request.
@@ -546,7 +547,7 @@ private:
   // as they fall. False, drawing nothing, for any other.
   bool DesenhaQuadro(const QStyleOption* O, QPainter* P, const QWidget* W) const
   {
-    if (!O || O->rect.isEmpty() || O->rect.width() > 4096 || O->rect.height() > 4096 ||
+    if (!O || O->rect.isEmpty() || qint64(O->rect.width()) * O->rect.height() > kPixelsGuardados / 4 ||
         QThread::currentThread() != thread() || qstrcmp(baseStyle()->metaObject()->className(), "QFusionStyle") != 0 ||
         !NaMemoria(P) || P->device()->devicePixelRatio() != 1 || P->opacity() != 1 ||
         P->compositionMode() != QPainter::CompositionMode_SourceOver)
@@ -562,8 +563,13 @@ private:
         int(P->renderHints())};
     auto i = FQuadros.constFind(chave);
     if (i == FQuadros.cend()) {
-      if (FQuadros.size() >= kQuadrosGuardados)
+      // room for it among the kept frames: all are dropped when it would not fit
+      const qint64 pixels = qint64(O->rect.width()) * O->rect.height();
+      if (FPixels + pixels > kPixelsGuardados) {
         FQuadros.clear();
+        FPixels = 0;
+      }
+      FPixels += pixels;
       QImage quadro(O->rect.size(), QImage::Format_ARGB32_Premultiplied);
       quadro.fill(Qt::transparent);
       {
@@ -594,6 +600,7 @@ private:
   mutable QHash<int, QIcon> FIcones;
   mutable QHash<TChaveTexto, std::shared_ptr<TTextoFormado>> FTextos;
   mutable QHash<TChaveQuadro, QPixmap> FQuadros;
+  mutable qint64 FPixels = 0;
 };
 
 }  // namespace
