@@ -20,9 +20,11 @@
 #include <QtGui/QFontMetrics>
 #include <QtGui/QPaintEngine>
 #include <QtGui/QPainter>
+#include <QtGui/QPixmap>
 #include <QtGui/QTextLayout>
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QGroupBox>
 #include <QtWidgets/QProxyStyle>
 #include <QtWidgets/QStyleFactory>
 #include <QtWidgets/QStyleOption>
@@ -283,6 +285,32 @@ bool IconeDeTitulo(QStyle::StandardPixmap Icone)
 int TextosFormados = 0;
 int TextosDesenhados = 0;
 int CelulasDesenhadas = 0;
+int QuadrosDesenhados = 0;
+int QuadrosFeitos = 0;
+
+// What a group box frame's picture is drawn from: its size, the box's title and check box (they
+// set the frame's top), the font's height, the state, the palette and the painter's hints.
+struct TChaveQuadro {
+  QSize Tamanho;
+  int Topo;  // 0: no group box; 1: no title nor check box; 2: a title or a check box
+  int AlturaFonte;
+  int Estado;
+  qint64 Paleta;
+  int Dicas;
+  bool operator==(const TChaveQuadro& O) const
+  {
+    return Tamanho == O.Tamanho && Topo == O.Topo && AlturaFonte == O.AlturaFonte && Estado == O.Estado &&
+           Paleta == O.Paleta && Dicas == O.Dicas;
+  }
+};
+
+size_t qHash(const TChaveQuadro& C, size_t Seed = 0)
+{
+  return qHashMulti(Seed, C.Tamanho.width(), C.Tamanho.height(), C.Topo, C.AlturaFonte, C.Estado, C.Paleta, C.Dicas);
+}
+
+// the pixels the kept frames may hold together, about 16 MB
+constexpr qint64 kPixelsGuardados = qint64(1) << 22;
 
 // A single line of text as the painter lays it out for one font and resolution: shaped once,
 // drawn again at each request.
@@ -388,6 +416,11 @@ public:
       Desenha(P, R, Flags, Texto);
     P->setPen(guardada);
   }
+  void drawPrimitive(PrimitiveElement Elemento, const QStyleOption* Opcao, QPainter* P, const QWidget* W) const override
+  {
+    if (Elemento != PE_FrameGroupBox || !DesenhaQuadro(Opcao, P, W))
+      QProxyStyle::drawPrimitive(Elemento, Opcao, P, W);
+  }
   void drawControl(ControlElement Elemento, const QStyleOption* Opcao, QPainter* P, const QWidget* W) const override
   {
     const auto* o = Elemento == CE_ItemViewItem ? qstyleoption_cast<const QStyleOptionViewItem*>(Opcao) : nullptr;
@@ -459,15 +492,14 @@ private:
   }
 
   // An item view's cell of plain text, with no check box, icon, wrapping, focus or editor,
-  // left to right, aligned left or right, whose text fits its text rectangle: drawn as Fusion
-  // draws it, with the text from the kept line where Fusion's layout puts it. False, drawing
-  // nothing, for any other.
+  // left to right, aligned left, right or centred, whose text fits its text rectangle: drawn as
+  // Fusion draws it, with the text from the kept line where Fusion's layout puts it. False,
+  // drawing nothing, for any other.
   bool DesenhaCelula(const QStyleOptionViewItem* O, QPainter* P, const QWidget* W) const
   {
     constexpr auto recusados =
         QStyleOptionViewItem::WrapText | QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDecoration;
-    // a centred line is placed by a rule of the base style's own
-    constexpr auto alinhamentos = Qt::AlignHorizontal_Mask & ~(Qt::AlignJustify | Qt::AlignHCenter);
+    constexpr auto alinhamentos = Qt::AlignHorizontal_Mask & ~Qt::AlignJustify;
     if (O->text.isEmpty() || (O->features & recusados) || !O->icon.isNull() ||
         (O->state & (State_HasFocus | State_Editing)) || O->direction != Qt::LeftToRight ||
         (O->displayAlignment & ~(alinhamentos | Qt::AlignVertical_Mask)) || (O->displayAlignment & Qt::AlignBaseline) ||
@@ -481,7 +513,9 @@ private:
     if (r.width() <= 0)
       return false;
     const TTextoFormado& t = Guardado(O->text, O->font, W->logicalDpiX(), W->logicalDpiY());
-    if (t.Largura > r.width() || t.Avanco > r.width())
+    // a centred line taller than its cell is placed by a rule of the base style's own
+    if (t.Largura > r.width() || t.Avanco > r.width() ||
+        ((O->displayAlignment & Qt::AlignHCenter) && t.Caixa > r.height()))
       return false;
     ++CelulasDesenhadas;
     P->save();
@@ -491,10 +525,15 @@ private:
     if (grupo == QPalette::Normal && !(O->state & State_Active))
       grupo = QPalette::Inactive;
     P->setPen(O->palette.color(grupo, (O->state & State_Selected) ? QPalette::HighlightedText : QPalette::Text));
-    // the line's place in 64ths of a pixel, as the text layout aligns it
+    // the line's place in 64ths of a pixel, as the text layout aligns it: the room left; centred,
+    // its whole width is centred in whole pixels and the line in that width
     const Qt::Alignment a = QStyle::visualAlignment(Qt::LeftToRight, O->displayAlignment);
-    const int sobra = r.width() * 64 - qRound(t.Avanco * 64);
-    const int x = (a & Qt::AlignRight) ? sobra : 0;
+    const int avanco = qRound(t.Avanco * 64);
+    int x = 0;
+    if (a & Qt::AlignRight)
+      x = r.width() * 64 - avanco;
+    else if (a & Qt::AlignHCenter)
+      x = (r.width() - qCeil(t.Largura)) / 2 * 64 + (qCeil(t.Largura) * 64 - avanco) / 2;
     const QRect caixa =
         QStyle::alignedRect(Qt::LayoutDirectionAuto, O->displayAlignment, QSize(r.width(), qRound(t.Caixa)), r);
     t.Layout.lineAt(0).draw(P, QPointF(r.x() + x / 64.0, caixa.top()));
@@ -502,10 +541,66 @@ private:
     return true;
   }
 
+  // A group box's frame over Fusion, painted once for its size and what shapes it into a
+  // picture kept for it and laid at its place, where the painter is in memory at whole pixels,
+  // unscaled, opaque and composing over: Fusion lays its frame from tiles that the picture keeps
+  // as they fall. False, drawing nothing, for any other.
+  bool DesenhaQuadro(const QStyleOption* O, QPainter* P, const QWidget* W) const
+  {
+    if (!O || O->rect.isEmpty() || qint64(O->rect.width()) * O->rect.height() > kPixelsGuardados / 4 ||
+        QThread::currentThread() != thread() || qstrcmp(baseStyle()->metaObject()->className(), "QFusionStyle") != 0 ||
+        !NaMemoria(P) || P->device()->devicePixelRatio() != 1 || P->opacity() != 1 ||
+        P->compositionMode() != QPainter::CompositionMode_SourceOver)
+      return false;
+    const QTransform& m = P->deviceTransform();
+    if (m.type() > QTransform::TxTranslate || m.dx() != qRound(m.dx()) || m.dy() != qRound(m.dy()))
+      return false;
+    int topo = 0;
+    if (const auto* g = qobject_cast<const QGroupBox*>(W))
+      topo = (!g->isCheckable() && g->title().isEmpty()) ? 1 : 2;
+    const TChaveQuadro chave{
+        O->rect.size(),       topo, O->fontMetrics.height(), int(O->state), qint64(O->palette.cacheKey()),
+        int(P->renderHints())};
+    auto i = FQuadros.constFind(chave);
+    if (i == FQuadros.cend()) {
+      // room for it among the kept frames: all are dropped when it would not fit
+      const qint64 pixels = qint64(O->rect.width()) * O->rect.height();
+      if (FPixels + pixels > kPixelsGuardados) {
+        FQuadros.clear();
+        FPixels = 0;
+      }
+      FPixels += pixels;
+      QImage quadro(O->rect.size(), QImage::Format_ARGB32_Premultiplied);
+      quadro.fill(Qt::transparent);
+      {
+        QPainter q(&quadro);
+        q.setRenderHints(P->renderHints());
+        std::unique_ptr<QStyleOption> opcao(CopiaOpcao(O));
+        opcao->rect = QRect(QPoint(0, 0), O->rect.size());
+        QProxyStyle::drawPrimitive(PE_FrameGroupBox, opcao.get(), &q, W);
+      }
+      i = FQuadros.insert(chave, QPixmap::fromImage(std::move(quadro)));
+      ++QuadrosFeitos;
+    }
+    ++QuadrosDesenhados;
+    P->drawPixmap(O->rect.topLeft(), *i);
+    return true;
+  }
+
+  // A copy of a frame's option, or of a plain one.
+  static QStyleOption* CopiaOpcao(const QStyleOption* O)
+  {
+    if (const auto* f = qstyleoption_cast<const QStyleOptionFrame*>(O))
+      return new QStyleOptionFrame(*f);
+    return new QStyleOption(*O);
+  }
+
   mutable QPointer<QStyle> FBase;
   mutable QString FTema;
   mutable QHash<int, QIcon> FIcones;
   mutable QHash<TChaveTexto, std::shared_ptr<TTextoFormado>> FTextos;
+  mutable QHash<TChaveQuadro, QPixmap> FQuadros;
+  mutable qint64 FPixels = 0;
 };
 
 }  // namespace
@@ -517,6 +612,10 @@ int TextosFormadosPeloEstilo() { return TextosFormados; }
 int TextosDesenhadosPeloEstilo() { return TextosDesenhados; }
 
 int CelulasDesenhadasPeloEstilo() { return CelulasDesenhadas; }
+
+int QuadrosDesenhadosPeloEstilo() { return QuadrosDesenhados; }
+
+int QuadrosFeitosPeloEstilo() { return QuadrosFeitos; }
 
 void InstalaEstiloPrograma()
 {

@@ -193,6 +193,9 @@ int TextosFormadosPeloEstilo();
 int TextosDesenhadosPeloEstilo();
 // Item view cells the program's styles drew with their text from a kept line (tests).
 int CelulasDesenhadasPeloEstilo();
+// Group box frames the program's styles drew from a kept picture, and pictures they made (tests).
+int QuadrosDesenhadosPeloEstilo();
+int QuadrosFeitosPeloEstilo();
 // The application's style made the program's, over the style it runs; nothing without widgets,
 // when it is the program's already, or when the style it runs cannot be made again by name.
 void InstalaEstiloPrograma();

@@ -23,6 +23,7 @@
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QGridLayout>
+#include <QtWidgets/QGroupBox>
 #include <QtWidgets/QMdiArea>
 #include <QtWidgets/QMdiSubWindow>
 #include <QtWidgets/QProxyStyle>
@@ -1042,10 +1043,11 @@ QImage CelulaPintada(const QStyle& Estilo, QWidget* View, const TCelula& C)
 }  // namespace
 
 // Over Fusion a cell of an item view whose plain text fits it is drawn with its text from the
-// kept line, as Fusion draws it: left or right, at the top, middle or bottom, selected or not,
-// in an active or inactive window, enabled or not, overflowing the row or the picture. A text
-// one pixel too wide (elided), centred, justified, wrapped, beside a check box, in focus, being
-// edited, right to left, decorated or broken is drawn by the base style.
+// kept line, as Fusion draws it: left, right or centred with an even or odd room left, at the
+// top, middle or bottom, selected or not, in an active or inactive window, enabled or not,
+// overflowing the row or the picture. A text one pixel too wide (elided), justified, wrapped,
+// beside a check box, in focus, being edited, right to left, decorated or broken is drawn by
+// the base style.
 TEST(ProgramStyle, ItemViewCellsThatFitAreDrawnFromKeptLinesAsTheBaseDrawsThem)
 {
   qxui::App();
@@ -1072,8 +1074,20 @@ TEST(ProgramStyle, ItemViewCellsThatFitAreDrawnFromKeptLinesAsTheBaseDrawsThem)
       {{"01.001", Qt::AlignRight | Qt::AlignVCenter, 13}, true},
       {{"1.234,56", Qt::AlignRight | Qt::AlignVCenter, 0}, true},
       {{"1.234,56", Qt::AlignTrailing | Qt::AlignBottom, 5}, true},
-      {{"M2", Qt::AlignHCenter | Qt::AlignVCenter, 8}, false},
-      {{"M2", Qt::AlignHCenter | Qt::AlignVCenter, 7}, false},
+      {{"M2", Qt::AlignHCenter | Qt::AlignVCenter, 8}, true},
+      {{"M2", Qt::AlignHCenter | Qt::AlignVCenter, 7}, true},
+      {{"M2", Qt::AlignHCenter | Qt::AlignVCenter, 0}, true},
+      {{"M2", Qt::AlignHCenter | Qt::AlignVCenter, -1}, false},
+      {{"Chapa 12", Qt::AlignCenter, 5, ativa | QStyle::State_Selected}, true},
+      {{"Gávea", Qt::AlignHCenter | Qt::AlignBottom, 3, ativa, grande, QStyleOptionViewItem::HasDisplay, Qt::ElideRight,
+        27},
+       true},
+      {{"Gávea", Qt::AlignHCenter | Qt::AlignBottom, 3, ativa, grande, QStyleOptionViewItem::HasDisplay, Qt::ElideRight,
+        14},
+       false},
+      {{"Granito Preto", Qt::AlignHCenter, 1}, true},
+      {{"Granito Preto", Qt::AlignHCenter | Qt::AlignVCenter, 2, QStyle::State_Enabled | QStyle::State_Selected}, true},
+      {{"Chapa  ", Qt::AlignHCenter | Qt::AlignTop, 3}, true},
       {{"Chapa  ", Qt::AlignLeft | Qt::AlignTop, 3}, true},
       {{"Chapa  ", Qt::AlignRight | Qt::AlignTop, 3}, true},
       {{"Granito Preto", Qt::AlignLeading | Qt::AlignTop, 4}, true},
@@ -1245,4 +1259,70 @@ TEST(Label, PlainLinesTakeTheSizesKeptForTheirTextAndMeasureAsAPlainLabel)
   const int medidos = RotulosMedidos();
   EXPECT_EQ(linha([] { return new TQXSLabel; }), planos);
   EXPECT_EQ(RotulosMedidos(), medidos);
+}
+
+namespace {
+
+// A group box drawn by Estilo over a shaded picture, at a place that is no whole pixel when
+// Escala is not 1.
+QImage CaixaPintada(QStyle* Estilo, QGroupBox& Caixa, qreal Escala = 1)
+{
+  Caixa.setStyle(Estilo);
+  QImage imagem(Caixa.width() * 2 + 20, Caixa.height() * 2 + 20, QImage::Format_ARGB32_Premultiplied);
+  QPainter p(&imagem);
+  QLinearGradient fundo(0, 0, imagem.width(), imagem.height());
+  fundo.setColorAt(0, QColor(200, 30, 90));
+  fundo.setColorAt(1, QColor(20, 220, 140));
+  p.fillRect(imagem.rect(), fundo);
+  p.translate(7, 5);
+  p.scale(Escala, Escala);
+  Caixa.render(&p, QPoint(), QRegion(), QWidget::DrawChildren);
+  p.end();
+  return imagem;
+}
+
+}  // namespace
+
+// Over Fusion a group box's frame is painted once for its size, title or check box, font,
+// state, palette and hints and laid again from that picture, pixel for pixel as Fusion draws it;
+// a scaled painter and another base style get the base style's frame.
+TEST(ProgramStyle, GroupBoxFramesAreLaidFromAKeptPictureAsTheBaseDrawsThem)
+{
+  qxui::App();
+  std::unique_ptr<QStyle> fusion(QStyleFactory::create(QStringLiteral("Fusion")));
+  std::unique_ptr<QStyle> programa(NovoEstiloPrograma(QStyleFactory::create(QStringLiteral("Fusion"))));
+  struct TCaso {
+    const char* Titulo;
+    bool Marcavel;
+    QSize Tamanho;
+    qreal Escala;
+    int Feitos;  // pictures made for two drawings; -1: drawn by the base
+  };
+  const TCaso casos[] = {
+      {"Identificação", false, QSize(300, 120), 1, 1},   {"Identificação", false, QSize(300, 120), 1, 0},
+      {"Identificação", false, QSize(181, 57), 1, 1},    {"", false, QSize(181, 57), 1, 1},
+      {"Transporte", true, QSize(181, 57), 1, 1},        {"Identificação", false, QSize(13, 40), 1, 1},
+      {"Identificação", false, QSize(181, 57), 1.5, -1},
+  };
+  for (const TCaso& c : casos) {
+    SCOPED_TRACE(std::string(c.Titulo) + " " + std::to_string(c.Tamanho.width()) + " " + std::to_string(c.Escala));
+    QGroupBox caixa(QString::fromUtf8(c.Titulo));
+    caixa.setCheckable(c.Marcavel);
+    caixa.resize(c.Tamanho);
+    const QImage esperada = CaixaPintada(fusion.get(), caixa, c.Escala);
+    const int feitos = QuadrosFeitosPeloEstilo();
+    const int desenhados = QuadrosDesenhadosPeloEstilo();
+    for (int vez = 0; vez < 2; ++vez)
+      EXPECT_EQ(CaixaPintada(programa.get(), caixa, c.Escala), esperada) << vez;
+    EXPECT_EQ(QuadrosFeitosPeloEstilo() - feitos, std::max(c.Feitos, 0));
+    EXPECT_EQ(QuadrosDesenhadosPeloEstilo() - desenhados, c.Feitos >= 0 ? 2 : 0);
+  }
+  // another base style draws its own frames
+  std::unique_ptr<QStyle> windows(QStyleFactory::create(QStringLiteral("Windows")));
+  std::unique_ptr<QStyle> sobreWindows(NovoEstiloPrograma(QStyleFactory::create(QStringLiteral("Windows"))));
+  QGroupBox caixa(QStringLiteral("Identificação"));
+  caixa.resize(181, 57);
+  const int desenhados = QuadrosDesenhadosPeloEstilo();
+  EXPECT_EQ(CaixaPintada(sobreWindows.get(), caixa), CaixaPintada(windows.get(), caixa));
+  EXPECT_EQ(QuadrosDesenhadosPeloEstilo(), desenhados);
 }
