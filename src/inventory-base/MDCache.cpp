@@ -114,10 +114,13 @@ TCacheList::TCacheList(TCacheItemClass ItemClass, const QString& Contexto) : FIt
 namespace {
 
 quint64 CacheGeracao = 0;
+quint64 CacheCargas = 0;
 
 }  // namespace
 
 quint64 GeracaoCaches() { return CacheGeracao; }
+
+quint64 CargasCaches() { return CacheCargas; }
 
 // the items go with the list
 TCacheList::~TCacheList() { ++CacheGeracao; }
@@ -147,6 +150,7 @@ TCacheItem* TCacheList::GetItemColigada(int CodColigada, const QString& Chave)
   std::unique_ptr<TCacheItem> item;
   try {
     item = TCacheItem::Cria(FItemClass, CodColigada, GetContexto(), Chave);
+    ++CacheCargas;
     item->Carrega();
     item->LiberaConsulta();
   } catch (const EAbort&) {
@@ -244,6 +248,7 @@ QList<TCacheItem*> TCacheList::CarregaJuntos(int CodColigada, const QList<TCache
     return {};  // each is loaded alone, and fails as itself
   }
   QSet<QString>& vencidos = FVencidos[CodColigada];
+  CacheCargas += carregados.size();
   for (TCacheItem* i : std::as_const(carregados)) {
     i->LiberaConsulta();
     i->SetVencido(false);
@@ -255,6 +260,7 @@ QList<TCacheItem*> TCacheList::CarregaJuntos(int CodColigada, const QList<TCache
 TCacheItem* TCacheList::Recarrega(int CodColigada, TCacheItem* Item)
 {
   FVencidos[CodColigada].remove(ChaveIndice(Item->Chave()));
+  ++CacheCargas;
   try {
     Item->Carrega();
     Item->LiberaConsulta();

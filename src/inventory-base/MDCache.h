@@ -159,6 +159,8 @@ void LimpaCaches();
 // Counts the emptyings of cache lists: an item pointer kept with the count it was found at
 // is still loaded while the count is unchanged.
 quint64 GeracaoCaches();
+// Counts the items the cache lists loaded from the database, each load again included.
+quint64 CargasCaches();
 
 // The text of the session's context (empty while there is none).
 QString ContextoGlobalAtual();

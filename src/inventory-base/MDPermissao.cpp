@@ -42,8 +42,9 @@ bool PermissaoEm(const QString& Letra, const char* Letras)
 
 // The types and parameters of the checks, kept from one check to the next while the context
 // and connection are the same and no cache list was emptied (a type's save, a save of the
-// parameters and a company change empty the program's lists). On the session's context and
-// default connection they are the program's own lists, which the operations checked read too.
+// parameters and a company change empty the program's lists). On the session's context and a
+// connection to the default connection's database they are the program's own lists, which the
+// operations checked read too.
 struct TTiposPermissao {
   TCacheTMV* Tipos = nullptr;
   TCacheParGerais* Parametros = nullptr;
@@ -56,6 +57,16 @@ struct TTiposPermissao {
 
 namespace {
 
+// The default connection, or another of its alias in the same session: the same database.
+bool BancoDoPadrao(const TDatabase* Banco)
+{
+  const TDatabase* padrao = MdBancoPadrao();
+  if (!Banco || !padrao)
+    return false;
+  return Banco == padrao || (!Banco->AliasName.isEmpty() && Banco->AliasName == padrao->AliasName &&
+                             Banco->Session() == padrao->Session());
+}
+
 std::shared_ptr<TTiposPermissao> TiposPermissao(const QString& Contexto, TDatabase* Banco)
 {
   static std::shared_ptr<TTiposPermissao> atual;
@@ -64,7 +75,7 @@ std::shared_ptr<TTiposPermissao> TiposPermissao(const QString& Contexto, TDataba
   // a check still holding the old ones keeps them to its end
   atual.reset();
   auto novo = std::make_shared<TTiposPermissao>();
-  if (Banco && Banco == MdBancoPadrao() && Contexto == ContextoGlobalAtual()) {
+  if (BancoDoPadrao(Banco) && Contexto == ContextoGlobalAtual()) {
     novo->Tipos = CacheTMV();
     novo->Parametros = CacheParGerais();
   } else {

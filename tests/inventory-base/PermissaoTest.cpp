@@ -6,6 +6,7 @@
 #include "PlenorbQX.h"
 #include "QXSBDE.h"
 #include "RastroSqlite.h"
+#include <QtCore/QScopeGuard>
 #include <functional>
 #include <optional>
 
@@ -545,6 +546,56 @@ TEST_P(PermissaoDb, ACheckTakesTheTypeAndTheParametersTheProgramHolds)
                     QRegularExpression(QStringLiteral("\\bFROM TTMV T\\b"), QRegularExpression::CaseInsensitiveOption)),
                 1);
     }
+  }
+}
+
+// A check on another connection to the default connection's database takes the type and the
+// parameters from the program's lists as a check on the default connection does: a form's
+// first opening loads them once. A connection to another database loads its own, with the
+// same answers.
+TEST_P(PermissaoDb, ACheckOnAConnectionToTheSameDatabaseTakesTheProgramsLists)
+{
+  AtualizaTipo(QStringLiteral("FATURA = 1"), QStringLiteral("2.2.01"));
+  InsereMovimento(10, QStringLiteral("2.2.01"), {{"IDLOTEPROCESSOREFAT", 4}});
+  TSession::Default()->AddAlias(QStringLiteral("QXOUTRA"), Main->EngineDriverName(),
+                                TSession::Default()->GetAliasParams(AliasName));
+  const std::unique_ptr<TDatabase> mesma = NewConnection(QStringLiteral("QXMESMA"));
+  auto outra = std::make_unique<TDatabase>(nullptr, TSession::Default());
+  outra->DatabaseName = QStringLiteral("QXOUTRA");
+  outra->AliasName = QStringLiteral("QXOUTRA");
+  outra->Open();
+  TDatabase* padrao = PlenorbQX()->Database;
+  ASSERT_EQ(padrao, DefaultConnection());
+  const auto volta = qScopeGuard([padrao] { PlenorbQX()->Database = padrao; });
+  const struct {
+    const char* Nome;
+    TDatabase* Banco;
+    quint64 Cargas;
+  } casos[] = {{"the default connection", padrao, 0},
+               {"another connection of its alias", mesma.get(), 0},
+               {"another database", outra.get(), 2}};
+  std::optional<std::pair<bool, bool>> respostas;
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.Nome);
+    LimpaCachesModulo();
+    // what the form's opening loads before its check
+    ASSERT_NE(CacheTMV()->GetTMV(QStringLiteral("2.2.01")), nullptr);
+    ASSERT_NE(ParametrosGeraisAtuais(), nullptr);
+    PlenorbQX()->Database = c.Banco;
+    const quint64 antes = CargasCaches();
+    bool alterar = true, financeiros = true, contabeis = true;
+    const QString erro = Erro([&] {
+      TPermissao::PermissoesAlteracao(QStringLiteral("2.2.01"), 10, false, 0, alterar, financeiros, contabeis);
+    });
+    const quint64 cargas = CargasCaches() - antes;
+    PlenorbQX()->Database = padrao;
+    EXPECT_EQ(erro, QString());
+    EXPECT_EQ(cargas, c.Cargas);
+    // refused by the type's billing switch, read on every connection; the rest as on the first
+    EXPECT_FALSE(alterar);
+    if (!respostas)
+      respostas = {financeiros, contabeis};
+    EXPECT_EQ(std::make_pair(financeiros, contabeis), *respostas);
   }
 }
 
