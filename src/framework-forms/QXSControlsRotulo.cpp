@@ -1,4 +1,5 @@
 #include "QXSControls.h"
+#include "EstilosVigiados.h"
 #include <QtCore/QHash>
 #include <QtCore/QList>
 #include <QtGui/QTextDocument>
@@ -51,25 +52,11 @@ QHash<TChaveRotulo, TTamanhos>& Rotulos()
 
 int Medidos = 0;
 
-// The style and those it passes to; a style ended drops the sizes, as another style may take
-// its place.
+// The style and those it passes to; a style ended drops the sizes.
 QList<const QStyle*> EstilosRotulo(const QStyle* Estilo)
 {
   static auto* vigiados = new QList<const QStyle*>;
-  QList<const QStyle*> cadeia;
-  for (const QStyle* s = Estilo; s;) {
-    cadeia << s;
-    if (!vigiados->contains(s)) {
-      vigiados->append(s);
-      QObject::connect(s, &QObject::destroyed, [s] {
-        vigiados->removeOne(s);
-        Rotulos().clear();
-      });
-    }
-    const auto* proxy = qobject_cast<const QProxyStyle*>(s);
-    s = proxy ? proxy->baseStyle() : nullptr;
-  }
-  return cadeia;
+  return CadeiaDeEstilos(Estilo, *vigiados, [] { Rotulos().clear(); });
 }
 
 // Plain text on one line, with nothing else that QLabel measures.

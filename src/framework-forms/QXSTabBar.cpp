@@ -1,4 +1,5 @@
 #include "QXSTabBar.h"
+#include "EstilosVigiados.h"
 #include <QtCore/QHash>
 #include <QtCore/QList>
 #include <QtGui/QFont>
@@ -42,25 +43,11 @@ QHash<TChaveTamanho, QSize>& Tamanhos()
   return *t;
 }
 
-// The style and those it passes to; a style ended drops the sizes, as another style may take
-// its place.
+// The style and those it passes to; a style ended drops the sizes.
 QList<const QStyle*> Estilos(const QStyle* Estilo)
 {
   static auto* vigiados = new QList<const QStyle*>;
-  QList<const QStyle*> cadeia;
-  for (const QStyle* s = Estilo; s;) {
-    cadeia << s;
-    if (!vigiados->contains(s)) {
-      vigiados->append(s);
-      QObject::connect(s, &QObject::destroyed, [s] {
-        vigiados->removeOne(s);
-        Tamanhos().clear();
-      });
-    }
-    const auto* proxy = qobject_cast<const QProxyStyle*>(s);
-    s = proxy ? proxy->baseStyle() : nullptr;
-  }
-  return cadeia;
+  return CadeiaDeEstilos(Estilo, *vigiados, [] { Tamanhos().clear(); });
 }
 
 }  // namespace
