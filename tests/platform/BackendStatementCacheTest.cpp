@@ -854,3 +854,51 @@ TEST_P(BackendStatements, ReadsRunAgainGoWhereTheyAreKept)
     EXPECT_EQ(preparations(), kept + 5);
   }
 }
+
+// A read prepared with its second run streams as any other, outside a transaction (on a read
+// connection) and inside one: half read while the connection runs another statement, it keeps
+// the rest; a run that fails on a row (PostgreSQL) raises its error and leaves the connection
+// reading, with the statement kept for the next run.
+TEST_P(BackendStatements, AReadPreparedWithItsRunStreamsAndFailsAsAnyOther)
+{
+  Db->Execute(QStringLiteral("CREATE TABLE R (K INTEGER NOT NULL PRIMARY KEY, D INTEGER)"), {});
+  for (int k = 1; k <= 9; ++k)
+    Db->Execute(QStringLiteral("INSERT INTO R (K, D) VALUES (?, ?)"), {{k, ftInteger}, {k % 3, ftInteger}});
+  for (const bool transacao : {false, true}) {
+    SCOPED_TRACE(transacao ? "na transação" : "fora de transação");
+    // D is 0 where K is a multiple of 3
+    const QString sql =
+        QStringLiteral("SELECT K, %1 / D FROM R WHERE K >= ? AND K <= ? ORDER BY K").arg(transacao ? 60 : 120);
+    const int v = transacao ? 60 : 120;
+    const auto le = [&](int De, int Ate) { return SelectAll(*Db, sql, {{De, ftInteger}, {Ate, ftInteger}}); };
+    if (transacao)
+      Db->StartTransaction();
+    EXPECT_EQ(le(1, 2), (QList<QVariantList>{{1, v}, {2, v / 2}}));
+    const int guardados = KeptStatements(*Db);
+    {
+      auto c = Db->OpenCursor(sql, {{4, ftInteger}, {5, ftInteger}});
+      QList<QVariantList> rows;
+      ASSERT_TRUE(c->Fetch(1, rows));
+      Db->Execute(QStringLiteral("UPDATE R SET D = D WHERE K = ?"), {{9, ftInteger}});
+      while (c->Fetch(10, rows)) {
+      }
+      EXPECT_EQ(rows, (QList<QVariantList>{{4, v}, {5, v / 2}}));
+    }
+    if (IsPostgreSQL())
+      EXPECT_THROW(le(6, 7), EDBEngineError);
+    else  // SQLite divides by zero into NULL
+      EXPECT_EQ(le(6, 7), (QList<QVariantList>{{6, QVariant()}, {7, v}}));
+    if (transacao) {
+      Db->Rollback();
+      Db->StartTransaction();
+    }
+    EXPECT_EQ(le(7, 8), (QList<QVariantList>{{7, v}, {8, v / 2}}));
+    if (transacao) {
+      Db->Commit();
+      if (IsPostgreSQL()) {
+        EXPECT_EQ(KeptStatements(*Db), guardados + 1);
+      }
+    }
+  }
+  Db->Execute(QStringLiteral("DROP TABLE R"), {});
+}

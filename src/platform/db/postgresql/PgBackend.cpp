@@ -412,6 +412,26 @@ public:
     FConn = nullptr;
   }
 
+  // The statement runs in a pipeline of its own (after its preparing), which the connection
+  // leaves once the statement's results are read.
+  void InPipeline() { FPipeline = true; }
+
+  // The statement's rows read whole, as one result; raises its error.
+  void TakeWhole()
+  {
+    PGresult* r = PQgetResult(FConn);
+    while (PGresult* rest = NextResult())
+      PQclear(rest);
+    const ExecStatusType status = r ? PQresultStatus(r) : PGRES_FATAL_ERROR;
+    if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK) {
+      EDBEngineError e = TPgErrors::Error(FConn, r, FCallerSql);
+      PQclear(r);
+      Unregister();
+      throw e;
+    }
+    Take(r);
+  }
+
   // A whole result read at once: its rows wait in the buffer, the connection is free.
   void Take(PGresult* r)
   {
@@ -500,7 +520,7 @@ private:
       FStreaming = false;
       return nullptr;
     }
-    PGresult* r = PQgetResult(FConn);
+    PGresult* r = NextResult();
     if (!r) {
       FStreaming = false;
       Unregister();
@@ -533,7 +553,7 @@ private:
     for (;;) {
       if (PQisBusy(FConn) && (!PQconsumeInput(FConn) || PQisBusy(FConn)))
         return false;
-      PGresult* r = PQgetResult(FConn);
+      PGresult* r = NextResult();
       if (!r) {
         FStreaming = false;
         Unregister();
@@ -547,10 +567,22 @@ private:
   void Finish()
   {
     if (FOwner && FConn)
-      while (PGresult* r = PQgetResult(FConn))
+      while (PGresult* r = NextResult())
         PQclear(r);
     FStreaming = false;
     Unregister();
+  }
+
+  // The next result of the statement; nullptr at its end, the end of its pipeline read too.
+  PGresult* NextResult()
+  {
+    PGresult* r = PQgetResult(FConn);
+    if (r || !FPipeline)
+      return r;
+    PQclear(PQgetResult(FConn));
+    PQexitPipelineMode(FConn);
+    FPipeline = false;
+    return nullptr;
   }
 
   // Only a streaming cursor needs its connection; a read connection goes back to the pool.
@@ -576,6 +608,7 @@ private:
   PGresult* FNext = nullptr;
   std::exception_ptr FError;
   bool FStreaming = false;
+  bool FPipeline = false;
   std::unique_ptr<QTemporaryFile> FSpill;
   QDataStream FSpillStream;
   qint64 FSpilled = 0;  // rows in the file not yet read back
@@ -1311,6 +1344,57 @@ std::unique_ptr<TSqlCursor> TPgBackend::Start(PGconn* Conn, bool Reader, const Q
   return cursor;
 }
 
+void TPgBackend::SendPreparing(PGconn* Conn, const QByteArray& Name, const QByteArray& Text, const TPgParams& Params,
+                               const QString& CallerSql)
+{
+  const auto lost = [&]() -> EDBEngineError {
+    return QxStatementError(DbiErr::NetworkInit, 0, QStringLiteral("08006"),
+                            QString::fromUtf8(PQerrorMessage(Conn)).trimmed(), CallerSql);
+  };
+  if (!PQenterPipelineMode(Conn))
+    throw lost();
+  const bool sent = PQsendPrepare(Conn, Name.constData(), Text.constData(), Params.Count(), Params.Types.data()) &&
+                    PQsendQueryPrepared(Conn, Name.constData(), Params.Count(), Params.Values.data(),
+                                        Params.Lengths.data(), Params.Formats.data(), 0) &&
+                    PQpipelineSync(Conn);
+  PGresult* prepared = sent ? PQgetResult(Conn) : nullptr;
+  if (prepared && PQresultStatus(prepared) == PGRES_COMMAND_OK) {
+    PQclear(prepared);
+    while (PGresult* rest = PQgetResult(Conn))  // the end of the preparing's results
+      PQclear(rest);
+    return;
+  }
+  // refused (the run is then aborted) or lost: what is left of the pipeline is read
+  std::optional<EDBEngineError> failure;
+  if (prepared)
+    failure = TPgErrors::Error(Conn, prepared, CallerSql);
+  PQclear(prepared);
+  for (bool synced = !sent; !synced;) {
+    PGresult* r = PQgetResult(Conn);
+    if (!r && PQstatus(Conn) != CONNECTION_OK)
+      break;
+    synced = r && PQresultStatus(r) == PGRES_PIPELINE_SYNC;
+    PQclear(r);
+  }
+  if (!failure)
+    failure = lost();
+  PQexitPipelineMode(Conn);
+  throw *failure;
+}
+
+std::unique_ptr<TPgCursor> TPgBackend::StartPipelined(PGconn* Conn, bool Reader, const QString& CallerSql,
+                                                      std::shared_ptr<TPgDescription> Description)
+{
+  auto cursor = std::make_unique<TPgCursor>(this, Conn, Reader, CallerSql);
+  cursor->DescribeAs(std::move(Description));
+  cursor->InPipeline();
+  if (PQsetSingleRowMode(Conn))
+    cursor->Start();
+  else
+    cursor->TakeWhole();
+  return cursor;
+}
+
 std::unique_ptr<TSqlCursor> TPgBackend::StartOnReader(PGconn* Reader, const QByteArray& Text, const TPreparedKey& key,
                                                       bool Keep, const TPgParams& params, const QString& CallerSql)
 {
@@ -1339,17 +1423,18 @@ std::unique_ptr<TSqlCursor> TPgBackend::StartOnReader(PGconn* Reader, const QByt
         PQclear(PQexec(Reader, ("DEALLOCATE " + oldest->Name).constData()));
         kept.Statements.erase(oldest);
       }
+      // prepared in the round trip of its first run
       const QByteArray fresh = "qx_stmt_" + QByteArray::number(++FNextStatement);
-      PGresult* r = PQprepare(Reader, fresh.constData(), Text.constData(), params.Count(), params.Types.data());
-      if (PQresultStatus(r) != PGRES_COMMAND_OK) {
-        EDBEngineError e = TPgErrors::Error(Reader, r, CallerSql);
-        PQclear(r);
+      try {
+        SendPreparing(Reader, fresh, Text, params, CallerSql);
+      } catch (...) {
         ReleaseReader(Reader);
-        throw e;
+        throw;
       }
-      PQclear(r);
       ++FReadPreparations;
-      it = kept.Statements.insert(key, TPrepared{fresh, 0, std::make_shared<TPgDescription>()});
+      auto columns = std::make_shared<TPgDescription>();
+      kept.Statements.insert(key, TPrepared{fresh, ++FUses, columns});
+      return StartPipelined(Reader, true, CallerSql, std::move(columns));
     }
     it->LastUse = ++FUses;
     name = it->Name;
@@ -1392,7 +1477,15 @@ std::unique_ptr<TSqlCursor> TPgBackend::StartPrepared(const QByteArray& Text, co
     ForgetPrepared();
     FPreparedSchema = schema;
   }
-  const bool known = FPrepared.contains(key);
+  if (!FPrepared.contains(key)) {
+    // prepared in the round trip of its first run
+    MakeRoomToPrepare();
+    const QByteArray fresh = "qx_stmt_" + QByteArray::number(++FNextStatement);
+    SendPreparing(FConn, fresh, Text, params, CallerSql);
+    auto columns = std::make_shared<TPgDescription>();
+    FPrepared.insert(key, TPrepared{fresh, ++FUses, columns});
+    return StartPipelined(FConn, false, CallerSql, std::move(columns));
+  }
   const QByteArray name = *Prepared(key, Text, params.Count(), params.Types.data(), CallerSql);
   if (!PQsendQueryPrepared(FConn, name.constData(), params.Count(), params.Values.data(), params.Lengths.data(),
                            params.Formats.data(), 0))
@@ -1405,7 +1498,7 @@ std::unique_ptr<TSqlCursor> TPgBackend::StartPrepared(const QByteArray& Text, co
   } catch (const EDBEngineError& e) {
     // prepared before a table changed: prepared again next time, and outside a transaction
     // this statement runs again unprepared now
-    if (!known || e.Errors().isEmpty() || !StalePlan(e.Errors().first().SqlState.toLatin1()))
+    if (e.Errors().isEmpty() || !StalePlan(e.Errors().first().SqlState.toLatin1()))
       throw;
     FPrepared.remove(key);
     if (FInTransaction)

@@ -193,11 +193,21 @@ private:
   std::unique_ptr<TSqlCursor> Start(PGconn* Conn, bool Reader, const QByteArray& Text, const TPgParams& Params,
                                     const QString& CallerSql);
   // A cursor of a read connection; a read with parameters run there before is kept prepared
-  // on that connection (the rest run unprepared, each planned afresh by the server).
+  // on that connection, prepared with its run (the rest run unprepared, each planned afresh by
+  // the server).
   std::unique_ptr<TSqlCursor> StartOnReader(PGconn* Reader, const QByteArray& Text, const TPreparedKey& Key, bool Keep,
                                             const TPgParams& Params, const QString& CallerSql);
   void ForgetReader(PGconn* Reader);
-  // A cursor of the main connection on the statement kept prepared.
+  // Prepares Text as Name and sends its run with Params, in one round trip (a pipeline of their
+  // own): the connection is left with the run's results to read. The server's refusal of the
+  // text is raised, and the pipeline ended.
+  void SendPreparing(PGconn* Conn, const QByteArray& Name, const QByteArray& Text, const TPgParams& Params,
+                     const QString& CallerSql);
+  // The cursor of the run SendPreparing sent, its rows described as Description.
+  std::unique_ptr<TPgCursor> StartPipelined(PGconn* Conn, bool Reader, const QString& CallerSql,
+                                            std::shared_ptr<TPgDescription> Description);
+  // A cursor of the main connection on the statement kept prepared (prepared with its run when
+  // it is not).
   std::unique_ptr<TSqlCursor> StartPrepared(const QByteArray& Text, const TPreparedKey& Key, const TPgParams& Params,
                                             const QString& CallerSql);
   // The key of a prepared statement: its text and the types of its parameters.
