@@ -705,7 +705,14 @@ void TPgBackend::Open(const QMap<QString, QString>& Params)
   key("application_name", QStringLiteral("Quarrodex"));
   PQsetNoticeProcessor(FConn, SilentNotice, nullptr);
   try {
-    Command(SessionSettings().constData());
+    QByteArray settings = SessionSettings();
+    // the statements of this connection (the transactions' writes and reads, by their keys) are
+    // planned once, for any values, instead of once per run for their first runs; the read
+    // connections, whose reads (lists, searches) may find their best plan in the values, keep
+    // the server's choice
+    if (PQserverVersion(FConn) >= 120000)
+      settings += "; SET plan_cache_mode = force_generic_plan";
+    Command(settings.constData());
     KeepSettings();
   } catch (...) {
     Close();
