@@ -1,6 +1,7 @@
 #include "QXSTabBar.h"
 #include "EstilosVigiados.h"
 #include <QtCore/QHash>
+#include <QtCore/QEvent>
 #include <QtCore/QList>
 #include <QtGui/QFont>
 #include <QtGui/QIcon>
@@ -54,8 +55,27 @@ QList<const QStyle*> Estilos(const QStyle* Estilo)
 
 TQXSTabBar::TQXSTabBar(QWidget* Parent) : QTabBar(Parent) {}
 
+void TQXSTabBar::SeguraMedidas(bool Segura)
+{
+  if (FSegura == Segura)
+    return;
+  FSegura = Segura;
+  if (Segura)
+    return;
+  // as a change of font does: the tabs are laid out again, measured
+  QEvent e(QEvent::FontChange);
+  changeEvent(&e);
+}
+
+QSize TQXSTabBar::minimumTabSizeHint(int Index) const
+{
+  return FSegura ? QSize(0, 0) : QTabBar::minimumTabSizeHint(Index);
+}
+
 QSize TQXSTabBar::tabSizeHint(int Index) const
 {
+  if (FSegura)
+    return QSize(0, 0);
   const QStyle* estilo = style();
   if (Index < 0 || Index >= count() || tabButton(Index, LeftSide) || tabButton(Index, RightSide) ||
       estilo->inherits("QStyleSheetStyle")) {

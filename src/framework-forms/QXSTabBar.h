@@ -12,12 +12,18 @@ public:
   explicit TQXSTabBar(QWidget* Parent = nullptr);
   // Sizes measured by the base bar so far.
   int TamanhosMedidos() const { return FMedidos; }
+  // While held the bar measures no tab: the bar lays itself out at each tab added, and a form
+  // adding its pages one by one needs only the layout after the last. The first layout after
+  // the hold measures every tab.
+  void SeguraMedidas(bool Segura);
 
 protected:
   QSize tabSizeHint(int Index) const override;
+  QSize minimumTabSizeHint(int Index) const override;
 
 private:
   mutable int FMedidos = 0;
+  bool FSegura = false;
 };
 
 // A page control whose tabs are a TQXSTabBar.

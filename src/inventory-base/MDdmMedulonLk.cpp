@@ -676,20 +676,27 @@ bool MedulonLkPainel(QWidget* W)
 bool MedulonLkContainer(QWidget* W) { return MedulonLkPainel(W) || qobject_cast<QScrollArea*>(W); }
 
 // A visible control inside, at any depth; containers count only through what they hold.
-bool MedulonLkTemVisivel(QWidget* W)
+// Vistos keeps the answers found under W: a pass over a form asks again of the panels inside
+// the ones it asked of before.
+bool MedulonLkTemVisivel(QWidget* W, QHash<QWidget*, bool>& Vistos)
 {
+  if (const auto v = Vistos.constFind(W); v != Vistos.cend())
+    return *v;
   QWidget* raiz = W;
   if (auto* rolagem = qobject_cast<QScrollArea*>(W))
     raiz = rolagem->widget();
-  if (!raiz)
-    return false;
-  for (QWidget* c : raiz->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
-    if (!MedulonLkVisivel(c))
-      continue;
-    if (!MedulonLkContainer(c) || MedulonLkTemVisivel(c))
-      return true;
-  }
-  return false;
+  bool tem = false;
+  if (raiz)
+    for (QWidget* c : raiz->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+      if (!MedulonLkVisivel(c))
+        continue;
+      if (!MedulonLkContainer(c) || MedulonLkTemVisivel(c, Vistos)) {
+        tem = true;
+        break;
+      }
+    }
+  Vistos.insert(W, tem);
+  return tem;
 }
 
 // A widget that belongs to a control (a grid's viewport, the parts of a lookup) is the
@@ -737,9 +744,12 @@ bool PropriedadeCampos(TDataSet* DataSet, const QString& Campos, int Propriedade
 
 void AjustaPaineisFormulario(QWidget* Form)
 {
-  // a panel only ever goes from shown to hidden here: one already as it should be is left alone
+  // a panel only ever goes from shown to hidden here: one already as it should be is left alone;
+  // a panel hidden holds nothing visible, so what was found inside the others still holds
+  QHash<QWidget*, bool> vistos;
   for (QWidget* w : Form->findChildren<QWidget*>())
-    if (MedulonLkPainel(w) && MedulonLkVisivel(w) && !MedulonLkDentroDeControle(w, Form) && !MedulonLkTemVisivel(w))
+    if (MedulonLkPainel(w) && MedulonLkVisivel(w) && !MedulonLkDentroDeControle(w, Form) &&
+        !MedulonLkTemVisivel(w, vistos))
       MedulonLkSetVisivel(w, false);
 }
 

@@ -47,6 +47,7 @@
 #include "QXSForm.h"
 #include "QXSGeneralForms.h"
 #include "QXSLookupSearch.h"
+#include "QXSTabBar.h"
 #include "QXSUserSetup.h"
 #include "UserAutz.h"
 #include "QXSViewTools.h"
@@ -367,6 +368,14 @@ QString MovTexto(TDataSet* D, const char* Campo)
 
 TfdMDMovimento::TfdMDMovimento(QWidget* Owner) : TfQXSEdit(Owner)
 {
+  // the tabs are measured once, after the last page is added
+  auto* barra = dynamic_cast<TQXSTabBar*>(PageCtrl->tabBar());
+  if (barra)
+    barra->SeguraMedidas(true);
+  const auto mede = qScopeGuard([barra] {
+    if (barra)
+      barra->SeguraMedidas(false);
+  });
   SetName(QStringLiteral("fdMDMovimento"));
   SetCaption(QStringLiteral("Movimento"));
   ChildCtrl->FormID = QStringLiteral("310502");

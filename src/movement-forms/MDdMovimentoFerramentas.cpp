@@ -17,6 +17,7 @@
 #include "db/TField.h"
 #include "ui/Dialogs.h"
 #include <QtCore/QDate>
+#include <QtCore/QPointer>
 #include <QtGui/QAction>
 #include <QtWidgets/QAbstractItemView>
 #include <QtWidgets/QBoxLayout>
@@ -64,6 +65,7 @@ void TfdMDMovimento::CriaFerramentasItens(QBoxLayout* Botoes)
   btnAtribuiPreco = FerBotao(pai, Botoes, "btnAtribuiPreco", QStringLiteral("Preço"),
                              QStringLiteral("Atribuir preço aos itens selecionados"));
   auto* pesos = FerBotao(pai, Botoes, "btnSomaPesos", QStringLiteral("Pesos"), QStringLiteral("Calcular Soma Pesos"));
+  FFerramentas.Pesos = pesos;
   connect(pesos, &QPushButton::clicked, this, Guarded([this] { Modulo()->CalculaPesos(); }));
   btnExpandeGrid = FerBotao(pai, Botoes, "btnExpandeGrid", QStringLiteral("Grid"), QStringLiteral("Expandir Grid"));
   connect(btnExpandePrdComposto, &QPushButton::clicked, this, Guarded([this] { ExpandeItens(false); }));
@@ -74,6 +76,7 @@ void TfdMDMovimento::CriaFerramentasItens(QBoxLayout* Botoes)
   connect(btnExpandeGrid, &QPushButton::clicked, this, Guarded([this] { AlternaGradeItens(); }));
   // balances and costs of the current item's product
   auto* saldos = FerBotao(pai, Botoes, "btnSaldosItem", QStringLiteral("Saldos"), QStringLiteral("Saldos e Custos"));
+  FFerramentas.Saldos = saldos;
   connect(saldos, &QPushButton::clicked, this, Guarded([this] {
             TDataSet* itens = Modulo()->TItmMov();
             const int idPrd = itens && itens->Active() && !itens->IsEmpty()
@@ -130,6 +133,16 @@ void TfdMDMovimento::CriaFerramentasItens(QBoxLayout* Botoes)
       a->setShortcutContext(Qt::WidgetShortcut);
       grdItens->addAction(a);
     }
+  // the entries the adjustments follow, taken here rather than looked for in the whole form
+  TFerramentasItens& f = FFerramentas;
+  for (const std::pair<const char*, QPointer<QAction>*> e :
+       {std::pair<const char*, QPointer<QAction>*>{"mnuDescontoItens", &f.Desconto},
+        {"mnuDataEntrega", &f.DataEntrega},
+        {"mnuUltimasCompras", &f.UltimasCompras},
+        {"mnuPedidosPendentes", &f.PedidosPendentes}})
+    for (QAction* a : ordem)
+      if (a && a->objectName() == QLatin1String(e.first))
+        *e.second = a;
   grdItens->setContextMenuPolicy(Qt::ActionsContextMenu);
   // the selected items are whole rows; Ctrl adds and removes rows
   grdItens->MultiSelect = true;
@@ -167,15 +180,10 @@ void TfdMDMovimento::AjustaFerramentasItens()
     b->setEnabled(editavel);
   TFerramentasItens& f = FFerramentas;
   if (!f.Achadas) {
+    // the buttons other units put over the grid; the form's own were taken when made
     f.Achadas = true;
-    f.Saldos = findChild<QPushButton*>(QStringLiteral("btnSaldosItem"));
-    f.Pesos = findChild<QPushButton*>(QStringLiteral("btnSomaPesos"));
     f.CodBar = findChild<QPushButton*>(QStringLiteral("btnInsItemCodBar"));
     f.OutroMov = findChild<QPushButton*>(QStringLiteral("btnInsItmMov"));
-    f.Desconto = findChild<QAction*>(QStringLiteral("mnuDescontoItens"));
-    f.DataEntrega = findChild<QAction*>(QStringLiteral("mnuDataEntrega"));
-    f.UltimasCompras = findChild<QAction*>(QStringLiteral("mnuUltimasCompras"));
-    f.PedidosPendentes = findChild<QAction*>(QStringLiteral("mnuPedidosPendentes"));
   }
   if (QPushButton* saldos = f.Saldos) {
     IPermission* direitos = QXSApplication()->Permission.get();

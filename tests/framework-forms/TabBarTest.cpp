@@ -68,8 +68,9 @@ void ConfereTamanhos(const TBarraMedida& B, const char* Onde)
 
 // Twelve tabs added to a page control not yet shown: the plain bar measures the tabs again at
 // every tab added, the system's bar each text once, and nothing again once shown; a second
-// page control with the same tabs measures none; the bars show the same tabs, laid out and
-// drawn the same, under the program's style and under Fusion.
+// page control with the same tabs measures none; a third, its measures held while the tabs go
+// in, is laid out as the others once released; the bars show the same tabs, laid out and drawn
+// the same, under the program's style and under Fusion.
 TEST(TabBar, TabsAddedMeasureEachTextOnceForAllBarsAndLookTheSame)
 {
   qxui::App();
@@ -81,7 +82,7 @@ TEST(TabBar, TabsAddedMeasureEachTextOnceForAllBarsAndLookTheSame)
     else
       QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     TPaginas<TBarraContada> plana;
-    TQXSPageControl sistema, segundo;
+    TQXSPageControl sistema, segundo, segura;
     Preenche(plana);
     Preenche(sistema);
     auto* barra = dynamic_cast<TQXSTabBar*>(sistema.tabBar());
@@ -90,6 +91,11 @@ TEST(TabBar, TabsAddedMeasureEachTextOnceForAllBarsAndLookTheSame)
     auto* barra2 = dynamic_cast<TQXSTabBar*>(segundo.tabBar());
     ASSERT_TRUE(barra2);
     EXPECT_EQ(barra2->TamanhosMedidos(), 0);
+    auto* barra3 = dynamic_cast<TQXSTabBar*>(segura.tabBar());
+    ASSERT_TRUE(barra3);
+    barra3->SeguraMedidas(true);
+    Preenche(segura);
+    barra3->SeguraMedidas(false);
     EXPECT_EQ(barra->objectName(), plana.tabBar()->objectName());
     EXPECT_EQ(barra->drawBase(), plana.tabBar()->drawBase());
     // each text, and the shortened one a tab's least size is measured by
@@ -97,8 +103,8 @@ TEST(TabBar, TabsAddedMeasureEachTextOnceForAllBarsAndLookTheSame)
     const int medidos = barra->TamanhosMedidos();
     EXPECT_GE(medidos, 12);
     EXPECT_LE(medidos, 2 * 12);
-    for (QTabWidget* p :
-         {static_cast<QTabWidget*>(&plana), static_cast<QTabWidget*>(&sistema), static_cast<QTabWidget*>(&segundo)}) {
+    for (QTabWidget* p : {static_cast<QTabWidget*>(&plana), static_cast<QTabWidget*>(&sistema),
+                          static_cast<QTabWidget*>(&segundo), static_cast<QTabWidget*>(&segura)}) {
       p->setTabVisible(4, false);
       p->setTabEnabled(6, false);
       p->setCurrentIndex(2);
@@ -108,7 +114,7 @@ TEST(TabBar, TabsAddedMeasureEachTextOnceForAllBarsAndLookTheSame)
     QCoreApplication::processEvents();
     EXPECT_EQ(barra->TamanhosMedidos(), medidos);
     EXPECT_EQ(barra2->TamanhosMedidos(), 0);
-    for (TQXSPageControl* p : {&sistema, &segundo}) {
+    for (TQXSPageControl* p : {&sistema, &segundo, &segura}) {
       ASSERT_EQ(p->count(), plana.count());
       for (int i = 0; i < p->count(); ++i) {
         EXPECT_EQ(p->tabBar()->tabText(i), plana.tabBar()->tabText(i));
