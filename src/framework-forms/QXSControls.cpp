@@ -396,12 +396,14 @@ struct TChaveTitulo {
   int DpiX;
   int DpiY;
   QPen Caneta;
+  const QMetaObject* Classe;  // of the widget painted
   bool operator==(const TChaveTitulo& O) const
   {
-    return Tamanho == O.Tamanho && Grupo == O.Grupo && Estado == O.Estado && EstadoJanela == O.EstadoJanela &&
-           Sinais == O.Sinais && Partes == O.Partes && PartesAtivas == O.PartesAtivas && Icone == O.Icone &&
-           Direcao == O.Direcao && AlturaFonte == O.AlturaFonte && Dicas == O.Dicas && DpiX == O.DpiX &&
-           DpiY == O.DpiY && Texto == O.Texto && Fonte == O.Fonte && Caneta == O.Caneta && Paleta == O.Paleta;
+    return Classe == O.Classe && Tamanho == O.Tamanho && Grupo == O.Grupo && Estado == O.Estado &&
+           EstadoJanela == O.EstadoJanela && Sinais == O.Sinais && Partes == O.Partes &&
+           PartesAtivas == O.PartesAtivas && Icone == O.Icone && Direcao == O.Direcao && AlturaFonte == O.AlturaFonte &&
+           Dicas == O.Dicas && DpiX == O.DpiX && DpiY == O.DpiY && Texto == O.Texto && Fonte == O.Fonte &&
+           Caneta == O.Caneta && Paleta == O.Paleta;
   }
 };
 
@@ -428,9 +430,10 @@ struct TChavePainel {
   int Direcao;
   int Dicas;
   QPen Caneta;
+  const QMetaObject* Classe;  // of the widget painted
   bool operator==(const TChavePainel& O) const
   {
-    return Tamanho == O.Tamanho && Grupo == O.Grupo && Estado == O.Estado && Linha == O.Linha &&
+    return Classe == O.Classe && Tamanho == O.Tamanho && Grupo == O.Grupo && Estado == O.Estado && Linha == O.Linha &&
            LinhaMeio == O.LinhaMeio && Recursos == O.Recursos && Forma == O.Forma && Direcao == O.Direcao &&
            Dicas == O.Dicas && Caneta == O.Caneta && Paleta == O.Paleta;
   }
@@ -761,7 +764,8 @@ private:
   }
 
   // A window's title bar over Fusion, painted once for its size, text, font, palette, state,
-  // buttons, icon and the painter's pen and hints into a kept picture and laid from it, where
+  // buttons, icon, the widget's class and the painter's pen and hints into a kept picture and
+  // laid from it, where
   // the painter lays whole pixels and the picture is only opaque or clear pixels; false,
   // drawing nothing, for any other.
   bool DesenhaTitulo(const QStyleOptionComplex* Opcao, QPainter* P, const QWidget* W) const
@@ -790,7 +794,8 @@ private:
                        int(P->renderHints()),
                        d->logicalDpiX(),
                        d->logicalDpiY(),
-                       P->pen()};
+                       P->pen(),
+                       W ? W->metaObject() : nullptr};
     auto i = FTitulos.constFind(chave);
     if (i == FTitulos.cend()) {
       const qint64 pixels = qint64(O->rect.width()) * O->rect.height();
@@ -823,8 +828,8 @@ private:
     return true;
   }
 
-  // A line edit's panel over Fusion: painted once for its size, palette, state, frame and the
-  // painter's hints into a kept picture, laid from it where the picture is opaque or clear, with
+  // A line edit's panel over Fusion: painted once for its size, palette, state, frame, the
+  // widget's class and the painter's pen and hints into a kept picture, laid from it where the picture is opaque or clear, with
   // its smoothed corners painted by Fusion over a panel of a few pixels placed at each corner,
   // which paints them as it paints the panel's own; where the painter lays whole pixels with no
   // brush. False, drawing nothing, for any other, or where the picture has other pixels than
@@ -835,17 +840,10 @@ private:
     if (!O || O->rect.isEmpty() || qint64(O->rect.width()) * O->rect.height() > kPixelsPaineis / 16 || !SobreFusion() ||
         !PintorDireto(P) || P->brush().style() != Qt::NoBrush)
       return false;
-    TChavePainel chave{O->rect.size(),
-                       O->palette,
-                       int(O->palette.currentColorGroup()),
-                       int(O->state),
-                       O->lineWidth,
-                       O->midLineWidth,
-                       int(O->features),
-                       int(O->frameShape),
-                       int(O->direction),
-                       int(P->renderHints()),
-                       P->pen()};
+    TChavePainel chave{O->rect.size(),        O->palette,         int(O->palette.currentColorGroup()),
+                       int(O->state),         O->lineWidth,       O->midLineWidth,
+                       int(O->features),      int(O->frameShape), int(O->direction),
+                       int(P->renderHints()), P->pen(),           W ? W->metaObject() : nullptr};
     auto i = FPaineis.constFind(chave);
     if (i == FPaineis.cend()) {
       const qint64 pixels = qint64(O->rect.width()) * O->rect.height();
