@@ -5,6 +5,7 @@
 #include <QtCore/QSignalBlocker>
 #include <QtCore/QThread>
 #include <algorithm>
+#include <array>
 #include <memory>
 #include "QXSBDE.h"
 #include "QXSMidas.h"
@@ -287,6 +288,11 @@ int TextosDesenhados = 0;
 int CelulasDesenhadas = 0;
 int QuadrosDesenhados = 0;
 int QuadrosFeitos = 0;
+int MoldurasPreenchidas = 0;
+int TitulosDesenhados = 0;
+int TitulosFeitos = 0;
+int PaineisDesenhados = 0;
+int PaineisFeitos = 0;
 
 // What a group box frame's picture is drawn from: its size, the box's title and check box (they
 // set the frame's top), the font's height, the state, the palette and the painter's hints.
@@ -311,6 +317,9 @@ size_t qHash(const TChaveQuadro& C, size_t Seed = 0)
 
 // the pixels the kept frames may hold together, about 16 MB
 constexpr qint64 kPixelsGuardados = qint64(1) << 22;
+// the pixels the kept title bars and line edit panels may hold, about 4 MB each
+constexpr qint64 kPixelsTitulos = qint64(1) << 20;
+constexpr qint64 kPixelsPaineis = qint64(1) << 20;
 
 // A single line of text as the painter lays it out for one font and resolution: shaped once,
 // drawn again at each request.
@@ -357,6 +366,124 @@ constexpr int kTextosGuardados = 2048;
 
 bool NaMemoria(const QPainter* P) { return P->isActive() && P->paintEngine()->type() == QPaintEngine::Raster; }
 
+// A painter in memory at whole pixels, unscaled, opaque and composing over: what it is given
+// lands on the same pixels, blended the same way, wherever it is placed.
+bool PintorDireto(const QPainter* P)
+{
+  if (!NaMemoria(P) || P->device()->devicePixelRatio() != 1 || P->opacity() != 1 ||
+      P->compositionMode() != QPainter::CompositionMode_SourceOver)
+    return false;
+  const QTransform& m = P->deviceTransform();
+  return m.type() <= QTransform::TxTranslate && m.dx() == qRound(m.dx()) && m.dy() == qRound(m.dy());
+}
+
+// What a window's title bar is painted from.
+struct TChaveTitulo {
+  QSize Tamanho;
+  QString Texto;
+  QFont Fonte;
+  QPalette Paleta;
+  int Grupo;
+  int Estado;
+  int EstadoJanela;
+  int Sinais;
+  int Partes;
+  int PartesAtivas;
+  QImage Icone;  // as the title bar lays it: each window may hold its own copy of the same icon
+  int Direcao;
+  int AlturaFonte;
+  int Dicas;
+  int DpiX;
+  int DpiY;
+  QPen Caneta;
+  const QMetaObject* Classe;  // of the widget painted
+  bool operator==(const TChaveTitulo& O) const
+  {
+    return Classe == O.Classe && Tamanho == O.Tamanho && Grupo == O.Grupo && Estado == O.Estado &&
+           EstadoJanela == O.EstadoJanela && Sinais == O.Sinais && Partes == O.Partes &&
+           PartesAtivas == O.PartesAtivas && Icone == O.Icone && Direcao == O.Direcao && AlturaFonte == O.AlturaFonte &&
+           Dicas == O.Dicas && DpiX == O.DpiX && DpiY == O.DpiY && Texto == O.Texto && Fonte == O.Fonte &&
+           Caneta == O.Caneta && Paleta == O.Paleta;
+  }
+};
+
+// equal palettes have equal colors: the palette is hashed by the few its title bar shows; the
+// icon is compared only
+size_t qHash(const TChaveTitulo& C, size_t Seed = 0)
+{
+  const QPalette::ColorGroup g = QPalette::ColorGroup(C.Grupo);
+  return qHashMulti(Seed, C.Tamanho.width(), C.Tamanho.height(), C.Texto, C.Fonte, C.Grupo, C.Estado, C.EstadoJanela,
+                    C.Sinais, C.Partes, C.PartesAtivas, C.Dicas, C.Paleta.color(g, QPalette::Highlight).rgba(),
+                    C.Paleta.color(g, QPalette::Window).rgba(), C.Caneta.color().rgba());
+}
+
+// What a line edit's panel is painted from.
+struct TChavePainel {
+  QSize Tamanho;
+  QPalette Paleta;
+  int Grupo;
+  int Estado;
+  int Linha;
+  int LinhaMeio;
+  int Recursos;
+  int Forma;
+  int Direcao;
+  int Dicas;
+  QPen Caneta;
+  const QMetaObject* Classe;  // of the widget painted
+  bool operator==(const TChavePainel& O) const
+  {
+    return Classe == O.Classe && Tamanho == O.Tamanho && Grupo == O.Grupo && Estado == O.Estado && Linha == O.Linha &&
+           LinhaMeio == O.LinhaMeio && Recursos == O.Recursos && Forma == O.Forma && Direcao == O.Direcao &&
+           Dicas == O.Dicas && Caneta == O.Caneta && Paleta == O.Paleta;
+  }
+};
+
+size_t qHash(const TChavePainel& C, size_t Seed = 0)
+{
+  const QPalette::ColorGroup g = QPalette::ColorGroup(C.Grupo);
+  return qHashMulti(Seed, C.Tamanho.width(), C.Tamanho.height(), C.Grupo, C.Estado, C.Linha, C.LinhaMeio, C.Recursos,
+                    C.Forma, C.Dicas, C.Paleta.color(g, QPalette::Base).rgba(),
+                    C.Paleta.color(g, QPalette::Window).rgba(), C.Paleta.color(g, QPalette::Highlight).rgba());
+}
+
+// A line edit's panel as kept: the picture, laid where it is opaque or clear, and the side of
+// its corners, which the base style paints over a panel of a few pixels.
+struct TPainel {
+  QPixmap Quadro;
+  int Canto = 0;  // 0: the panel goes to the base style
+};
+
+// the corners a panel's picture may leave to the base style, in pixels
+constexpr int kMaxCanto = 6;
+
+// Each pixel of Imagem opaque or clear outside the corner squares of side Canto.
+bool OpacaOuClara(const QImage& Imagem, int Canto)
+{
+  const int w = Imagem.width();
+  const int h = Imagem.height();
+  for (int y = 0; y < h; ++y) {
+    const auto* linha = reinterpret_cast<const QRgb*>(Imagem.constScanLine(y));
+    const bool faixa = y < Canto || y >= h - Canto;
+    for (int x = 0; x < w; ++x) {
+      if (faixa && (x < Canto || x >= w - Canto))
+        continue;
+      const int a = qAlpha(linha[x]);
+      if (a != 0 && a != 255)
+        return false;
+    }
+  }
+  return true;
+}
+
+// The square of side Canto at each corner of R: top left, top right, bottom left, bottom right.
+std::array<QRect, 4> Cantos(const QRect& R, int Canto)
+{
+  return {QRect(R.left(), R.top(), Canto, Canto), QRect(R.right() + 1 - Canto, R.top(), Canto, Canto),
+          QRect(R.left(), R.bottom() + 1 - Canto, Canto, Canto),
+          QRect(R.right() + 1 - Canto, R.bottom() + 1 - Canto, Canto, Canto)};
+}
+
 // A text of at most 256 characters with no line break, tab or mnemonic mark, in a font with no
 // underline, strike-out or overline.
 bool TextoSimples(const QFont& F, const QString& Texto)
@@ -390,8 +517,10 @@ bool LinhaSimples(const QPainter* P, int Flags, const QString& Texto)
 
 // The base style as it stands, except that the title-bar icons every new window asks for are
 // decoded once, and that over Fusion a plain line of text is shaped once per text, font and
-// resolution. An icon asked with an option, any other icon, and the icons of another base
-// style or icon theme come from the base style at each request; so does any other text.
+// resolution, and group box frames, window title bars and line edit panels are laid from
+// pictures kept for what they are drawn from, window frames filled line by line. An icon asked
+// with an option, any other icon, and the icons of another base style or icon theme come from
+// the base style at each request; so does any other text or drawing.
 class TEstiloPrograma : public QProxyStyle {
 public:
   explicit TEstiloPrograma(QStyle* Base) : QProxyStyle(Base)
@@ -418,8 +547,17 @@ public:
   }
   void drawPrimitive(PrimitiveElement Elemento, const QStyleOption* Opcao, QPainter* P, const QWidget* W) const override
   {
-    if (Elemento != PE_FrameGroupBox || !DesenhaQuadro(Opcao, P, W))
+    const bool feito = (Elemento == PE_FrameGroupBox && DesenhaQuadro(Opcao, P, W)) ||
+                       (Elemento == PE_FrameWindow && PreencheMoldura(Opcao, P)) ||
+                       (Elemento == PE_PanelLineEdit && DesenhaPainel(Opcao, P, W));
+    if (!feito)
       QProxyStyle::drawPrimitive(Elemento, Opcao, P, W);
+  }
+  void drawComplexControl(ComplexControl Controle, const QStyleOptionComplex* Opcao, QPainter* P,
+                          const QWidget* W) const override
+  {
+    if (Controle != CC_TitleBar || !DesenhaTitulo(Opcao, P, W))
+      QProxyStyle::drawComplexControl(Controle, Opcao, P, W);
   }
   void drawControl(ControlElement Elemento, const QStyleOption* Opcao, QPainter* P, const QWidget* W) const override
   {
@@ -587,6 +725,210 @@ private:
     return true;
   }
 
+  // Over Fusion, with what it is drawn from.
+  bool SobreFusion() const
+  {
+    return QThread::currentThread() == thread() && qstrcmp(baseStyle()->metaObject()->className(), "QFusionStyle") == 0;
+  }
+
+  // A window's frame over Fusion, two rings of plain colors, filled line by line as Fusion
+  // strokes them: its outline, then the light left side and the shaded bottom and right sides
+  // within it. Only where the painter lays whole pixels without smoothing and the colors are
+  // plain and opaque; false, drawing nothing, for any other.
+  bool PreencheMoldura(const QStyleOption* O, QPainter* P) const
+  {
+    if (!O || O->rect.width() < 4 || O->rect.height() < 4 || !SobreFusion() || !PintorDireto(P) ||
+        (P->renderHints() & QPainter::Antialiasing))
+      return false;
+    const QBrush& janela = O->palette.window();
+    const QBrush& luz = O->palette.light();
+    if (janela.style() != Qt::SolidPattern || luz.style() != Qt::SolidPattern)
+      return false;
+    const QColor contorno = janela.color().darker(140).darker(150);
+    const QColor claro = luz.color();
+    const QColor sombra = janela.color().darker(120);
+    if (contorno.alpha() != 255 || claro.alpha() != 255 || sombra.alpha() != 255)
+      return false;
+    const QRect& r = O->rect;
+    const int w = r.width();
+    const int h = r.height();
+    P->fillRect(QRect(r.left(), r.top(), w, 1), contorno);
+    P->fillRect(QRect(r.left(), r.bottom(), w, 1), contorno);
+    P->fillRect(QRect(r.left(), r.top() + 1, 1, h - 2), contorno);
+    P->fillRect(QRect(r.right(), r.top() + 1, 1, h - 2), contorno);
+    P->fillRect(QRect(r.left() + 1, r.top() + 1, 1, h - 2), claro);
+    P->fillRect(QRect(r.left() + 1, r.bottom() - 1, w - 3, 1), sombra);
+    P->fillRect(QRect(r.right() - 1, r.top() + 1, 1, h - 2), sombra);
+    ++MoldurasPreenchidas;
+    return true;
+  }
+
+  // A window's title bar over Fusion, painted once for its size, text, font, palette, state,
+  // buttons, icon, the widget's class and the painter's pen and hints into a kept picture and
+  // laid from it, where
+  // the painter lays whole pixels and the picture is only opaque or clear pixels; false,
+  // drawing nothing, for any other.
+  bool DesenhaTitulo(const QStyleOptionComplex* Opcao, QPainter* P, const QWidget* W) const
+  {
+    const auto* O = qstyleoption_cast<const QStyleOptionTitleBar*>(Opcao);
+    if (!O || O->rect.isEmpty() || qint64(O->rect.width()) * O->rect.height() > kPixelsTitulos / 8 || !SobreFusion() ||
+        !PintorDireto(P) || P->brush().style() != Qt::NoBrush || P->backgroundMode() != Qt::TransparentMode)
+      return false;
+    const QPaintDevice* d = P->device();
+    QImage icone;
+    if (!O->icon.isNull())
+      icone = O->icon.pixmap(proxy()->subControlRect(CC_TitleBar, O, SC_TitleBarSysMenu, W).size()).toImage();
+    TChaveTitulo chave{O->rect.size(),
+                       O->text,
+                       P->font(),
+                       O->palette,
+                       int(O->palette.currentColorGroup()),
+                       int(O->state),
+                       int(O->titleBarState),
+                       int(O->titleBarFlags),
+                       int(O->subControls),
+                       int(O->activeSubControls),
+                       std::move(icone),
+                       int(O->direction),
+                       O->fontMetrics.height(),
+                       int(P->renderHints()),
+                       d->logicalDpiX(),
+                       d->logicalDpiY(),
+                       P->pen(),
+                       W ? W->metaObject() : nullptr};
+    auto i = FTitulos.constFind(chave);
+    if (i == FTitulos.cend()) {
+      const qint64 pixels = qint64(O->rect.width()) * O->rect.height();
+      if (FPixelsTitulos + pixels > kPixelsTitulos) {
+        FTitulos.clear();
+        FPixelsTitulos = 0;
+      }
+      FPixelsTitulos += pixels;
+      QImage titulo(O->rect.size(), QImage::Format_ARGB32_Premultiplied);
+      titulo.fill(Qt::transparent);
+      {
+        QPainter q(&titulo);
+        q.setRenderHints(P->renderHints());
+        q.setFont(P->font());
+        q.setPen(P->pen());
+        q.setLayoutDirection(P->layoutDirection());
+        QStyleOptionTitleBar opcao(*O);
+        opcao.rect = QRect(QPoint(0, 0), O->rect.size());
+        QProxyStyle::drawComplexControl(CC_TitleBar, &opcao, &q, W);
+      }
+      ++TitulosFeitos;
+      // a partly clear pixel would blend otherwise than the base blends it: the base draws it
+      i = FTitulos.insert(std::move(chave),
+                          OpacaOuClara(titulo, 0) ? QPixmap::fromImage(std::move(titulo)) : QPixmap());
+    }
+    if (i->isNull())
+      return false;
+    ++TitulosDesenhados;
+    P->drawPixmap(O->rect.topLeft(), *i);
+    return true;
+  }
+
+  // A line edit's panel over Fusion: painted once for its size, palette, state, frame, the
+  // widget's class and the painter's pen and hints into a kept picture, laid from it where the picture is opaque or clear, with
+  // its smoothed corners painted by Fusion over a panel of a few pixels placed at each corner,
+  // which paints them as it paints the panel's own; where the painter lays whole pixels with no
+  // brush. False, drawing nothing, for any other, or where the picture has other pixels than
+  // those or its corners are not those of the small panel.
+  bool DesenhaPainel(const QStyleOption* Opcao, QPainter* P, const QWidget* W) const
+  {
+    const auto* O = qstyleoption_cast<const QStyleOptionFrame*>(Opcao);
+    if (!O || O->rect.isEmpty() || qint64(O->rect.width()) * O->rect.height() > kPixelsPaineis / 16 || !SobreFusion() ||
+        !PintorDireto(P) || P->brush().style() != Qt::NoBrush)
+      return false;
+    TChavePainel chave{O->rect.size(),        O->palette,         int(O->palette.currentColorGroup()),
+                       int(O->state),         O->lineWidth,       O->midLineWidth,
+                       int(O->features),      int(O->frameShape), int(O->direction),
+                       int(P->renderHints()), P->pen(),           W ? W->metaObject() : nullptr};
+    auto i = FPaineis.constFind(chave);
+    if (i == FPaineis.cend()) {
+      const qint64 pixels = qint64(O->rect.width()) * O->rect.height();
+      if (FPixelsPaineis + pixels > kPixelsPaineis) {
+        FPaineis.clear();
+        FPixelsPaineis = 0;
+      }
+      FPixelsPaineis += pixels;
+      i = FPaineis.insert(chave, NovoPainel(*O, P, W));
+      ++PaineisFeitos;
+    }
+    const TPainel& painel = *i;
+    if (painel.Canto < 0)
+      return false;
+    ++PaineisDesenhados;
+    const QRect& r = O->rect;
+    const int c = painel.Canto;
+    const int w = r.width();
+    const int h = r.height();
+    if (c == 0) {
+      P->drawPixmap(r.topLeft(), painel.Quadro);
+      return true;
+    }
+    P->drawPixmap(QRect(r.left() + c, r.top(), w - 2 * c, h), painel.Quadro, QRect(c, 0, w - 2 * c, h));
+    P->drawPixmap(QRect(r.left(), r.top() + c, c, h - 2 * c), painel.Quadro, QRect(0, c, c, h - 2 * c));
+    P->drawPixmap(QRect(r.right() + 1 - c, r.top() + c, c, h - 2 * c), painel.Quadro, QRect(w - c, c, c, h - 2 * c));
+    QStyleOptionFrame opcao(*O);
+    const std::array<QRect, 4> cantos = Cantos(r, c);
+    const std::array<QRect, 4> pequenos = Cantos(r, 2 * c + 2);
+    for (int k = 0; k < 4; ++k) {
+      P->save();
+      P->setClipRect(cantos[k], Qt::IntersectClip);
+      opcao.rect = pequenos[k];
+      QProxyStyle::drawPrimitive(PE_PanelLineEdit, &opcao, P, W);
+      P->restore();
+    }
+    return true;
+  }
+
+  // The picture of a panel and the side of its corners: the least square at each corner that
+  // holds every partly clear pixel; -1 when that is more than a few pixels, when the panel is
+  // too small for the panel its corners are painted over, or when that panel's corners differ.
+  TPainel NovoPainel(const QStyleOptionFrame& O, const QPainter* P, const QWidget* W) const
+  {
+    const QSize tamanho = O.rect.size();
+    auto pinta = [&](const QSize& Tamanho) {
+      QImage imagem(Tamanho, QImage::Format_ARGB32_Premultiplied);
+      imagem.fill(Qt::transparent);
+      QPainter q(&imagem);
+      q.setRenderHints(P->renderHints());
+      q.setPen(P->pen());
+      QStyleOptionFrame opcao(O);
+      opcao.rect = QRect(QPoint(0, 0), Tamanho);
+      QProxyStyle::drawPrimitive(PE_PanelLineEdit, &opcao, &q, W);
+      q.end();
+      return imagem;
+    };
+    QImage painel = pinta(tamanho);
+    const int w = tamanho.width();
+    const int h = tamanho.height();
+    int canto = 0;
+    for (int y = 0; y < h; ++y) {
+      const auto* linha = reinterpret_cast<const QRgb*>(painel.constScanLine(y));
+      for (int x = 0; x < w; ++x)
+        if (const int a = qAlpha(linha[x]); a != 0 && a != 255)
+          canto = std::max(canto, std::max(std::min(x + 1, w - x), std::min(y + 1, h - y)));
+    }
+    TPainel feito;
+    feito.Canto = -1;
+    if (canto > kMaxCanto || (canto > 0 && (w < 2 * canto + 2 || h < 2 * canto + 2)))
+      return feito;
+    if (canto > 0) {
+      const int lado = 2 * canto + 2;
+      const QImage pequeno = pinta(QSize(lado, lado));
+      const std::array<QRect, 4> grandes = Cantos(QRect(QPoint(0, 0), tamanho), canto);
+      const std::array<QRect, 4> menores = Cantos(QRect(0, 0, lado, lado), canto);
+      for (int k = 0; k < 4; ++k)
+        if (painel.copy(grandes[k]) != pequeno.copy(menores[k]))
+          return feito;
+    }
+    feito.Quadro = QPixmap::fromImage(std::move(painel));
+    feito.Canto = canto;
+    return feito;
+  }
+
   // A copy of a frame's option, or of a plain one.
   static QStyleOption* CopiaOpcao(const QStyleOption* O)
   {
@@ -601,6 +943,10 @@ private:
   mutable QHash<TChaveTexto, std::shared_ptr<TTextoFormado>> FTextos;
   mutable QHash<TChaveQuadro, QPixmap> FQuadros;
   mutable qint64 FPixels = 0;
+  mutable QHash<TChaveTitulo, QPixmap> FTitulos;
+  mutable qint64 FPixelsTitulos = 0;
+  mutable QHash<TChavePainel, TPainel> FPaineis;
+  mutable qint64 FPixelsPaineis = 0;
 };
 
 }  // namespace
@@ -616,6 +962,16 @@ int CelulasDesenhadasPeloEstilo() { return CelulasDesenhadas; }
 int QuadrosDesenhadosPeloEstilo() { return QuadrosDesenhados; }
 
 int QuadrosFeitosPeloEstilo() { return QuadrosFeitos; }
+
+int MoldurasPreenchidasPeloEstilo() { return MoldurasPreenchidas; }
+
+int TitulosDesenhadosPeloEstilo() { return TitulosDesenhados; }
+
+int TitulosFeitosPeloEstilo() { return TitulosFeitos; }
+
+int PaineisDesenhadosPeloEstilo() { return PaineisDesenhados; }
+
+int PaineisFeitosPeloEstilo() { return PaineisFeitos; }
 
 void InstalaEstiloPrograma()
 {

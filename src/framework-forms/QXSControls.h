@@ -185,7 +185,8 @@ QString InputMaskOf(const QString& EditMask);
 QIcon IconeEstilo(QStyle* Estilo, QStyle::StandardPixmap Icone);
 // The program's style over Base (which it takes): Base's looks, with the title-bar icons each
 // new window asks for decoded once, and over Fusion each plain line of text shaped once for
-// its font and resolution, item view cells' texts among them.
+// its font and resolution, item view cells' texts among them, and group box frames, title bars
+// and line edit panels laid from kept pictures, pixel for pixel as Fusion paints them.
 QStyle* NovoEstiloPrograma(QStyle* Base);
 // Lines of text the program's styles have shaped and kept, and lines they drew from what they
 // kept (tests).
@@ -196,6 +197,13 @@ int CelulasDesenhadasPeloEstilo();
 // Group box frames the program's styles drew from a kept picture, and pictures they made (tests).
 int QuadrosDesenhadosPeloEstilo();
 int QuadrosFeitosPeloEstilo();
+// Window frames the program's styles filled, title bars and line edit panels they drew from a
+// kept picture, and pictures they made (tests).
+int MoldurasPreenchidasPeloEstilo();
+int TitulosDesenhadosPeloEstilo();
+int TitulosFeitosPeloEstilo();
+int PaineisDesenhadosPeloEstilo();
+int PaineisFeitosPeloEstilo();
 // The application's style made the program's, over the style it runs; nothing without widgets,
 // when it is the program's already, or when the style it runs cannot be made again by name.
 void InstalaEstiloPrograma();

@@ -1326,3 +1326,177 @@ TEST(ProgramStyle, GroupBoxFramesAreLaidFromAKeptPictureAsTheBaseDrawsThem)
   EXPECT_EQ(CaixaPintada(sobreWindows.get(), caixa), CaixaPintada(windows.get(), caixa));
   EXPECT_EQ(QuadrosDesenhadosPeloEstilo(), desenhados);
 }
+
+namespace {
+
+// What Pinta draws over a shaded picture of Tamanho in Formato, moved off the origin and scaled
+// by Escala.
+template <class F> QImage SobreFundo(QSize Tamanho, QImage::Format Formato, qreal Escala, F Pinta)
+{
+  QImage imagem(Tamanho * 2 + QSize(20, 20), Formato);
+  QPainter p(&imagem);
+  QLinearGradient fundo(0, 0, imagem.width(), imagem.height());
+  fundo.setColorAt(0, QColor(200, 30, 90));
+  fundo.setColorAt(1, QColor(20, 220, 140));
+  p.fillRect(imagem.rect(), fundo);
+  p.translate(7, 5);
+  p.scale(Escala, Escala);
+  Pinta(p);
+  p.end();
+  return imagem;
+}
+
+}  // namespace
+
+// A sub-window's frame and title bar over Fusion look as Fusion paints them, on a picture with
+// or without alpha; a second window of the same title and size takes the kept title bar though
+// its palette is its own; a scaled painter and another base style get the base style's.
+TEST(ProgramStyle, WindowFramesAndTitleBarsLookAsTheBasePaintsThem)
+{
+  qxui::App();
+  std::unique_ptr<QStyle> fusion(QStyleFactory::create(QStringLiteral("Fusion")));
+  std::unique_ptr<QStyle> programa(NovoEstiloPrograma(QStyleFactory::create(QStringLiteral("Fusion"))));
+  QMdiArea area;
+  area.resize(900, 700);
+  auto janela = [&](const QString& Titulo, QSize Tamanho) {
+    QMdiSubWindow* s = area.addSubWindow(new QWidget);
+    s->setWindowTitle(Titulo);
+    s->resize(Tamanho);
+    s->show();
+    return s;
+  };
+  const QString longo = QStringLiteral("Compra de Chapas - Movimento 000097 - Fornecedor de Mármores e Granitos Ltda.");
+  QMdiSubWindow* primeira = janela(QStringLiteral("Compra de Chapas - Ação"), QSize(420, 260));
+  QMdiSubWindow* segunda = janela(QStringLiteral("Compra de Chapas - Ação"), QSize(420, 260));
+  QMdiSubWindow* estreita = janela(longo, QSize(160, 90));
+  area.show();
+  QCoreApplication::processEvents();
+  struct TCaso {
+    QMdiSubWindow* Janela;
+    bool Ativa;
+    qreal Escala;
+    int Feitos;  // title bars painted for two drawings in each format; -1: by the base
+  };
+  const TCaso casos[] = {
+      {primeira, true, 1, 1}, {segunda, true, 1, 0},   {primeira, false, 1, 1},
+      {estreita, true, 1, 1}, {estreita, false, 1, 1}, {segunda, true, 1.5, -1},
+  };
+  for (const TCaso& c : casos) {
+    SCOPED_TRACE(c.Janela->windowTitle().toStdString() + (c.Ativa ? " ativa " : " inativa ") +
+                 std::to_string(c.Escala));
+    area.setActiveSubWindow(c.Ativa ? c.Janela : nullptr);
+    QCoreApplication::processEvents();
+    const int feitos = TitulosFeitosPeloEstilo();
+    const int desenhados = TitulosDesenhadosPeloEstilo();
+    const int molduras = MoldurasPreenchidasPeloEstilo();
+    for (QImage::Format formato : {QImage::Format_ARGB32_Premultiplied, QImage::Format_RGB32}) {
+      auto pinta = [&](QStyle* Estilo) {
+        c.Janela->setStyle(Estilo);
+        return SobreFundo(c.Janela->size(), formato, c.Escala,
+                          [&](QPainter& P) { c.Janela->render(&P, QPoint(), QRegion(), QWidget::DrawChildren); });
+      };
+      const QImage esperada = pinta(fusion.get());
+      for (int vez = 0; vez < 2; ++vez)
+        EXPECT_EQ(pinta(programa.get()), esperada) << formato << " " << vez;
+    }
+    // the area paints its windows in the base style between cases
+    c.Janela->setStyle(fusion.get());
+    EXPECT_EQ(TitulosFeitosPeloEstilo() - feitos, std::max(c.Feitos, 0));
+    EXPECT_EQ(TitulosDesenhadosPeloEstilo() - desenhados, c.Feitos >= 0 ? 4 : 0);
+    EXPECT_EQ(MoldurasPreenchidasPeloEstilo() - molduras, c.Feitos >= 0 ? 4 : 0);
+  }
+  // another base style paints its own
+  std::unique_ptr<QStyle> windows(QStyleFactory::create(QStringLiteral("Windows")));
+  std::unique_ptr<QStyle> sobreWindows(NovoEstiloPrograma(QStyleFactory::create(QStringLiteral("Windows"))));
+  auto pinta = [&](QStyle* Estilo) {
+    primeira->setStyle(Estilo);
+    return SobreFundo(primeira->size(), QImage::Format_RGB32, 1,
+                      [&](QPainter& P) { primeira->render(&P, QPoint(), QRegion(), QWidget::DrawChildren); });
+  };
+  const int desenhados = TitulosDesenhadosPeloEstilo();
+  const int molduras = MoldurasPreenchidasPeloEstilo();
+  EXPECT_EQ(pinta(sobreWindows.get()), pinta(windows.get()));
+  EXPECT_EQ(TitulosDesenhadosPeloEstilo(), desenhados);
+  EXPECT_EQ(MoldurasPreenchidasPeloEstilo(), molduras);
+}
+
+// A line edit's panel over Fusion looks as Fusion paints it, for each size, state and palette,
+// on a picture with or without alpha, painted once and laid again; a panel too small for its
+// corners, a brush that is not plain, a scaled painter and another base style get the base
+// style's.
+TEST(ProgramStyle, LineEditPanelsLookAsTheBasePaintsThem)
+{
+  qxui::App();
+  std::unique_ptr<QStyle> fusion(QStyleFactory::create(QStringLiteral("Fusion")));
+  std::unique_ptr<QStyle> programa(NovoEstiloPrograma(QStyleFactory::create(QStringLiteral("Fusion"))));
+  QLineEdit edicao;
+  QPalette translucida = edicao.palette();
+  translucida.setBrush(QPalette::Base, QColor(255, 255, 255, 120));
+  QPalette colorida = edicao.palette();
+  colorida.setColor(QPalette::Base, QColor(250, 240, 200));
+  colorida.setColor(QPalette::Window, QColor(90, 60, 140));
+  struct TCaso {
+    QSize Tamanho;
+    QStyle::State Estado;
+    const QPalette* Paleta;
+    int Linha;
+    qreal Escala;
+    int Feitos;  // panels painted for two drawings in each format; -1: by the base
+    bool Desenhados;
+  };
+  const QStyle::State normal = QStyle::State_Enabled;
+  const QStyle::State foco = QStyle::State_Enabled | QStyle::State_HasFocus;
+  const TCaso casos[] = {
+      {QSize(150, 22), normal, nullptr, 1, 1, 1, true},
+      {QSize(150, 22), normal, nullptr, 1, 1, 0, true},
+      {QSize(150, 22), foco, nullptr, 1, 1, 1, true},
+      {QSize(151, 23), QStyle::State_None, nullptr, 1, 1, 1, true},
+      {QSize(40, 60), normal, &colorida, 1, 1, 1, true},
+      {QSize(150, 22), normal, nullptr, 0, 1, 1, true},
+      {QSize(150, 22), normal, &translucida, 1, 1, 1, false},
+      {QSize(7, 7), normal, nullptr, 1, 1, 1, false},
+      {QSize(150, 22), normal, nullptr, 1, 1.5, 0, false},
+  };
+  for (const TCaso& c : casos) {
+    SCOPED_TRACE(std::to_string(c.Tamanho.width()) + "x" + std::to_string(c.Tamanho.height()) + " estado " +
+                 std::to_string(int(c.Estado)) + " linha " + std::to_string(c.Linha) + " escala " +
+                 std::to_string(c.Escala));
+    QStyleOptionFrame opcao;
+    opcao.initFrom(&edicao);
+    opcao.rect = QRect(QPoint(0, 0), c.Tamanho);
+    opcao.state = c.Estado;
+    opcao.lineWidth = c.Linha;
+    if (c.Paleta)
+      opcao.palette = *c.Paleta;
+    const int feitos = PaineisFeitosPeloEstilo();
+    const int desenhados = PaineisDesenhadosPeloEstilo();
+    for (QImage::Format formato : {QImage::Format_ARGB32_Premultiplied, QImage::Format_RGB32}) {
+      auto pinta = [&](QStyle* Estilo) {
+        return SobreFundo(c.Tamanho, formato, c.Escala,
+                          [&](QPainter& P) { Estilo->drawPrimitive(QStyle::PE_PanelLineEdit, &opcao, &P, &edicao); });
+      };
+      const QImage esperada = pinta(fusion.get());
+      for (int vez = 0; vez < 2; ++vez)
+        EXPECT_EQ(pinta(programa.get()), esperada) << formato << " " << vez;
+    }
+    EXPECT_EQ(PaineisFeitosPeloEstilo() - feitos, c.Feitos);
+    EXPECT_EQ(PaineisDesenhadosPeloEstilo() - desenhados, c.Desenhados ? 4 : 0);
+  }
+  // a line edit with its text, as a whole
+  edicao.setText(QStringLiteral("Chapa polida 2 cm"));
+  edicao.resize(160, 24);
+  auto pinta = [&](QStyle* Estilo) {
+    edicao.setStyle(Estilo);
+    return SobreFundo(edicao.size(), QImage::Format_RGB32, 1,
+                      [&](QPainter& P) { edicao.render(&P, QPoint(), QRegion(), QWidget::DrawChildren); });
+  };
+  const QImage esperada = pinta(fusion.get());
+  const int desenhados = PaineisDesenhadosPeloEstilo();
+  EXPECT_EQ(pinta(programa.get()), esperada);
+  EXPECT_EQ(PaineisDesenhadosPeloEstilo() - desenhados, 1);
+  // another base style paints its own
+  std::unique_ptr<QStyle> windows(QStyleFactory::create(QStringLiteral("Windows")));
+  std::unique_ptr<QStyle> sobreWindows(NovoEstiloPrograma(QStyleFactory::create(QStringLiteral("Windows"))));
+  EXPECT_EQ(pinta(sobreWindows.get()), pinta(windows.get()));
+  EXPECT_EQ(PaineisDesenhadosPeloEstilo() - desenhados, 1);
+}
