@@ -196,6 +196,8 @@ int CelulasDesenhadasPeloEstilo();
 // Group box frames the program's styles drew from a kept picture, and pictures they made (tests).
 int QuadrosDesenhadosPeloEstilo();
 int QuadrosFeitosPeloEstilo();
+// Files of standard icons the program's styles read as a size first needed them (tests).
+int ArquivosDeIconesLidos();
 // The application's style made the program's, over the style it runs; nothing without widgets,
 // when it is the program's already, or when the style it runs cannot be made again by name.
 void InstalaEstiloPrograma();
