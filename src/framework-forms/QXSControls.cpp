@@ -528,9 +528,11 @@ bool LinhaSimples(const QPainter* P, int Flags, const QString& Texto)
 }
 
 // The base style as it stands, except that the title-bar icons every new window asks for are
-// decoded once, and that over Fusion a plain line of text is shaped once per text, font and
-// resolution. An icon asked with an option, any other icon, and the icons of another base
-// style or icon theme come from the base style at each request; so does any other text.
+// decoded once, that over Fusion a plain line of text is shaped once per text, font and
+// resolution, and that over Fusion without an icon theme the arrow-down and detailed-view icons
+// read each of their files when a size first needs it. An icon asked with an option, any other
+// icon, and the icons of another base style or icon theme come from the base style at each
+// request; so does any other text.
 class TEstiloPrograma : public QProxyStyle {
 public:
   explicit TEstiloPrograma(QStyle* Base) : QProxyStyle(Base)

@@ -185,7 +185,8 @@ QString InputMaskOf(const QString& EditMask);
 QIcon IconeEstilo(QStyle* Estilo, QStyle::StandardPixmap Icone);
 // The program's style over Base (which it takes): Base's looks, with the title-bar icons each
 // new window asks for decoded once, and over Fusion each plain line of text shaped once for
-// its font and resolution, item view cells' texts among them.
+// its font and resolution, item view cells' texts among them, and the files of its arrow-down
+// and detailed-view icons read as their sizes are first needed.
 QStyle* NovoEstiloPrograma(QStyle* Base);
 // Lines of text the program's styles have shaped and kept, and lines they drew from what they
 // kept (tests).
