@@ -18,7 +18,10 @@
 #include "db/TTable.h"
 #include "ui/Dialogs.h"
 #include "ui/Forms.h"
+#include <QtCore/QDataStream>
+#include <QtCore/QFile>
 #include <QtGui/QFontMetrics>
+#include <QtGui/QIconEngine>
 #include <QtGui/QPaintEngine>
 #include <QtGui/QPainter>
 #include <QtGui/QPixmap>
@@ -283,6 +286,142 @@ bool IconeDeTitulo(QStyle::StandardPixmap Icone)
   }
 }
 
+int ArquivosLidos = 0;
+
+// The pictures of a base style's standard icon made of its own files of 16, 32 and 128 pixels
+// (Fusion over no icon theme), each file read when a size first needs it instead of the three
+// when the icon is made. A size takes the file the base's icon takes, the smallest not smaller
+// than it or else the largest, and gets the picture that icon gives of it.
+class TIconeSobDemanda : public QIconEngine {
+public:
+  static constexpr int kLados[] = {16, 32, 128};
+
+  explicit TIconeSobDemanda(const QString& Raiz) : FRaiz(Raiz) {}
+
+  // The icon of the base style's files named Raiz, or a null one when a file is missing.
+  static QIcon Icone(const QString& Raiz)
+  {
+    for (const int l : kLados)
+      if (!QFile::exists(Arquivo(Raiz, l)))
+        return QIcon();
+    return QIcon(new TIconeSobDemanda(Raiz));
+  }
+
+  QIconEngine* clone() const override { return new TIconeSobDemanda(*this); }
+  QString key() const override { return QStringLiteral("QPixmapIconEngine"); }
+  bool isNull() override { return FMudado && FLidos.isNull(); }
+  QList<QSize> availableSizes(QIcon::Mode Modo, QIcon::State Estado) override
+  {
+    if (FMudado)
+      return FLidos.availableSizes(Modo, Estado);
+    if (Modo != QIcon::Normal || Estado != QIcon::Off)
+      return {};
+    QList<QSize> tamanhos;
+    for (const int l : kLados)
+      tamanhos << QSize(l, l);
+    return tamanhos;
+  }
+  QSize actualSize(const QSize& Tamanho, QIcon::Mode Modo, QIcon::State Estado) override
+  {
+    if (FMudado)
+      return FLidos.actualSize(Tamanho, Modo, Estado);
+    QSize real(Lado(Tamanho), Lado(Tamanho));
+    if (real.width() > Tamanho.width() || real.height() > Tamanho.height())
+      real.scale(Tamanho, Qt::KeepAspectRatio);
+    return real;
+  }
+  QPixmap pixmap(const QSize& Tamanho, QIcon::Mode Modo, QIcon::State Estado) override
+  {
+    if (!FMudado)
+      Le(Lado(Tamanho));
+    return FLidos.pixmap(Tamanho, 1.0, Modo, Estado);
+  }
+  // the files are of one scale: the picture does not depend on it
+  QPixmap scaledPixmap(const QSize& Tamanho, QIcon::Mode Modo, QIcon::State Estado, qreal) override
+  {
+    return pixmap(Tamanho, Modo, Estado);
+  }
+  void paint(QPainter* P, const QRect& R, QIcon::Mode Modo, QIcon::State Estado) override
+  {
+    const QPaintDevice* d = P->device();
+    const qreal escala = d ? d->devicePixelRatio() : qApp->devicePixelRatio();
+    P->drawPixmap(R, scaledPixmap(R.size() * escala, Modo, Estado, escala));
+  }
+  // another picture: the icon is the base's with it
+  void addPixmap(const QPixmap& Figura, QIcon::Mode Modo, QIcon::State Estado) override
+  {
+    LeTodos();
+    FMudado = true;
+    FLidos.addPixmap(Figura, Modo, Estado);
+  }
+  void addFile(const QString& Nome, const QSize& Tamanho, QIcon::Mode Modo, QIcon::State Estado) override
+  {
+    LeTodos();
+    FMudado = true;
+    FLidos.addFile(Nome, Tamanho, Modo, Estado);
+  }
+  bool write(QDataStream& Saida) const override
+  {
+    // as the base's icon writes itself, after the name of its kind
+    TIconeSobDemanda todos(*this);
+    todos.LeTodos();
+    QByteArray dados;
+    {
+      QDataStream s(&dados, QIODevice::WriteOnly);
+      s.setVersion(Saida.version());
+      s << todos.FLidos;
+    }
+    QDataStream s(dados);
+    s.setVersion(Saida.version());
+    QString tipo;
+    s >> tipo;
+    const qint64 inicio = s.device()->pos();
+    return Saida.writeRawData(dados.constData() + inicio, int(dados.size() - inicio)) == dados.size() - inicio;
+  }
+
+private:
+  static QString Arquivo(const QString& Raiz, int Lado)
+  {
+    return QStringLiteral(":/qt-project.org/styles/commonstyle/images/%1-%2.png").arg(Raiz).arg(Lado);
+  }
+  static int Lado(const QSize& Tamanho)
+  {
+    const qint64 area = qint64(Tamanho.width()) * Tamanho.height();
+    for (const int l : kLados)
+      if (qint64(l) * l >= area)
+        return l;
+    return kLados[std::size(kLados) - 1];
+  }
+  void Le(int L)
+  {
+    if (FFeitos.contains(L))
+      return;
+    FFeitos << L;
+    ++ArquivosLidos;
+    FLidos.addFile(Arquivo(FRaiz, L), QSize(L, L));
+  }
+  void LeTodos()
+  {
+    for (const int l : kLados)
+      Le(l);
+  }
+
+  QString FRaiz;
+  QList<int> FFeitos;
+  QIcon FLidos;
+  bool FMudado = false;
+};
+
+// The standard icons of Fusion's own files that a form's first opening asks for.
+QString RaizIconeFusion(QStyle::StandardPixmap Icone)
+{
+  switch (Icone) {
+  case QStyle::SP_ArrowDown: return QStringLiteral("down");
+  case QStyle::SP_FileDialogDetailedView: return QStringLiteral("viewdetailed");
+  default: return QString();
+  }
+}
+
 int TextosFormados = 0;
 int TextosDesenhados = 0;
 int CelulasDesenhadas = 0;
@@ -517,10 +656,11 @@ bool LinhaSimples(const QPainter* P, int Flags, const QString& Texto)
 
 // The base style as it stands, except that the title-bar icons every new window asks for are
 // decoded once, and that over Fusion a plain line of text is shaped once per text, font and
-// resolution, and group box frames, window title bars and line edit panels are laid from
-// pictures kept for what they are drawn from, window frames filled line by line. An icon asked
-// with an option, any other icon, and the icons of another base style or icon theme come from
-// the base style at each request; so does any other text or drawing.
+// resolution, group box frames, window title bars and line edit panels are laid from pictures
+// kept for what they are drawn from, window frames filled line by line, and, without an icon
+// theme, the arrow-down and detailed-view icons read each of their files when a size first
+// needs it. An icon asked with an option, any other icon, and the icons of another base style
+// or icon theme come from the base style at each request; so does any other text or drawing.
 class TEstiloPrograma : public QProxyStyle {
 public:
   explicit TEstiloPrograma(QStyle* Base) : QProxyStyle(Base)
@@ -567,6 +707,13 @@ public:
   }
   QIcon standardIcon(StandardPixmap Icone, const QStyleOption* Opcao, const QWidget* W) const override
   {
+    if (!Opcao && !IconeDeTitulo(Icone)) {
+      const QString raiz = RaizIconeFusion(Icone);
+      if (!raiz.isEmpty() && qstrcmp(baseStyle()->metaObject()->className(), "QFusionStyle") == 0 &&
+          QIcon::themeName().isEmpty())
+        if (QIcon i = TIconeSobDemanda::Icone(raiz); !i.isNull())
+          return i;
+    }
     if (Opcao || !IconeDeTitulo(Icone))
       return QProxyStyle::standardIcon(Icone, Opcao, W);
     QStyle* base = baseStyle();
@@ -962,6 +1109,7 @@ int CelulasDesenhadasPeloEstilo() { return CelulasDesenhadas; }
 int QuadrosDesenhadosPeloEstilo() { return QuadrosDesenhados; }
 
 int QuadrosFeitosPeloEstilo() { return QuadrosFeitos; }
+int ArquivosDeIconesLidos() { return ArquivosLidos; }
 
 int MoldurasPreenchidasPeloEstilo() { return MoldurasPreenchidas; }
 

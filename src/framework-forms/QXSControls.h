@@ -185,8 +185,9 @@ QString InputMaskOf(const QString& EditMask);
 QIcon IconeEstilo(QStyle* Estilo, QStyle::StandardPixmap Icone);
 // The program's style over Base (which it takes): Base's looks, with the title-bar icons each
 // new window asks for decoded once, and over Fusion each plain line of text shaped once for
-// its font and resolution, item view cells' texts among them, and group box frames, title bars
-// and line edit panels laid from kept pictures, pixel for pixel as Fusion paints them.
+// its font and resolution, item view cells' texts among them, group box frames, title bars
+// and line edit panels laid from kept pictures, pixel for pixel as Fusion paints them, and the
+// files of its arrow-down and detailed-view icons read as their sizes are first needed.
 QStyle* NovoEstiloPrograma(QStyle* Base);
 // Lines of text the program's styles have shaped and kept, and lines they drew from what they
 // kept (tests).
@@ -204,6 +205,8 @@ int TitulosDesenhadosPeloEstilo();
 int TitulosFeitosPeloEstilo();
 int PaineisDesenhadosPeloEstilo();
 int PaineisFeitosPeloEstilo();
+// Files of standard icons the program's styles read as a size first needed them (tests).
+int ArquivosDeIconesLidos();
 // The application's style made the program's, over the style it runs; nothing without widgets,
 // when it is the program's already, or when the style it runs cannot be made again by name.
 void InstalaEstiloPrograma();

@@ -12,6 +12,7 @@
 #include "core/Exception.h"
 #include "db/TField.h"
 #include <QtCore/QBuffer>
+#include <QtCore/QDataStream>
 #include <QtCore/QHash>
 #include <QtCore/QtMath>
 #include <QtGui/QFontMetrics>
@@ -832,6 +833,68 @@ TEST(ProgramStyle, TitleBarIconsAreDecodedOnceAndOtherRequestsGoToTheBaseStyle)
   QIcon::setThemeName(QStringLiteral("qx-outro-tema"));
   estilo->standardIcon(QStyle::SP_TitleBarCloseButton);
   EXPECT_EQ(azul->Pedidos.value(int(QStyle::SP_TitleBarCloseButton)), 2);
+}
+
+// Over Fusion the arrow and detailed-view icons read each of their files when a size first needs
+// it, and give every size, mode, state and resolution the same pictures, sizes and stream as
+// Fusion's own icons.
+TEST(ProgramStyle, FusionFileIconsReadAFileWhenASizeNeedsItAndLookTheSame)
+{
+  qxui::App();
+  const TEstiloDeVolta volta;
+  QIcon::setThemeName(QString());
+  std::unique_ptr<QStyle> fusion(QStyleFactory::create(QStringLiteral("Fusion")));
+  std::unique_ptr<QStyle> programa(NovoEstiloPrograma(QStyleFactory::create(QStringLiteral("Fusion"))));
+  const QSize tamanhos[] = {{16, 16}, {8, 8}, {20, 20}, {24, 16}, {32, 32}, {48, 48}, {128, 128}, {200, 200}};
+  const auto pintura = [](const QIcon& I, const QRect& R, qreal Escala, QIcon::Mode Modo, QIcon::State Estado) {
+    QImage img(QSize(220, 220) * Escala, QImage::Format_ARGB32_Premultiplied);
+    img.setDevicePixelRatio(Escala);
+    img.fill(Qt::transparent);
+    QPainter p(&img);
+    I.paint(&p, R, Qt::AlignCenter, Modo, Estado);
+    return img;
+  };
+  const auto fluxo = [](const QIcon& I) {
+    QByteArray b;
+    QDataStream s(&b, QIODevice::WriteOnly);
+    s << I;
+    return b;
+  };
+  for (const QStyle::StandardPixmap icone : {QStyle::SP_ArrowDown, QStyle::SP_FileDialogDetailedView}) {
+    SCOPED_TRACE(int(icone));
+    const QIcon base = fusion->standardIcon(icone);
+    const int lidos = ArquivosDeIconesLidos();
+    const QIcon icon = programa->standardIcon(icone);
+    EXPECT_EQ(ArquivosDeIconesLidos(), lidos);
+    EXPECT_EQ(icon.pixmap(16, 16).toImage(), base.pixmap(16, 16).toImage());
+    EXPECT_EQ(ArquivosDeIconesLidos(), lidos + 1);
+    EXPECT_FALSE(icon.isNull());
+    for (const QIcon::Mode modo : {QIcon::Normal, QIcon::Disabled, QIcon::Active, QIcon::Selected})
+      for (const QIcon::State estado : {QIcon::Off, QIcon::On}) {
+        SCOPED_TRACE(int(modo) * 10 + int(estado));
+        EXPECT_EQ(icon.availableSizes(modo, estado), base.availableSizes(modo, estado));
+        for (const QSize& t : tamanhos) {
+          SCOPED_TRACE(t.width() * 1000 + t.height());
+          EXPECT_EQ(icon.actualSize(t, modo, estado), base.actualSize(t, modo, estado));
+          for (const qreal escala : {1.0, 2.0}) {
+            const QPixmap a = icon.pixmap(t, escala, modo, estado), b = base.pixmap(t, escala, modo, estado);
+            EXPECT_EQ(a.toImage(), b.toImage()) << escala;
+            EXPECT_EQ(a.devicePixelRatio(), b.devicePixelRatio()) << escala;
+            const QRect r(QPoint(3, 5), t);
+            EXPECT_EQ(pintura(icon, r, escala, modo, estado), pintura(base, r, escala, modo, estado)) << escala;
+          }
+        }
+      }
+    EXPECT_EQ(ArquivosDeIconesLidos(), lidos + 3);
+    EXPECT_EQ(fluxo(programa->standardIcon(icone)), fluxo(base));
+  }
+  // another base style and an icon theme give the base's own icons
+  std::unique_ptr<QStyle> sobreWindows(NovoEstiloPrograma(QStyleFactory::create(QStringLiteral("Windows"))));
+  const int lidos = ArquivosDeIconesLidos();
+  sobreWindows->standardIcon(QStyle::SP_ArrowDown).pixmap(16, 16);
+  QIcon::setThemeName(QStringLiteral("qx-outro-tema"));
+  programa->standardIcon(QStyle::SP_ArrowDown).pixmap(16, 16);
+  EXPECT_EQ(ArquivosDeIconesLidos(), lidos);
 }
 
 // Installed over the application's style it keeps that style's looks, once; two new windows of

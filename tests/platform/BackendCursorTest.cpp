@@ -323,6 +323,24 @@ TEST_P(BackendCursor, ColumnsNameTheTableColumnTheyRead)
   Db->Rollback();
 }
 
+// A column of any name, quoted with marks, digits or letters beyond ASCII, names the table column
+// it reads in capitals, after a column dropped before it too.
+TEST_P(BackendCursor, ColumnsOfAnyNameNameTheirTableColumn)
+{
+  Db->Execute(QString::fromUtf8("CREATE TABLE \"Peças\" (\"Ação\" INTEGER, X INTEGER, \"a:1;2\" VARCHAR(5), "
+                                "\"Último 𝄞\" INTEGER)"),
+              {});
+  Db->Execute(QStringLiteral("ALTER TABLE \"Peças\" DROP COLUMN X"), {});
+  auto cursor = Db->OpenCursor(QString::fromUtf8("SELECT * FROM \"Peças\""), {});
+  QStringList origens;
+  for (TColumnInfo c : cursor->Columns()) {
+    TColumnOrigin o = c.Origin;
+    origens << (Db->NameOrigin(o) ? o.Table + u'.' + o.Column : QString());
+  }
+  EXPECT_EQ(origens, QString::fromUtf8("PEÇAS.AÇÃO|PEÇAS.A:1;2|PEÇAS.ÚLTIMO 𝄞").split(u'|'));
+  Rest(*cursor);
+}
+
 // Names come in capitals whatever their letters; each column takes its own table's origin
 // and type, in whatever order the tables' columns come.
 TEST_P(BackendCursor, ColumnNamesInCapitalsWithTheirOwnOriginsAndTypes)

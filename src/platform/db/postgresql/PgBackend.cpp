@@ -1048,6 +1048,24 @@ QList<TForeignKey> TPgBackend::ForeignKeys(const QString& Table)
   return keys;
 }
 
+namespace {
+
+// A catalogue name in capitals: plain ASCII letter by letter, any other through Unicode.
+QString NomeMaiusculo(QStringView Nome)
+{
+  QString out(Nome.size(), Qt::Uninitialized);
+  QChar* d = out.data();
+  for (const QChar c : Nome) {
+    const char16_t u = c.unicode();
+    if (u >= 0x80)
+      return Nome.toString().toUpper();
+    *d++ = QChar(u >= u'a' && u <= u'z' ? char16_t(u - 32) : u);
+  }
+  return out;
+}
+
+}  // namespace
+
 bool TPgBackend::NameOrigin(TColumnOrigin& Origin)
 {
   if (!Origin.Column.isEmpty())
@@ -1056,17 +1074,38 @@ bool TPgBackend::NameOrigin(TColumnOrigin& Origin)
     return false;
   auto it = FTableNames.constFind(Origin.TableId);
   if (it == FTableNames.constEnd()) {
+    // the table's columns in one row, each as "number:length:name" (the length in characters)
     static const QString sql = QStringLiteral(
-        "SELECT c.relname, a.attnum, a.attname FROM pg_catalog.pg_class c "
-        "JOIN pg_catalog.pg_attribute a ON a.attrelid = c.oid WHERE c.oid = CAST($1 AS OID) AND a.attnum > 0");
+        "SELECT c.relname, string_agg(a.attnum || ':' || length(a.attname::text) || ':' || a.attname::text, '' "
+        "ORDER BY a.attnum) FROM pg_catalog.pg_class c JOIN pg_catalog.pg_attribute a ON a.attrelid = c.oid "
+        "WHERE c.oid = CAST($1 AS OID) AND a.attnum > 0 GROUP BY c.relname");
     TTableNames names;
     auto cursor = OpenCursor(sql, {TSqlValue{QString::number(Origin.TableId), ftString}}, sql);
     QList<QVariantList> rows;
-    while (cursor->Fetch(256, rows)) {
+    while (cursor->Fetch(16, rows)) {
     }
     for (const QVariantList& r : rows) {
-      names.Table = r.value(0).toString().toUpper();
-      names.Columns.insert(r.value(1).toInt(), r.value(2).toString().toUpper());
+      names.Table = NomeMaiusculo(r.value(0).toString());
+      const QString lista = r.value(1).toString();
+      const QStringView v(lista);
+      qsizetype i = 0;
+      const auto numero = [&v, &i]() {
+        int n = 0;
+        while (i < v.size() && v[i] != u':')
+          n = n * 10 + (v[i++].unicode() - u'0');
+        ++i;
+        return n;
+      };
+      while (i < v.size()) {
+        const int coluna = numero();
+        int caracteres = numero();
+        // a pair of surrogates is one character
+        qsizetype fim = i;
+        while (caracteres-- > 0 && fim < v.size())
+          fim += v[fim].isHighSurrogate() && fim + 1 < v.size() ? 2 : 1;
+        names.Columns.insert(coluna, NomeMaiusculo(v.sliced(i, fim - i)));
+        i = fim;
+      }
     }
     it = FTableNames.insert(Origin.TableId, names);
   }
