@@ -394,16 +394,6 @@ void TDBDataSet::WriteLiveRecord(TUpdateKind UpdateKind)
     return;
   }
 
-  // The row is found by its key (all plain columns when the table has none) as read.
-  QList<TField*> where;
-  for (const QString& k : UpdateKeyFields()) {
-    TField* f = FindField(k);
-    if (!f) {
-      where.clear();
-      break;
-    }
-    where << f;
-  }
   QList<TField*> changed;
   // a column still holding the value it was read with is unchanged without converting either
   if (UpdateKind == ukModify) {
@@ -417,6 +407,20 @@ void TDBDataSet::WriteLiveRecord(TUpdateKind UpdateKind)
       if (!HoldsReadValue(this, f) && !SameValue(f->Value(), f->OldValue()))
         changed << f;
     }
+  }
+  // an update that changes nothing writes nothing
+  if (UpdateKind == ukModify && changed.isEmpty())
+    return;
+
+  // The row is found by its key (all plain columns when the table has none) as read.
+  QList<TField*> where;
+  for (const QString& k : UpdateKeyFields()) {
+    TField* f = FindField(k);
+    if (!f) {
+      where.clear();
+      break;
+    }
+    where << f;
   }
   // Besides the key, where-all compares every column as read and where-changed the
   // changed ones, so that a row another user changed since is not overwritten; where-key-only
@@ -432,8 +436,6 @@ void TDBDataSet::WriteLiveRecord(TUpdateKind UpdateKind)
     if (!keys.contains(f) && (keys.isEmpty() ? !f->IsBlob() : QxComparableField(f)))
       where << f;
   if (UpdateKind == ukModify) {
-    if (changed.isEmpty())
-      return;
     QStringList sets;
     for (TField* f : changed) {
       sets << f->FieldName + QStringLiteral(" = ?");
