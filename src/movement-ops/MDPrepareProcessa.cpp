@@ -854,34 +854,55 @@ void GeraFinanceiroContabil(int IdMov, bool GeraFinanceiro, bool Contabiliza, bo
             colunas << v.first;
       // the values in the order of their markers in the text
       QVariantList valores;
-      QStringList sets;
-      for (const QString& c : colunas) {
-        QString casos;
+      for (const QString& c : colunas)
         for (const auto& t : Tributos)
           for (const auto& v : t.Valores)
-            if (v.first == c) {
-              casos += QStringLiteral(" WHEN :%1 THEN :%2").arg(valores.size() + 1).arg(valores.size() + 2);
+            if (v.first == c)
               valores << t.CodTrb << v.second;
-            }
-        sets << QStringLiteral("%1 = CASE CODTRB%2 ELSE %1 END").arg(c, casos);
-      }
-      const int primeira = int(valores.size()) + 1;
       valores << movimento;
-      QStringList linhas;
-      for (const auto& t : Tributos) {
-        QStringList condicoes{QStringLiteral("CODTRB = :%1").arg(valores.size() + 1)};
+      for (const auto& t : Tributos)
         valores << t.CodTrb;
+      // the text depends on the columns of each tax alone: made once for each such list
+      QString forma;
+      for (const auto& t : Tributos) {
         for (const auto& v : t.Valores)
-          condicoes << v.first + QStringLiteral(" IS NULL");
-        linhas << QLatin1Char('(') + condicoes.join(QStringLiteral(" AND ")) + QLatin1Char(')');
+          forma += v.first + u',';
+        forma += u';';
       }
-      return grava(QStringLiteral("UPDATE TTRBMOV SET %1 WHERE CODCOLIGADA = :%2 AND IDMOV = :%3 AND "
-                                  "NSEQITMMOV = 0 AND (%4)")
-                       .arg(sets.join(QStringLiteral(", ")))
-                       .arg(primeira)
-                       .arg(primeira + 1)
-                       .arg(linhas.join(QStringLiteral(" OR "))),
-                   valores, int(Tributos.size()));
+      thread_local QHash<QString, QString> textos;
+      auto texto = textos.constFind(forma);
+      if (texto == textos.constEnd()) {
+        qsizetype marca = 0;
+        QStringList sets;
+        for (const QString& c : colunas) {
+          QString casos;
+          for (const auto& t : Tributos)
+            for (const auto& v : t.Valores)
+              if (v.first == c) {
+                casos += QStringLiteral(" WHEN :%1 THEN :%2").arg(marca + 1).arg(marca + 2);
+                marca += 2;
+              }
+          sets << QStringLiteral("%1 = CASE CODTRB%2 ELSE %1 END").arg(c, casos);
+        }
+        const qsizetype primeira = marca + 1;
+        marca += 2;
+        QStringList linhas;
+        for (const auto& t : Tributos) {
+          QStringList condicoes{QStringLiteral("CODTRB = :%1").arg(++marca)};
+          for (const auto& v : t.Valores)
+            condicoes << v.first + QStringLiteral(" IS NULL");
+          linhas << QLatin1Char('(') + condicoes.join(QStringLiteral(" AND ")) + QLatin1Char(')');
+        }
+        if (textos.size() >= 64)
+          textos.clear();
+        texto = textos.insert(forma, QStringLiteral("UPDATE TTRBMOV SET %1 WHERE CODCOLIGADA = :%2 AND IDMOV = :%3 AND "
+                                                    "NSEQITMMOV = 0 AND (%4)")
+                                         .arg(sets.join(QStringLiteral(", ")))
+                                         .arg(primeira)
+                                         .arg(primeira + 1)
+                                         .arg(linhas.join(QStringLiteral(" OR "))));
+      }
+      return grava(*texto, valores, int(Tributos.size()));
     };
     calculo.Calcula(tipo, true);
     calculo.LimpaDataSets();

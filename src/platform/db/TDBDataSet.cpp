@@ -394,6 +394,24 @@ void TDBDataSet::WriteLiveRecord(TUpdateKind UpdateKind)
     return;
   }
 
+  QList<TField*> changed;
+  // a column still holding the value it was read with is unchanged without converting either
+  if (UpdateKind == ukModify) {
+    // with every column loaded, a column empty now and as read is seen in the record's lists
+    const QVariantList* now = LoadedRecordValues();
+    const QVariantList* read = now ? LoadedOldRecordValues() : nullptr;
+    for (TField* f : data) {
+      const qsizetype s = f->ValueSlot();
+      if (read && s >= 0 && s < now->size() && s < read->size() && !now->at(s).isValid() && !read->at(s).isValid())
+        continue;
+      if (!HoldsReadValue(this, f) && !SameValue(f->Value(), f->OldValue()))
+        changed << f;
+    }
+  }
+  // an update that changes nothing writes nothing
+  if (UpdateKind == ukModify && changed.isEmpty())
+    return;
+
   // The row is found by its key (all plain columns when the table has none) as read.
   QList<TField*> where;
   for (const QString& k : UpdateKeyFields()) {
@@ -404,12 +422,6 @@ void TDBDataSet::WriteLiveRecord(TUpdateKind UpdateKind)
     }
     where << f;
   }
-  QList<TField*> changed;
-  // a column still holding the value it was read with is unchanged without converting either
-  if (UpdateKind == ukModify)
-    for (TField* f : data)
-      if (!HoldsReadValue(this, f) && !SameValue(f->Value(), f->OldValue()))
-        changed << f;
   // Besides the key, where-all compares every column as read and where-changed the
   // changed ones, so that a row another user changed since is not overwritten; where-key-only
   // compares every column too: a write over another user's change is refused, never silent.
@@ -424,8 +436,6 @@ void TDBDataSet::WriteLiveRecord(TUpdateKind UpdateKind)
     if (!keys.contains(f) && (keys.isEmpty() ? !f->IsBlob() : QxComparableField(f)))
       where << f;
   if (UpdateKind == ukModify) {
-    if (changed.isEmpty())
-      return;
     QStringList sets;
     for (TField* f : changed) {
       sets << f->FieldName + QStringLiteral(" = ?");
