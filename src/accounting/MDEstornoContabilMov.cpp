@@ -9,6 +9,7 @@
 #include "QXSApplication.h"
 #include "QXSAutoInc.h"
 #include "QXSBDE.h"
+#include "QXSLeituras.h"
 #include "core/Currency.h"
 #include "core/Exception.h"
 #include "db/TField.h"
@@ -24,7 +25,8 @@ int EstColigada() { return PEDadosApp()->GetCodColigada(); }
 TLinhasContabeis EstLe(const QString& SQL, const QVariantList& Valores)
 {
   TLinhasContabeis r;
-  std::unique_ptr<TQXSQuery> q = OpenSQLQuery(SQL, Valores);
+  // a query kept from one movement to the next
+  const TConsultaGuardada q(SQL, Valores);
   for (; !q->Eof(); q->Next()) {
     QVariantMap m;
     for (TField* f : *q->Fields())

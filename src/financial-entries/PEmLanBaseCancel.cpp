@@ -19,6 +19,7 @@
 #include <QtCore/QScopedValueRollback>
 #include <QtCore/QSet>
 #include <algorithm>
+#include <climits>
 #include <exception>
 #include <utility>
 
@@ -739,10 +740,10 @@ QHash<int, QList<const TDataSet*>> TfPEmLanBase::DetalhesVaziosDe(const QList<in
     for (qsizetype k = 0; k < tamanho; ++k)
       valores << Ids.value(k, Ids.first());
   }
+  // integer columns, read as plain rows without a query object
   QSet<QPair<int, int>> com;
-  ForEachSQLRecord(leitura, valores, [&com](TDataSet* R) {
-    com.insert({R->Fields(1)->AsInteger(), R->Fields(0)->AsInteger()});
-  });
+  for (const QVariantList& l : SelectSQLRowsDB(nullptr, leitura, valores, INT_MAX))
+    com.insert({l.value(1).toInt(), l.value(0).toInt()});
   QHash<int, QList<const TDataSet*>> vazios;
   for (int id : Ids) {
     QList<const TDataSet*>& l = vazios[id];

@@ -22,6 +22,7 @@
 #include "db/TField.h"
 #include "db/TParams.h"
 #include <QtCore/QScopeGuard>
+#include <climits>
 
 namespace {
 
@@ -612,35 +613,37 @@ void TCancel::LeConjunto(const QList<int>& ids)
   // entry's first loan row answers, as the single read does
   // so does its first pass-on row
   QSet<int> vistos, vistosRepasse, relacionados, extratos, tributos, comRelacoes;
-  ForEachSQLRecord(LeituraConjunto(tamanho), valores, [&](TDataSet* R) {
-    const int id = R->Fields(1)->AsInteger();
-    const int tipo = R->Fields(0)->AsInteger();
+  // integer columns, read as plain rows without a query object
+  for (const QVariantList& l : SelectSQLRowsDB(nullptr, LeituraConjunto(tamanho), valores, INT_MAX)) {
+    const int id = l.value(1).toInt();
+    const int tipo = l.value(0).toInt();
+    const int outro = l.value(2).toInt();
     if (tipo == 1) {
       if (auto it = lidos->Retencoes.find(id); it != lidos->Retencoes.end())
-        it->append(R->Fields(2)->AsInteger());
-      return;
+        it->append(outro);
+      continue;
     }
     if (tipo == 7) {
       comRelacoes.insert(id);
-      comRelacoes.insert(R->Fields(2)->AsInteger());
-      return;
+      comRelacoes.insert(outro);
+      continue;
     }
     if (tipo == 4) {
       relacionados.insert(id);
-      relacionados.insert(R->Fields(2)->AsInteger());
-      return;
+      relacionados.insert(outro);
+      continue;
     }
     if (tipo == 5 || tipo == 6) {
       (tipo == 5 ? extratos : tributos).insert(id);
-      return;
+      continue;
     }
     QSet<int>& lidosTipo = tipo == 2 ? vistos : vistosRepasse;
     if (lidosTipo.contains(id))
-      return;
+      continue;
     lidosTipo.insert(id);
-    if (R->Fields(2)->AsInteger() != 0)
+    if (outro != 0)
       (tipo == 2 ? lidos->ComEmprestimo : lidos->ComRepasse).insert(id);
-  });
+  }
   for (int id : ids) {
     if (!lidos->ComEmprestimo.contains(id))
       lidos->SemEmprestimo.insert(id);

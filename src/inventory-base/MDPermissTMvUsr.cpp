@@ -1,7 +1,9 @@
 #include "MDPermissTMvUsr.h"
 #include "MDCache.h"
 #include "PlenorbQX.h"
+#include "QXSBDE.h"
 #include "QXSContext.h"
+#include "QXSLeituras.h"
 #include "db/TDataSet.h"
 #include "db/TField.h"
 #include <QtCore/QSet>
@@ -56,9 +58,11 @@ void TPermissTMvUsr::Limpa()
 void TPermissTMvUsr::Carrega(const QString& CodTmv)
 {
   Limpa();
-  std::unique_ptr<TDataSet> q =
-      AbreSQL(QStringLiteral("SELECT * FROM TUSRTMV NOLOCK WHERE CODCOLIGADA=:1 AND CODTMV=:2 AND CODUSUARIO=:3"),
-              {Contexto()->GetCodColigada(), CodTmv, Contexto()->GetCodUsuario()});
+  // a query kept from one load to the next, on the services' connection
+  TDatabase* conexao = GetDBServices()->Database();
+  const TConsultaGuardada q(QStringLiteral(
+                                "SELECT * FROM TUSRTMV NOLOCK WHERE CODCOLIGADA=:1 AND CODTMV=:2 AND CODUSUARIO=:3"),
+                            {Contexto()->GetCodColigada(), CodTmv, Contexto()->GetCodUsuario()}, conexao);
   if (q->Eof())
     return;
   // Granted only by 1; NULL, any other number or a column the table lacks deny.

@@ -5,6 +5,7 @@
 #include "QXSApplication.h"
 #include "QXSBDE.h"
 #include "QXSContext.h"
+#include "QXSLeituras.h"
 #include "core/Exception.h"
 #include "db/TDataSet.h"
 #include "db/TField.h"
@@ -144,18 +145,12 @@ void TFieldMov::Carrega(int Id)
     return;
   }
   const QVariantList valores{Contexto()->GetCodColigada(), Id};
-  // One statement serves every load of the snapshot.
-  if (!FConsulta)
-    FConsulta = AbreSQL(QStringLiteral("SELECT ") + ColunasMov() +
-                            QStringLiteral(" FROM TMOV (NOLOCK) WHERE CODCOLIGADA=:1 AND IDMOV=:2"),
-                        valores);
-  else
-    ReopenSQLQuery(FConsulta.get(), valores);
-  TDataSet* d = FConsulta.get();
-  struct TFecha {
-    TDataSet* D;
-    ~TFecha() { D->Close(); }
-  } fecha{d};
+  // One statement serves every load, by a query kept from one snapshot to the next on the
+  // services' connection.
+  static const QString texto = QStringLiteral("SELECT ") + ColunasMov() +
+                               QStringLiteral(" FROM TMOV (NOLOCK) WHERE CODCOLIGADA=:1 AND IDMOV=:2");
+  const TConsultaGuardada consulta(texto, valores, GetDBServices()->Database());
+  TDataSet* d = consulta.get();
   if (d->Eof()) {
     IdMov = 0;
     return;

@@ -53,7 +53,6 @@ public:
   bool ListaLida() const { return FListaLida; }
 
 private:
-  std::unique_ptr<TDataSet> FConsulta;
   bool FListaLida = false;
   QList<int> FIdsLista;
   QHash<int, TCamposMov> FLista;

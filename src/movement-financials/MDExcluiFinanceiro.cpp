@@ -8,6 +8,7 @@
 #include "PlenorbQX.h"
 #include "QXSApplication.h"
 #include "QXSBDE.h"
+#include "QXSLeituras.h"
 #include "core/Exception.h"
 #include "db/TDataSet.h"
 #include "db/TDatabase.h"
@@ -38,10 +39,10 @@ struct TLancamentoMov {
 
 QList<TLancamentoMov> ExLancamentosMovimento(int IdMov)
 {
-  // the columns taken, not the entry's whole row
-  auto q = OpenSQLQuery(QStringLiteral("SELECT IDLAN, STATUSLAN, CODTDO, VALORIRRF FROM FLAN(NOLOCK) WHERE "
-                                       "CODCOLIGADA=:1 AND IDMOV=:2 ORDER BY IDLAN DESC"),
-                        {ExColigada(), IdMov});
+  // the columns taken, not the entry's whole row, by a query kept from one movement to the next
+  const TConsultaGuardada q(QStringLiteral("SELECT IDLAN, STATUSLAN, CODTDO, VALORIRRF FROM FLAN(NOLOCK) WHERE "
+                                           "CODCOLIGADA=:1 AND IDMOV=:2 ORDER BY IDLAN DESC"),
+                            {ExColigada(), IdMov});
   QList<TLancamentoMov> r;
   for (q->First(); !q->Eof(); q->Next()) {
     const TField* irrf = q->FieldByName(QStringLiteral("VALORIRRF"));

@@ -1194,37 +1194,39 @@ bool TDataSet::RestoreKeptFields()
   const int n = FFieldDefs->Count();
   if (n != D->KeptDefs.Count())
     return false;
-  for (int i = 0; i < n; ++i)
-    if (!(FFieldDefs->Items(i) == D->KeptDefs.Items(i)))
-      return false;
-  // the fields bind as they were bound: the same columns, the same fields of the same kinds
+  // defs of the generation kept are the very defs kept: compared only when made again
+  if (FFieldDefs->Generation() != D->KeptDefs.Generation())
+    for (int i = 0; i < n; ++i)
+      if (!(FFieldDefs->Items(i) == D->KeptDefs.Items(i)))
+        return false;
+  // the fields bind as they were bound: the same columns, the same fields of the same kinds;
+  // each takes its binding as it is checked (a refusal drops or binds them all again)
   const QList<TField*>& open = D->KeptOpen;
   if (D->KeptBindings.size() != size_t(open.size()))
     return false;
-  for (qsizetype i = 0; i < open.size(); ++i) {
-    const TField* f = open.at(i);
-    const auto& b = D->KeptBindings[size_t(i)];
-    if (f->FieldKind != b.Kind)
-      return false;
-    if (b.Kind != fkData && b.Kind != fkInternalCalc)
-      continue;
-    if (b.Slot < 0 || b.Slot >= n)
-      return false;
-    // the names are mostly spelt alike: the exact comparison first
-    // (a default field's name shares its text with its column's: seen without reading it)
-    const QString& coluna = FFieldDefs->Items(b.Slot).Name;
-    const bool mesmo = f->FieldName.constData() == coluna.constData() && f->FieldName.size() == coluna.size();
-    if (!mesmo && f->FieldName != coluna && f->FieldName.compare(coluna, Qt::CaseInsensitive) != 0)
-      return false;
-  }
+  const TFieldDef* defs = n > 0 ? &FFieldDefs->Items(0) : nullptr;
+  TField* const* campos = open.constData();
+  const auto* ligacoes = D->KeptBindings.data();
   D->CalcFields.clear();
   for (qsizetype i = 0; i < open.size(); ++i) {
-    TField* f = open.at(i);
-    const auto& b = D->KeptBindings[size_t(i)];
+    TField* f = campos[i];
+    const auto& b = ligacoes[i];
+    if (f->FieldKind != b.Kind)
+      return false;
+    if (b.Kind != fkData && b.Kind != fkInternalCalc) {
+      D->CalcFields.push_back(f);
+    } else {
+      if (b.Slot < 0 || b.Slot >= n)
+        return false;
+      // the names are mostly spelt alike: the exact comparison first
+      // (a default field's name shares its text with its column's: seen without reading it)
+      const QString& coluna = defs[b.Slot].Name;
+      const bool mesmo = f->FieldName.constData() == coluna.constData() && f->FieldName.size() == coluna.size();
+      if (!mesmo && f->FieldName != coluna && f->FieldName.compare(coluna, Qt::CaseInsensitive) != 0)
+        return false;
+    }
     f->FSlot = b.Slot;
     f->FFieldNo = b.FieldNo;
-    if (b.Kind != fkData && b.Kind != fkInternalCalc)
-      D->CalcFields.push_back(f);
   }
   D->CalcCount = D->KeptCalcCount;
   D->SlotCount = D->KeptSlotCount;

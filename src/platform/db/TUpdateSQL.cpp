@@ -960,6 +960,9 @@ void TUpdateSQL::ApplyByPosition(TUpdateKind UpdateKind, TLobValue Lob)
     // written are put one after the other, each column's mark telling whether it is written
     const bool* free = UpdateKind == ukInsert && InsertLeavesNullsOut ? FreeColumns(q, sql, count) : nullptr;
     char* written = free ? FInsertShapes->Written.data() : nullptr;
+    // the record's values as read, looked up at the first value of a column as read
+    const QVariantList* read = nullptr;
+    bool readLooked = false;
     qsizetype at = 0;
     for (qsizetype i = 0; i < count; ++i) {
       const TParamPlan::TBind& b = plan.Binds.at(i);
@@ -970,7 +973,28 @@ void TUpdateSQL::ApplyByPosition(TUpdateKind UpdateKind, TLobValue Lob)
         continue;
       }
       if (b.Old) {
-        v = TParam::FieldSqlValue(f, f->OldValue());
+        // the value as read, where the record keeps it when all its columns are loaded,
+        // converted only when its field would not give it back as it is
+        if (!readLooked) {
+          read = ds->LoadedOldRecordValues();
+          readLooked = true;
+        }
+        const int slot = f->ValueSlot();
+        if (!read || f->FieldKind != fkData || f->DataSet() != ds || slot < 0 || slot >= read->size()) {
+          v = TParam::FieldSqlValue(f, f->OldValue());
+          continue;
+        }
+        const QVariant& old = read->at(slot);
+        if (qxdb::IsNullV(old))
+          v = TParam::FieldSqlValue(f, QVariant());
+        else if (b.Form != TStoredForm::Convert && qxdb::GivenBackAsStored(f, b.Form, old)) {
+          if (TFieldType type; BindsAsConverted(f, old, type)) {
+            v.Value = old;
+            v.DataType = type;
+          } else
+            v = TParam::FieldSqlValue(f, old);
+        } else
+          v = TParam::FieldSqlValue(f, f->ConvertValue(old));
         continue;
       }
       // the value as the record stores it, read once and converted only when it is not null
