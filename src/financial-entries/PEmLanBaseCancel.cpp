@@ -880,6 +880,26 @@ bool TfPEmLanBase::LeLancamentosDe(const QList<int>& Ids)
   return true;
 }
 
+void TfPEmLanBase::AbreVazioComoLista(qsizetype Ids)
+{
+  const QString chave = QStringLiteral("FLAN.IDLAN=:IDLAN");
+  const QString texto = qLan->SQLText();
+  bool lista = Ids >= 2 && texto.count(chave) == 1 && qLan->Params()->FindParam(QStringLiteral("IDLAN"));
+  for (TParam* p : *qLan->Params())
+    lista = lista && (p->Name.compare(QStringLiteral("CODCOLIGADA"), Qt::CaseInsensitive) == 0 ||
+                      p->Name.compare(QStringLiteral("IDLAN"), Qt::CaseInsensitive) == 0);
+  if (!lista) {
+    qLan->OpenEmpty();
+    return;
+  }
+  // for no entry, as the query's own values read none
+  TQXSQuery q;
+  q.DatabaseName = qLan->DatabaseName;
+  q.SetSQLText(TextoDaLista(texto, Ids));
+  ParametrosDaLista(&q, CodColigadaAtual(), {-1});
+  qLan->OpenEmptyLike(&q);
+}
+
 bool TfPEmLanBase::AbreLancamentoLido(int IdLan)
 {
   const auto it = FLidos.find(IdLan);
