@@ -262,7 +262,9 @@ void TfPEmLan::AtivaDataSets()
   for (TDataSet* d : conjuntos)
     if (!d->Active()) {
       auto* q = static_cast<TQXSQuery*>(d);
-      if (d == qLan ? SemLancamento() : AberturaSemLinhas(q))
+      if (d == qLan && SemLancamento() && FListaPrevista >= 2)
+        AbreVazioComoLista(FListaPrevista);
+      else if (d == qLan ? SemLancamento() : AberturaSemLinhas(q))
         q->OpenEmpty();
       else
         d->Open();

@@ -34,6 +34,9 @@ public:
 
   // Opens (closes) the datasets that the module parameters put in use.
   void AtivaDataSets();
+  // The entries of the list the module is made for (cancelled or deleted together), when
+  // known: the entry query opens empty by the statement that reads them (AbreVazioComoLista).
+  void SetListaPrevista(qsizetype Ids) { FListaPrevista = Ids; }
   void DesativaDataSets();
   // Also the module's own flags back to those it was made with, and the entry query back on no
   // entry; false as well once its datasets were offered to the record restrictions.
@@ -96,4 +99,5 @@ private:
   // the statement by key the entry query opens with for no entry
   QStringList FSqlNenhum;
   bool FDataSetsFiltro = false;
+  qsizetype FListaPrevista = 0;
 };

@@ -135,6 +135,9 @@ public:
   // Reads the rows of the entries Ids (current company) at once, by the entry's statement as it
   // stands (one entry by its key), for AbreLancamentoLido; false when that statement is not one.
   bool LeLancamentosDe(const QList<int>& Ids);
+  // Opens the entry's query empty as OpenEmpty does, by the statement LeLancamentosDe reads a
+  // list of Ids entries with when it must run one, so that both are one statement.
+  void AbreVazioComoLista(qsizetype Ids);
   // Opens the entry IdLan (current company) on its row read by LeLancamentosDe, taken once;
   // false, opening nothing, without one. EsqueceLancamentosLidos drops the rows read.
   bool AbreLancamentoLido(int IdLan);

@@ -168,6 +168,93 @@ void ParametrosDaLista(TQXSQuery* Q, int Coligada, const QList<int>& Ids)
   }
 }
 
+// Whether Texto holds, from At on, the key word Palavra (letters in capitals) ended by a blank;
+// At is moved past the blanks after it.
+bool PalavraEm(QStringView Texto, qsizetype& At, const char* Palavra)
+{
+  qsizetype i = At;
+  for (const char* p = Palavra; *p; ++p, ++i)
+    if (i >= Texto.size() || Texto[i].toUpper() != QLatin1Char(*p))
+      return false;
+  if (i >= Texto.size() || !Texto[i].isSpace())
+    return false;
+  while (i < Texto.size() && Texto[i].isSpace())
+    ++i;
+  At = i;
+  return true;
+}
+
+// A name from At on (letters, digits, underscores, not a digit first); At is moved past it.
+QStringView NomeEm(QStringView Texto, qsizetype& At)
+{
+  const qsizetype de = At;
+  while (At < Texto.size() && (Texto[At].isLetterOrNumber() || Texto[At] == u'_') && !(At == de && Texto[At].isDigit()))
+    ++At;
+  return Texto.mid(de, At - de);
+}
+
+// A detail's text reading its key column alone: "SELECT T.*, ... FROM" keyed by "T.IDLAN=" (or
+// "SELECT * FROM T WHERE" keyed by "IDLAN=") reads "SELECT T.IDLAN FROM", the same rows' IDLAN
+// without preparing every column; any other text is given back as it stands.
+QString SoIdDoDetalhe(const QString& Texto, const QString& Marca)
+{
+  const QStringView t(Texto);
+  qsizetype i = 0;
+  while (i < t.size() && t[i].isSpace())
+    ++i;
+  if (!PalavraEm(t, i, "SELECT"))
+    return Texto;
+  const QStringView tabela = NomeEm(t, i);
+  if (!tabela.isEmpty() && (i >= t.size() || t[i] != u'.'))
+    return Texto;
+  if (!tabela.isEmpty())
+    ++i;
+  if (i >= t.size() || t[i] != u'*')
+    return Texto;
+  ++i;
+  // the rest of the list up to its FROM, plain names and commas only
+  qsizetype de = i;
+  while (true) {
+    if (de >= t.size())
+      return Texto;
+    const QChar c = t[de];
+    if (c.isSpace()) {
+      qsizetype k = de;
+      while (k < t.size() && t[k].isSpace())
+        ++k;
+      if (PalavraEm(t, k, "FROM")) {
+        de = k;
+        break;
+      }
+      de = k;
+      continue;
+    }
+    if (!(c.isLetterOrNumber() || c == u'_' || c == u'.' || c == u','))
+      return Texto;
+    ++de;
+  }
+  const QString resto = Texto.mid(de);
+  const qsizetype em = Texto.indexOf(Marca);
+  if (em < 0)
+    return Texto;
+  if (tabela.isEmpty()) {
+    // one table only, the marker's column its own
+    const QStringView r(resto);
+    qsizetype k = 0;
+    const bool nome = !NomeEm(r, k).isEmpty();
+    while (k < r.size() && r[k].isSpace())
+      ++k;
+    if (!nome || !PalavraEm(r, k, "WHERE") || (em > 0 && !t[em - 1].isSpace()))
+      return Texto;
+    return QStringLiteral("SELECT IDLAN FROM ") + resto;
+  }
+  const qsizetype n = tabela.size() + 1;
+  if (em < n + 1 || !t[em - n - 1].isSpace() || t[em - 1] != u'.' ||
+      t.mid(em - n, tabela.size()).compare(tabela, Qt::CaseInsensitive) != 0)
+    return Texto;
+  return QStringLiteral("SELECT ") + tabela.toString() + QStringLiteral(".IDLAN FROM ") + resto;
+}
+
 // The question of DetalhesVaziosDe over the details' texts Textos for Tamanho identifiers: each
 // detail's own statement, for all the entries, telling the entries it holds rows of; its values
 // are bound by position, the company and then the identifiers for each detail. Empty when a
@@ -190,6 +277,7 @@ QString LeituraDetalhes(const QStringList& Textos, qsizetype Tamanho)
       partes.clear();
       break;
     }
+    texto = SoIdDoDetalhe(texto, marca);
     QStringList marcas;
     for (qsizetype k = 0; k < Tamanho; ++k)
       marcas << QStringLiteral(":%1").arg(valores + 2 + k);
@@ -791,6 +879,26 @@ bool TfPEmLanBase::LeLancamentosDe(const QList<int>& Ids)
       FLidos.insert(l.value(id).toInt(), std::move(l));
   FTextoLido = texto;
   return true;
+}
+
+void TfPEmLanBase::AbreVazioComoLista(qsizetype Ids)
+{
+  const QString chave = QStringLiteral("FLAN.IDLAN=:IDLAN");
+  const QString texto = qLan->SQLText();
+  bool lista = Ids >= 2 && texto.count(chave) == 1 && qLan->Params()->FindParam(QStringLiteral("IDLAN"));
+  for (TParam* p : *qLan->Params())
+    lista = lista && (p->Name.compare(QStringLiteral("CODCOLIGADA"), Qt::CaseInsensitive) == 0 ||
+                      p->Name.compare(QStringLiteral("IDLAN"), Qt::CaseInsensitive) == 0);
+  if (!lista) {
+    qLan->OpenEmpty();
+    return;
+  }
+  // for no entry, as the query's own values read none
+  TQXSQuery q;
+  q.DatabaseName = qLan->DatabaseName;
+  q.SetSQLText(TextoDaLista(texto, Ids));
+  ParametrosDaLista(&q, CodColigadaAtual(), {-1});
+  qLan->OpenEmptyLike(&q);
 }
 
 bool TfPEmLanBase::AbreLancamentoLido(int IdLan)

@@ -93,9 +93,10 @@ bool ChaveDetalhe(const TField* Coluna)
 
 }  // namespace
 
-TInsLan::TInsLan() : FModulo(std::make_unique<TfPEmLan>())
+TInsLan::TInsLan(qsizetype ListaPrevista) : FModulo(std::make_unique<TfPEmLan>())
 {
   FModulo->SetTamanhoLote(0);
+  FModulo->SetListaPrevista(ListaPrevista);
   FModulo->AtivaDataSets();
 }
 

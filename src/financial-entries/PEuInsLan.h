@@ -20,7 +20,8 @@ class TfPEmLan;
 // collected in memory and written together by GravaCache.
 class TInsLan {
 public:
-  TInsLan();
+  // ListaPrevista: the entries of the list the object is made to cancel or delete, when known.
+  explicit TInsLan(qsizetype ListaPrevista = 0);
   virtual ~TInsLan();
 
   TfPEmLan* Modulo() const { return FModulo.get(); }

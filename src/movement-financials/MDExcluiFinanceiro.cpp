@@ -238,7 +238,7 @@ bool TFinanceiro::CancelaFinanceiroMovimento(int IdMovimento, bool IncluiAdianta
     for (const TLancamentoMov& l : ExLancamentosMovimento(IdMovimento))
       if (IncluiAdiantamentos || !TipoDocEDevolucaoMD(l.CodTdo))
         ids << l.IdLan;
-    const TExSemSavepoints semSavepoints(InsLan(), inteira);
+    const TExSemSavepoints semSavepoints(InsLan(ids.size()), inteira);
     if (FDescartadoAposCancelar)
       InsLan()->Modulo()->DispensaRecargaCancelamentos();
     InsLan()->CancelaLancamentos(ids, false, Data);

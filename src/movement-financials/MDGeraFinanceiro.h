@@ -194,7 +194,8 @@ public:
   bool CancelaFinanceiroMovimento(int IdMov, bool IncluiAdiantamentos, const QDate& Data) override;
   static int LancamentoRelacionado(int CodColigada, int IdLan, int Tipo);
 
-  TInsLan* InsLan();
+  // ListaPrevista: the entries of the list the object made now is to cancel or delete.
+  TInsLan* InsLan(qsizetype ListaPrevista = 0);
   // Gives an entry column its value for the insertion.
   void AtribuiLancamento(TColunaLan Campo, const QVariant& Valor);
   // The same for a column the entry module may keep read-only: given all the same.

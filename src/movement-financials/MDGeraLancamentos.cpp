@@ -274,10 +274,10 @@ bool TFinanceiro::ParametroLigado(int Id)
   return v == 1;
 }
 
-TInsLan* TFinanceiro::InsLan()
+TInsLan* TFinanceiro::InsLan(qsizetype ListaPrevista)
 {
   if (!FInsLan)
-    UsaInsLan(std::make_unique<TInsLan>());
+    UsaInsLan(std::make_unique<TInsLan>(ListaPrevista));
   return FInsLan.get();
 }
 

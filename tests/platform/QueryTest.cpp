@@ -653,6 +653,54 @@ TEST_P(QueryDb, OpenEmptyTakesTheColumnsTheSameStatementGaveWithoutRows)
   EXPECT_NE(depois->FindField(QStringLiteral("OBS")), nullptr);
 }
 
+// Opened empty like another query of the same columns, a query holds the fields its own empty
+// opening gives, with no row, reads its own statement when opened, and opens empty again on
+// those columns; the other query's values, reading a row, are not taken for a row.
+TEST_P(QueryDb, OpenEmptyLikeTakesTheOtherStatementsColumns)
+{
+  const auto defs = [](TQuery* Q) {
+    QStringList l;
+    for (int i = 0; i < Q->FieldDefs()->Count(); ++i) {
+      const TFieldDef& d = Q->FieldDefs()->Items(i);
+      l << QStringLiteral("%1 %2 %3 %4.%5")
+               .arg(d.Name)
+               .arg(int(d.DataType))
+               .arg(d.Size)
+               .arg(d.Origin.Table, d.Origin.Column);
+    }
+    return l;
+  };
+  const char* const propria = "SELECT ID, CLIENTE, VALOR FROM TPEDIDO WHERE CODCOLIGADA = :C AND ID = :ID";
+  auto sozinha = Query(propria);
+  sozinha->ParamByName(QStringLiteral("C"))->SetAsInteger(1);
+  sozinha->ParamByName(QStringLiteral("ID"))->SetAsInteger(-1);
+  sozinha->OpenEmpty();
+  ASSERT_TRUE(sozinha->IsEmpty());
+
+  auto lista = Query("SELECT ID, CLIENTE, VALOR FROM TPEDIDO WHERE CODCOLIGADA = :C AND ID IN (:A, :B)");
+  lista->ParamByName(QStringLiteral("C"))->SetAsInteger(1);
+  lista->ParamByName(QStringLiteral("A"))->SetAsInteger(-1);
+  lista->ParamByName(QStringLiteral("B"))->SetAsInteger(-2);
+  auto q = Query(propria);
+  q->ParamByName(QStringLiteral("C"))->SetAsInteger(1);
+  q->ParamByName(QStringLiteral("ID"))->SetAsInteger(-1);
+  q->OpenEmptyLike(lista.get());
+  EXPECT_TRUE(q->IsEmpty());
+  EXPECT_EQ(q->State(), dsBrowse);
+  EXPECT_EQ(defs(q.get()), defs(sozinha.get()));
+  EXPECT_FALSE(lista->Active());
+  // its own statement when opened, empty again on the same columns
+  q->Close();
+  q->ParamByName(QStringLiteral("ID"))->SetAsInteger(2);
+  q->Open();
+  ASSERT_EQ(q->RecordCount(), 1);
+  EXPECT_EQ(q->FieldByName(QStringLiteral("CLIENTE"))->AsString(), QStringLiteral("Cliente 1.2"));
+  q->Close();
+  q->OpenEmpty();
+  EXPECT_TRUE(q->IsEmpty());
+  EXPECT_EQ(defs(q.get()), defs(sozinha.get()));
+}
+
 // Closed queries read together ahead of their openings: each opening, in the order given, gets
 // the rows its statement gives at that point. A write between the reading and an opening, an
 // opening in another order or with other values, and the transaction's end let what was read go,

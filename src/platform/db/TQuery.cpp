@@ -372,7 +372,13 @@ void TQuery::InternalOpen()
     if (known)
       DefsFromColumns(*known);
     else {
-      OpenCursor(sql, values);
+      if (FEmpty && FLike) {
+        QString likeSql;
+        QList<TSqlValue> likeValues;
+        FLike->BuildStatement(likeSql, likeValues);
+        OpenCursor(likeSql, likeValues);
+      } else
+        OpenCursor(sql, values);
       FFirstFetch = FEmpty;
       FValueKinds = std::move(kinds);
     }
@@ -453,6 +459,18 @@ void TQuery::OpenEmpty()
     throw;
   }
   FEmpty = false;
+}
+
+void TQuery::OpenEmptyLike(TQuery* Like)
+{
+  FLike = Like;
+  try {
+    OpenEmpty();
+  } catch (...) {
+    FLike = nullptr;
+    throw;
+  }
+  FLike = nullptr;
 }
 
 void TQuery::ReopenEmpty()

@@ -44,6 +44,10 @@ public:
   // the same statement gave on this connection when it last read no rows, or else runs it.
   // For a statement that reads no rows with the values given.
   void OpenEmpty();
+  // OpenEmpty running, when it must run a statement, Like's (a query of the same columns on
+  // another condition, reading no rows with its values) instead of its own, so that one
+  // statement is prepared for both.
+  void OpenEmptyLike(TQuery* Like);
   // Close then OpenEmpty, the default fields kept bound as they are between when the
   // statement's columns are those of the last opening.
   void ReopenEmpty();
@@ -94,6 +98,7 @@ private:
   QStringList FBuiltNames;
   bool FPrepared = false;
   bool FEmpty = false;
+  TQuery* FLike = nullptr;  // the query whose statement an empty opening runs (OpenEmptyLike)
   // The rows OpenWithRows gives, with their columns, till the opening fetches them.
   bool FGiven = false;
   QStringList FGivenColumns;
