@@ -425,7 +425,7 @@ TfdMDMovimento::TfdMDMovimento(QWidget* Owner) : TfQXSEdit(Owner)
     l->hide();
   pnlAviso = new QLabel(gbStatus);
   pnlAviso->setObjectName(QStringLiteral("pnlAviso"));
-  pnlAviso->setStyleSheet(QStringLiteral("color: #a00000; font-weight: bold"));
+  // its style sheet comes with its first message (AjustaControles)
   pnlAviso->hide();
   MovGrade(gbStatus)->addWidget(pnlAviso, 1, 0, 1, 6);
   vId->addWidget(gbStatus);
@@ -1882,6 +1882,8 @@ void TfdMDMovimento::AjustaControles()
     m->VerificaPermissoesMov();
   const bool editavel = m->PermiteAlterar();
   pnlAviso->setText(m->MensagemPermissao());
+  if (!m->MensagemPermissao().isEmpty() && pnlAviso->styleSheet().isEmpty())
+    pnlAviso->setStyleSheet(QStringLiteral("color: #a00000; font-weight: bold"));
   pnlAviso->setVisible(!m->MensagemPermissao().isEmpty());
   if (TTMV* tipo = m->GetTmv()) {
     // the entries of a type that bills: kept by the movement, or generated for it

@@ -777,6 +777,8 @@ TEST_P(MovimentoForm, ChangedByAnotherUser)
   ASSERT_TRUE(f);
   EXPECT_FALSE(f->pnlAviso->isHidden());
   EXPECT_EQ(f->pnlAviso->text(), mensagem);
+  // the warning in bold dark red
+  EXPECT_EQ(f->pnlAviso->styleSheet(), QStringLiteral("color: #a00000; font-weight: bold"));
   EXPECT_FALSE(f->btnOK->isEnabled());
   EXPECT_FALSE(f->btnExcluir->isEnabled());
   f->Close();
