@@ -460,6 +460,28 @@ constexpr qint64 kPixelsGuardados = qint64(1) << 22;
 constexpr qint64 kPixelsTitulos = qint64(1) << 20;
 constexpr qint64 kPixelsPaineis = qint64(1) << 20;
 
+// Pictures kept by what they are drawn from, up to Limite pixels together: all are dropped when
+// a new one would not fit.
+template <class K, class V> struct TPinturasGuardadas {
+  explicit TPinturasGuardadas(qint64 L) : Limite(L) {}
+  // The picture kept for Chave, made by Faz for Tamanho when there is none.
+  template <class F> const V& Obtem(K Chave, QSize Tamanho, F Faz)
+  {
+    if (auto i = Itens.constFind(Chave); i != Itens.cend())
+      return *i;
+    const qint64 pixels = qint64(Tamanho.width()) * Tamanho.height();
+    if (Pixels + pixels > Limite) {
+      Itens.clear();
+      Pixels = 0;
+    }
+    Pixels += pixels;
+    return *Itens.insert(std::move(Chave), Faz());
+  }
+  QHash<K, V> Itens;
+  qint64 Pixels = 0;
+  const qint64 Limite;
+};
+
 // A single line of text as the painter lays it out for one font and resolution: shaped once,
 // drawn again at each request.
 struct TTextoFormado {
@@ -846,15 +868,7 @@ private:
     const TChaveQuadro chave{
         O->rect.size(),       topo, O->fontMetrics.height(), int(O->state), qint64(O->palette.cacheKey()),
         int(P->renderHints())};
-    auto i = FQuadros.constFind(chave);
-    if (i == FQuadros.cend()) {
-      // room for it among the kept frames: all are dropped when it would not fit
-      const qint64 pixels = qint64(O->rect.width()) * O->rect.height();
-      if (FPixels + pixels > kPixelsGuardados) {
-        FQuadros.clear();
-        FPixels = 0;
-      }
-      FPixels += pixels;
+    const QPixmap& feito = FQuadros.Obtem(chave, O->rect.size(), [&] {
       QImage quadro(O->rect.size(), QImage::Format_ARGB32_Premultiplied);
       quadro.fill(Qt::transparent);
       {
@@ -864,11 +878,11 @@ private:
         opcao->rect = QRect(QPoint(0, 0), O->rect.size());
         QProxyStyle::drawPrimitive(PE_FrameGroupBox, opcao.get(), &q, W);
       }
-      i = FQuadros.insert(chave, QPixmap::fromImage(std::move(quadro)));
       ++QuadrosFeitos;
-    }
+      return QPixmap::fromImage(std::move(quadro));
+    });
     ++QuadrosDesenhados;
-    P->drawPixmap(O->rect.topLeft(), *i);
+    P->drawPixmap(O->rect.topLeft(), feito);
     return true;
   }
 
@@ -943,14 +957,7 @@ private:
                        d->logicalDpiY(),
                        P->pen(),
                        W ? W->metaObject() : nullptr};
-    auto i = FTitulos.constFind(chave);
-    if (i == FTitulos.cend()) {
-      const qint64 pixels = qint64(O->rect.width()) * O->rect.height();
-      if (FPixelsTitulos + pixels > kPixelsTitulos) {
-        FTitulos.clear();
-        FPixelsTitulos = 0;
-      }
-      FPixelsTitulos += pixels;
+    const QPixmap& feito = FTitulos.Obtem(std::move(chave), O->rect.size(), [&] {
       QImage titulo(O->rect.size(), QImage::Format_ARGB32_Premultiplied);
       titulo.fill(Qt::transparent);
       {
@@ -965,13 +972,12 @@ private:
       }
       ++TitulosFeitos;
       // a partly clear pixel would blend otherwise than the base blends it: the base draws it
-      i = FTitulos.insert(std::move(chave),
-                          OpacaOuClara(titulo, 0) ? QPixmap::fromImage(std::move(titulo)) : QPixmap());
-    }
-    if (i->isNull())
+      return OpacaOuClara(titulo, 0) ? QPixmap::fromImage(std::move(titulo)) : QPixmap();
+    });
+    if (feito.isNull())
       return false;
     ++TitulosDesenhados;
-    P->drawPixmap(O->rect.topLeft(), *i);
+    P->drawPixmap(O->rect.topLeft(), feito);
     return true;
   }
 
@@ -991,18 +997,10 @@ private:
                        int(O->state),         O->lineWidth,       O->midLineWidth,
                        int(O->features),      int(O->frameShape), int(O->direction),
                        int(P->renderHints()), P->pen(),           W ? W->metaObject() : nullptr};
-    auto i = FPaineis.constFind(chave);
-    if (i == FPaineis.cend()) {
-      const qint64 pixels = qint64(O->rect.width()) * O->rect.height();
-      if (FPixelsPaineis + pixels > kPixelsPaineis) {
-        FPaineis.clear();
-        FPixelsPaineis = 0;
-      }
-      FPixelsPaineis += pixels;
-      i = FPaineis.insert(chave, NovoPainel(*O, P, W));
+    const TPainel& painel = FPaineis.Obtem(std::move(chave), O->rect.size(), [&] {
       ++PaineisFeitos;
-    }
-    const TPainel& painel = *i;
+      return NovoPainel(*O, P, W);
+    });
     if (painel.Canto < 0)
       return false;
     ++PaineisDesenhados;
@@ -1088,12 +1086,9 @@ private:
   mutable QString FTema;
   mutable QHash<int, QIcon> FIcones;
   mutable QHash<TChaveTexto, std::shared_ptr<TTextoFormado>> FTextos;
-  mutable QHash<TChaveQuadro, QPixmap> FQuadros;
-  mutable qint64 FPixels = 0;
-  mutable QHash<TChaveTitulo, QPixmap> FTitulos;
-  mutable qint64 FPixelsTitulos = 0;
-  mutable QHash<TChavePainel, TPainel> FPaineis;
-  mutable qint64 FPixelsPaineis = 0;
+  mutable TPinturasGuardadas<TChaveQuadro, QPixmap> FQuadros{kPixelsGuardados};
+  mutable TPinturasGuardadas<TChaveTitulo, QPixmap> FTitulos{kPixelsTitulos};
+  mutable TPinturasGuardadas<TChavePainel, TPainel> FPaineis{kPixelsPaineis};
 };
 
 }  // namespace
