@@ -135,7 +135,7 @@ void TfdMDMovimento::CriaFerramentasItens(QBoxLayout* Botoes)
     }
   // the entries the adjustments follow, taken here rather than looked for in the whole form
   TFerramentasItens& f = FFerramentas;
-  for (const std::pair<const char*, QPointer<QAction>*> e :
+  for (const std::pair<const char*, QPointer<QAction>*>& e :
        {std::pair<const char*, QPointer<QAction>*>{"mnuDescontoItens", &f.Desconto},
         {"mnuDataEntrega", &f.DataEntrega},
         {"mnuUltimasCompras", &f.UltimasCompras},
