@@ -16,6 +16,7 @@
 #include "QXSDataSetState.h"
 #include "QXSLeituras.h"
 #include "db/ReadAhead.h"
+#include "db/SqlSupport.h"
 #include "db/TDatabase.h"
 #include "db/TField.h"
 #include "db/TSqlBackend.h"
@@ -45,16 +46,6 @@ QString NoLock()
 
 double Num(const QVariant& V) { return V.isNull() ? 0.0 : V.toDouble(); }
 
-// A column's name in capitals: as it stands when all ASCII without a small letter, as the
-// backends give names; any other through the full conversion.
-QString Maiusculo(const QString& Nome)
-{
-  for (const QChar c : Nome)
-    if (c.unicode() >= 0x80 || (c.unicode() >= u'a' && c.unicode() <= u'z'))
-      return Nome.toUpper();
-  return Nome;
-}
-
 // A row of a query as a map (column names upper case); empty when no row came back.
 QVariantMap LeLinha(const QString& SQL, const QVariantList& Valores)
 {
@@ -65,7 +56,7 @@ QVariantMap LeLinha(const QString& SQL, const QVariantList& Valores)
     return m;
   for (int i = 0; i < q->FieldCount(); ++i) {
     TField* f = q->Fields()->Fields(i);
-    m.insert(Maiusculo(f->FieldName), f->IsNull() ? QVariant() : f->Value());
+    m.insert(QxUpperName(f->FieldName), f->IsNull() ? QVariant() : f->Value());
   }
   return m;
 }
@@ -78,7 +69,7 @@ public:
   {
     for (int i = 0; i < Q->FieldCount(); ++i) {
       TField* f = Q->Fields()->Fields(i);
-      QString nome = Maiusculo(f->FieldName);
+      QString nome = QxUpperName(f->FieldName);
       if (nome != Sem)
         FCampos.emplace_back(f, std::move(nome));
     }
@@ -431,7 +422,7 @@ void TEstoque::CarregaMovimento(int CodColigada, int IdMov, TDataSet* Cabecalho)
     if (!q->IsEmpty()) {
       for (int i = 0; i < kQuantasCabecalho; ++i) {
         const TField* f = q->Fields(i);
-        FCab.insert(Maiusculo(f->FieldName), f->IsNull() ? QVariant() : f->Value());
+        FCab.insert(QxUpperName(f->FieldName), f->IsNull() ? QVariant() : f->Value());
       }
       const int inventario = q->FieldCount() - 1;
       if (!guardados && !q->Fields(kQuantasCabecalho)->IsNull())
@@ -450,7 +441,7 @@ void TEstoque::CarregaMovimento(int CodColigada, int IdMov, TDataSet* Cabecalho)
       ParametrosLidos = {operacao, banco, CodColigada};
     }
     for (qsizetype i = 0; i < par.Nomes.size(); ++i)
-      FPar.insert(Maiusculo(par.Nomes.at(i)), par.Valores.at(i).isNull() ? QVariant() : par.Valores.at(i));
+      FPar.insert(QxUpperName(par.Nomes.at(i)), par.Valores.at(i).isNull() ? QVariant() : par.Valores.at(i));
   }
   FCabecalho = !FCab.isEmpty();
   // each pass opens the items as they stand then
@@ -498,7 +489,7 @@ QVariantMap TEstoque::Linha(const QString& SQL, const QVariantList& Valores)
   if (!q->IsEmpty())
     for (int i = 0; i < q->FieldCount(); ++i) {
       TField* f = q->Fields()->Fields(i);
-      m.insert(Maiusculo(f->FieldName), f->IsNull() ? QVariant() : f->Value());
+      m.insert(QxUpperName(f->FieldName), f->IsNull() ? QVariant() : f->Value());
     }
   q->Close();
   return m;

@@ -419,8 +419,16 @@ TEST(ColumnNames, InCapitalsAPlainNameInOnePassAnyOtherInFull)
     EXPECT_EQ(QxAsciiUpperName(n.Nome, qsizetype(strlen(n.Nome)), feito), n.Ascii) << n.Nome;
     EXPECT_EQ(feito, n.Ascii ? esperado : QStringLiteral("antes")) << n.Nome;
     EXPECT_EQ(QxUpperName(n.Nome), esperado) << n.Nome;
+    // the same names already in text, whole and as a part of a longer text
+    const QString texto = QString::fromUtf8(n.Nome);
+    EXPECT_EQ(QxUpperName(texto), esperado) << n.Nome;
+    const QString maior = u'<' + texto + u'>';
+    EXPECT_EQ(QxUpperName(QStringView(maior).sliced(1, texto.size())), esperado) << n.Nome;
   }
   EXPECT_TRUE(QxUpperName(nullptr).isEmpty());
+  // a name already in capitals is the same text, not a copy
+  const QString capitais = QString::fromLatin1("CODCOLIGADA");
+  EXPECT_EQ(QxUpperName(capitais).constData(), capitais.constData());
 }
 
 // Each backend names a result's columns so, when the statement is prepared and again when kept.

@@ -393,6 +393,27 @@ QString QxUpperName(const char* Utf8)
   return QString::fromUtf8(Utf8).toUpper();
 }
 
+QString QxUpperName(QStringView Name)
+{
+  QString s(Name.size(), Qt::Uninitialized);
+  char16_t* d = reinterpret_cast<char16_t*>(s.data());
+  for (qsizetype i = 0; i < Name.size(); ++i) {
+    const char16_t c = Name[i].unicode();
+    if (c >= 0x80)
+      return Name.toString().toUpper();
+    d[i] = char16_t(c >= u'a' && c <= u'z' ? c - (u'a' - u'A') : c);
+  }
+  return s;
+}
+
+QString QxUpperName(const QString& Name)
+{
+  for (const QChar c : Name)
+    if (c.unicode() >= 0x80 || (c.unicode() >= u'a' && c.unicode() <= u'z'))
+      return QxUpperName(QStringView(Name));
+  return Name;
+}
+
 bool QxReservedWord(const QString& Name)
 {
   // SQLite's key words and PostgreSQL's reserved ones (also as function or type names)

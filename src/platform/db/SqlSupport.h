@@ -68,6 +68,10 @@ QString QxFoldedText(const QString& Text);
 // an empty one, leaving Out as it was); any other goes through the full conversion.
 bool QxAsciiUpperName(const char* Utf8, qsizetype Size, QString& Out);
 QString QxUpperName(const char* Utf8);
+// The same for a name already in text: plain ASCII in one pass, a name already in capitals as
+// it stands (shared, not copied).
+QString QxUpperName(QStringView Name);
+QString QxUpperName(const QString& Name);
 
 // Whether a name is a key word that SQLite or PostgreSQL keeps from being a column name
 // (CAST, SELECT, USER ...): a column of that name is not usable on one of them.

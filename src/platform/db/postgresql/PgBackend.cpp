@@ -1048,24 +1048,6 @@ QList<TForeignKey> TPgBackend::ForeignKeys(const QString& Table)
   return keys;
 }
 
-namespace {
-
-// A catalogue name in capitals: plain ASCII letter by letter, any other through Unicode.
-QString NomeMaiusculo(QStringView Nome)
-{
-  QString out(Nome.size(), Qt::Uninitialized);
-  QChar* d = out.data();
-  for (const QChar c : Nome) {
-    const char16_t u = c.unicode();
-    if (u >= 0x80)
-      return Nome.toString().toUpper();
-    *d++ = QChar(u >= u'a' && u <= u'z' ? char16_t(u - 32) : u);
-  }
-  return out;
-}
-
-}  // namespace
-
 bool TPgBackend::NameOrigin(TColumnOrigin& Origin)
 {
   if (!Origin.Column.isEmpty())
@@ -1085,7 +1067,7 @@ bool TPgBackend::NameOrigin(TColumnOrigin& Origin)
     while (cursor->Fetch(16, rows)) {
     }
     for (const QVariantList& r : rows) {
-      names.Table = NomeMaiusculo(r.value(0).toString());
+      names.Table = QxUpperName(r.value(0).toString());
       const QString lista = r.value(1).toString();
       const QStringView v(lista);
       qsizetype i = 0;
@@ -1103,7 +1085,7 @@ bool TPgBackend::NameOrigin(TColumnOrigin& Origin)
         qsizetype fim = i;
         while (caracteres-- > 0 && fim < v.size())
           fim += v[fim].isHighSurrogate() && fim + 1 < v.size() ? 2 : 1;
-        names.Columns.insert(coluna, NomeMaiusculo(v.sliced(i, fim - i)));
+        names.Columns.insert(coluna, QxUpperName(v.sliced(i, fim - i)));
         i = fim;
       }
     }
