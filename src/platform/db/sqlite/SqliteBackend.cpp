@@ -139,6 +139,12 @@ bool OnlyBlanks(const char* p, const char* end)
 // save under its savepoints keeps about 100 KiB.
 constexpr int kStatementJournalInMemory = 1024 * 1024;
 
+// The log's pages past which a commit copies them into the database file. Each copy costs
+// three syncs besides the commits' own (the log, the file, the log's new header), and a page
+// saved many times between two copies is written to the file once: SQLite's 1000 pages make
+// a copy every 17 sales or so. A commit still syncs the log.
+constexpr int kWalCheckpointPages = 4000;
+
 // Set once, before the library's first connection (later it cannot change, and the default stays).
 void ConfigureLibrary()
 {
@@ -381,6 +387,7 @@ void TSqliteBackend::Open(const QMap<QString, QString>& Params)
     // LIKE is the registered like(), which ignores case and accents
     Run("PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL; PRAGMA foreign_keys=ON;", QString());
     sqlite3_busy_timeout(FDb, busy);
+    sqlite3_wal_autocheckpoint(FDb, kWalCheckpointPages);
     sqlite3_set_authorizer(FDb, NoteAccess, &FNoting);
     if (!TSqliteFunctions::Register(FDb))
       throw TSqliteErrors::Error(FDb, QString());
