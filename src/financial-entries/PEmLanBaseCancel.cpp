@@ -338,14 +338,22 @@ QString LeituraDetalhes(const QStringList& Textos, qsizetype Tamanho)
       partes.clear();
       break;
     }
+    const QString proprio = texto;
     texto = SoIdDoDetalhe(texto, marca);
+    // a key read from one plain select is asked as it stands, not through a derived table
+    bool direto = texto != proprio;
+    for (const char* palavra : {"ORDER", "GROUP", "HAVING", "LIMIT", "OFFSET", "UNION"})
+      direto = direto && !texto.contains(QLatin1String(palavra), Qt::CaseInsensitive);
     QStringList marcas;
     for (qsizetype k = 0; k < Tamanho; ++k)
       marcas << QStringLiteral(":%1").arg(valores + 2 + k);
     texto.replace(coligadaMarca, QStringLiteral(":%1").arg(valores + 1));
     texto.replace(marca, QStringLiteral("IDLAN IN (%1)").arg(marcas.join(QStringLiteral(", "))));
     valores += Tamanho + 1;
-    partes << QStringLiteral("SELECT DISTINCT %1 AS DETALHE, DV.IDLAN FROM (%2) DV").arg(i).arg(texto);
+    if (direto)
+      partes << QStringLiteral("SELECT DISTINCT %1 AS DETALHE, ").arg(i) + texto.mid(7);
+    else
+      partes << QStringLiteral("SELECT DISTINCT %1 AS DETALHE, DV.IDLAN FROM (%2) DV").arg(i).arg(texto);
   }
   if (feitas.size() >= 32)
     feitas.clear();
