@@ -342,8 +342,9 @@ QString LeituraDetalhes(const QStringList& Textos, qsizetype Tamanho)
     texto = SoIdDoDetalhe(texto, marca);
     // a key read from one plain select is asked as it stands, not through a derived table
     bool direto = texto != proprio;
+    const QString maiusculas = direto ? texto.toUpper() : QString();
     for (const char* palavra : {"ORDER", "GROUP", "HAVING", "LIMIT", "OFFSET", "UNION"})
-      direto = direto && !texto.contains(QLatin1String(palavra), Qt::CaseInsensitive);
+      direto = direto && !maiusculas.contains(QLatin1String(palavra));
     QStringList marcas;
     for (qsizetype k = 0; k < Tamanho; ++k)
       marcas << QStringLiteral(":%1").arg(valores + 2 + k);
