@@ -193,6 +193,8 @@ QStringView NomeEm(QStringView Texto, qsizetype& At)
   return Texto.mid(de, At - de);
 }
 
+QString SemJuncaoAEsquerda(const QString& Resto, QStringView Tabela);
+
 // A detail's text reading its key column alone: "SELECT T.*, ... FROM" keyed by "T.IDLAN=" (or
 // "SELECT * FROM T WHERE" keyed by "IDLAN=") reads "SELECT T.IDLAN FROM", the same rows' IDLAN
 // without preparing every column; any other text is given back as it stands.
@@ -252,7 +254,66 @@ QString SoIdDoDetalhe(const QString& Texto, const QString& Marca)
   if (em < n + 1 || !t[em - n - 1].isSpace() || t[em - 1] != u'.' ||
       t.mid(em - n, tabela.size()).compare(tabela, Qt::CaseInsensitive) != 0)
     return Texto;
-  return QStringLiteral("SELECT ") + tabela.toString() + QStringLiteral(".IDLAN FROM ") + resto;
+  return QStringLiteral("SELECT ") + tabela.toString() + QStringLiteral(".IDLAN FROM ") +
+         SemJuncaoAEsquerda(resto, tabela);
+}
+
+// "T LEFT JOIN J ON ... WHERE ..." as "T WHERE ...", when nothing after WHERE names J: the
+// join keeps every row of T, so T's identifiers are the same without it; any other text is
+// given back as it stands.
+QString SemJuncaoAEsquerda(const QString& Resto, QStringView Tabela)
+{
+  const QStringView r(Resto);
+  qsizetype k = 0;
+  if (NomeEm(r, k).compare(Tabela, Qt::CaseInsensitive) != 0 || k >= r.size() || !r[k].isSpace())
+    return Resto;
+  const qsizetype fimTabela = k;
+  while (k < r.size() && r[k].isSpace())
+    ++k;
+  if (!PalavraEm(r, k, "LEFT") || !PalavraEm(r, k, "JOIN"))
+    return Resto;
+  const QStringView juntada = NomeEm(r, k);
+  if (juntada.isEmpty() || k >= r.size() || !r[k].isSpace())
+    return Resto;
+  while (k < r.size() && r[k].isSpace())
+    ++k;
+  if (!PalavraEm(r, k, "ON"))
+    return Resto;
+  // the join's condition: names, dots, comparisons and ANDs up to the statement's WHERE
+  const qsizetype onde = Resto.indexOf(QLatin1String(" WHERE "), k, Qt::CaseInsensitive);
+  if (onde < 0)
+    return Resto;
+  for (qsizetype i = k; i < onde; ++i)
+    if (!(r[i].isLetterOrNumber() || r[i] == u'_' || r[i] == u'.' || r[i] == u'=' || r[i].isSpace()))
+      return Resto;
+  // after WHERE, names of T's columns, markers and a few key words only
+  const QStringView depois = r.mid(onde);
+  for (qsizetype i = 0; i < depois.size();) {
+    const QChar c = depois[i];
+    if (c == u':') {
+      ++i;
+      NomeEm(depois, i);
+      continue;
+    }
+    if (c == u'\'' || c == u'"' || c == u'(' || c == u')' || c == u'[')
+      return Resto;
+    if (!(c.isLetter() || c == u'_')) {
+      ++i;
+      continue;
+    }
+    const QStringView nome = NomeEm(depois, i);
+    if (i < depois.size() && depois[i] == u'.') {
+      ++i;
+      if (nome.compare(Tabela, Qt::CaseInsensitive) != 0 || NomeEm(depois, i).isEmpty())
+        return Resto;
+      continue;
+    }
+    static const char* const palavras[] = {"WHERE", "AND", "OR", "NOT", "IS", "NULL"};
+    if (std::none_of(std::begin(palavras), std::end(palavras),
+                     [&nome](const char* P) { return nome.compare(QLatin1String(P), Qt::CaseInsensitive) == 0; }))
+      return Resto;
+  }
+  return Resto.left(fimTabela) + depois.toString();
 }
 
 // The question of DetalhesVaziosDe over the details' texts Textos for Tamanho identifiers: each
@@ -277,14 +338,23 @@ QString LeituraDetalhes(const QStringList& Textos, qsizetype Tamanho)
       partes.clear();
       break;
     }
+    const QString proprio = texto;
     texto = SoIdDoDetalhe(texto, marca);
+    // a key read from one plain select is asked as it stands, not through a derived table
+    bool direto = texto != proprio;
+    const QString maiusculas = direto ? texto.toUpper() : QString();
+    for (const char* palavra : {"ORDER", "GROUP", "HAVING", "LIMIT", "OFFSET", "UNION"})
+      direto = direto && !maiusculas.contains(QLatin1String(palavra));
     QStringList marcas;
     for (qsizetype k = 0; k < Tamanho; ++k)
       marcas << QStringLiteral(":%1").arg(valores + 2 + k);
     texto.replace(coligadaMarca, QStringLiteral(":%1").arg(valores + 1));
     texto.replace(marca, QStringLiteral("IDLAN IN (%1)").arg(marcas.join(QStringLiteral(", "))));
     valores += Tamanho + 1;
-    partes << QStringLiteral("SELECT DISTINCT %1 AS DETALHE, DV.IDLAN FROM (%2) DV").arg(i).arg(texto);
+    if (direto)
+      partes << QStringLiteral("SELECT DISTINCT %1 AS DETALHE, ").arg(i) + texto.mid(7);
+    else
+      partes << QStringLiteral("SELECT DISTINCT %1 AS DETALHE, DV.IDLAN FROM (%2) DV").arg(i).arg(texto);
   }
   if (feitas.size() >= 32)
     feitas.clear();

@@ -87,37 +87,36 @@ void TExclusaoMov::ConheceLinhas(int IdMov, const QStringList& Tabelas)
   const QString chave = nomes.join(u',');
   auto pergunta = perguntas.constFind(chave);
   if (pergunta == perguntas.cend()) {
+    // one row, a column per table or side telling whether it holds rows: cheaper to prepare
+    // than a select of each
     QStringList partes;
     for (qsizetype i = 0; i < nomes.size(); ++i)
-      partes << QStringLiteral(
-                    "SELECT '%1' AS TABELA WHERE EXISTS (SELECT 1 FROM %1 WHERE CODCOLIGADA = :%2 AND IDMOV = "
-                    ":%3)")
+      partes << QStringLiteral("EXISTS (SELECT 1 FROM %1 WHERE CODCOLIGADA = :%2 AND IDMOV = :%3)")
                     .arg(nomes.at(i))
                     .arg(2 * i + 1)
                     .arg(2 * i + 2);
     for (qsizetype i = 0; i < relacoes.size(); ++i) {
       const QStringList tabelaLado = relacoes.at(i).split(u':');
       const qsizetype n = nomes.size() + i;
-      partes << QStringLiteral(
-                    "SELECT '%1' AS TABELA WHERE EXISTS (SELECT 1 FROM %2 WHERE CODCOL%3 = :%4 AND IDMOV%3 = :%5)")
-                    .arg(relacoes.at(i), tabelaLado.at(0), tabelaLado.at(1))
+      partes << QStringLiteral("EXISTS (SELECT 1 FROM %1 WHERE CODCOL%2 = :%3 AND IDMOV%2 = :%4)")
+                    .arg(tabelaLado.at(0), tabelaLado.at(1))
                     .arg(2 * n + 1)
                     .arg(2 * n + 2);
     }
     if (perguntas.size() >= 16)
       perguntas.clear();
-    pergunta = perguntas.insert(chave, partes.join(QStringLiteral(" UNION ALL ")));
+    pergunta = perguntas.insert(chave, QStringLiteral("SELECT ") + partes.join(QStringLiteral(", ")));
   }
   const QString texto = *pergunta;
   QVariantList valores;
   valores.reserve(2 * (nomes.size() + relacoes.size()));
   for (qsizetype i = 0; i < nomes.size() + relacoes.size(); ++i)
     valores << col << IdMov;
-  QSet<QString> vazias(nomes.cbegin(), nomes.cend());
-  for (const QString& r : relacoes)
-    vazias.insert(r);
-  for (const QVariantList& l : SelectSQLRowsDB(nullptr, texto, valores, INT_MAX))
-    vazias.remove(l.value(0).toString().trimmed());
+  const QVariantList linha = SelectSQLRowsDB(nullptr, texto, valores, 1).value(0);
+  QSet<QString> vazias;
+  for (qsizetype i = 0; i < nomes.size() + relacoes.size() && linha.size() == valores.size() / 2; ++i)
+    if (linha.at(i).toInt() == 0)
+      vazias.insert(i < nomes.size() ? nomes.at(i) : relacoes.at(i - nomes.size()));
   FVazias = vazias;
   FIdConhecido = IdMov;
 }

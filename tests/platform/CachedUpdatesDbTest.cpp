@@ -1089,6 +1089,56 @@ TEST_P(CachedUpdatesDb, EveryWriterByKeyRefusesAnotherUsersChangeOfAnyColumnKind
   }
 }
 
+// A row read with more columns NULL than one call of the database takes: another user's value
+// in any of them (the first, the last, on either side of a hundred) refuses the update
+// object's write and its deletion; with none changed both go.
+TEST_P(CachedUpdatesDb, ManyColumnsReadAsNullEachRefuseAnotherUsersValue)
+{
+  QStringList colunas, sets;
+  for (int i = 1; i <= 130; ++i) {
+    colunas << QStringLiteral("C%1 INTEGER").arg(i);
+    sets << QStringLiteral("C%1 = :C%1").arg(i);
+  }
+  Db->Execute(QStringLiteral("CREATE TABLE TLARGA (ID INTEGER NOT NULL PRIMARY KEY, NOME VARCHAR(10), %1)")
+                  .arg(colunas.join(u',')),
+              {});
+  auto other = NewConnection(QStringLiteral("OUTRO"));
+  for (const bool excluir : {false, true})
+    for (const int mudada : {0, 1, 2, 100, 101, 130}) {
+      SCOPED_TRACE(std::to_string(mudada) + (excluir ? " excluir" : " alterar"));
+      Exec("DELETE FROM TLARGA");
+      Exec("INSERT INTO TLARGA (ID, NOME) VALUES (1, 'um')");
+      auto q = Query("SELECT * FROM TLARGA");
+      q->SetCachedUpdates(true);
+      TUpdateSQL upd;
+      upd.ModifySQL << QStringLiteral("UPDATE TLARGA SET NOME = :NOME, %1 WHERE ID = :OLD_ID").arg(sets.join(u','));
+      upd.DeleteSQL << QStringLiteral("DELETE FROM TLARGA WHERE ID = :OLD_ID");
+      q->SetUpdateObject(&upd);
+      q->Open();
+      if (mudada > 0) {
+        ASSERT_EQ(other->Execute(QStringLiteral("UPDATE TLARGA SET C%1 = 7").arg(mudada), {}), 1);
+      }
+      bool recusada = false;
+      try {
+        if (excluir) {
+          q->Delete();
+        } else {
+          q->Edit();
+          q->FieldByName(QStringLiteral("NOME"))->SetAsString(QStringLiteral("meu"));
+          q->Post();
+        }
+        Db->ApplyUpdates({q.get()});
+      } catch (const EDBEngineError& e) {
+        EXPECT_EQ(e.ErrorCode(), DbiErr::UpdateFailed);
+        recusada = true;
+        q->CancelUpdates();
+      }
+      EXPECT_EQ(recusada, mudada > 0);
+      EXPECT_EQ(Rows("SELECT NOME FROM TLARGA"),
+                mudada > 0 ? QStringList{"um"} : (excluir ? QStringList{} : QStringList{"meu"}));
+    }
+}
+
 // An update object whose inserts leave out the null columns stores each record as one that
 // binds them all: a null column that the table would fill (a default) is still written as
 // null, records null in different columns each write their own columns, an insert of any

@@ -702,10 +702,25 @@ QStringList TUpdateSQL::CheckedSQL(TUpdateKind UpdateKind, TQuery* Query)
         items << statement.Assignments.at(i);
     head = statement.SetHead + u' ' + items.join(QStringLiteral(", "));
   }
+  // SQLite prepares one term of many columns read as NULL much faster than a term for each:
+  // they are asked together, a hundred to a call (a call takes at most 127 values)
+  const bool pg = db && db->EngineDriverName().compare(QLatin1String("POSTGRESQL"), Qt::CaseInsensitive) == 0;
   QStringList conditions;
-  for (qsizetype i = 0; i < shared.Checks.size(); ++i)
-    conditions << (shape.at(i) == '1' ? shared.Checks.at(i).Column + QStringLiteral(" IS NULL")
-                                      : shared.Checks.at(i).Compare);
+  QStringList readNull;
+  for (qsizetype i = 0; i < shared.Checks.size(); ++i) {
+    if (shape.at(i) != '1')
+      conditions << shared.Checks.at(i).Compare;
+    else if (pg)
+      conditions << shared.Checks.at(i).Column + QStringLiteral(" IS NULL");
+    else
+      readNull << shared.Checks.at(i).Column;
+  }
+  for (qsizetype i = 0; i < readNull.size(); i += 100) {
+    const QStringList group = readNull.mid(i, 100);
+    conditions << (group.size() == 1 ? group.first()
+                                     : QStringLiteral("COALESCE(") + group.join(QStringLiteral(", ")) + u')') +
+                      QStringLiteral(" IS NULL");
+  }
   QString where = statement.Where;
   if (!conditions.isEmpty())
     where = (where.isEmpty() ? QString() : u'(' + where + QStringLiteral(") AND ")) +

@@ -7,9 +7,14 @@
 
 bool TSqliteFunctions::Rewrites(QStringView Name)
 {
-  for (const char* f : {"ISNULL", "SUBSTRING", "CHARINDEX", "LEFT", "RIGHT", "DATEADD", "DATEDIFF", "SCOPE_IDENTITY",
-                        "SQUARE", "YEAR", "MONTH", "DAY", "DATEPART"})
-    if (Name.compare(QLatin1StringView(f), Qt::CaseInsensitive) == 0)
+  // asked for every call and every name before "(" of a statement: names of another length
+  // are not compared
+  for (const QLatin1StringView f :
+       {QLatin1StringView("ISNULL"), QLatin1StringView("SUBSTRING"), QLatin1StringView("CHARINDEX"),
+        QLatin1StringView("LEFT"), QLatin1StringView("RIGHT"), QLatin1StringView("DATEADD"),
+        QLatin1StringView("DATEDIFF"), QLatin1StringView("SCOPE_IDENTITY"), QLatin1StringView("SQUARE"),
+        QLatin1StringView("YEAR"), QLatin1StringView("MONTH"), QLatin1StringView("DAY"), QLatin1StringView("DATEPART")})
+    if (Name.size() == f.size() && Name.compare(f, Qt::CaseInsensitive) == 0)
       return true;
   return false;
 }
