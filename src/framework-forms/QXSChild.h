@@ -30,6 +30,7 @@ protected:
   void DoShow() override;
   void DoClose(TCloseAction& Action) override;
   void PlaceSubWindow() override;
+  bool PlacesSubWindow() const override { return !Modal(); }
 };
 
 // The open form of exactly that class (nullptr when none).

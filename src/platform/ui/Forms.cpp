@@ -13,8 +13,69 @@
 #include <QtWidgets/QMdiArea>
 #include <QtWidgets/QMdiSubWindow>
 #include <climits>
+#include <optional>
 
 namespace {
+
+// A form's sub-window. Qt's sub-window computes its minimum size, margins and frame regions
+// again at every layout request of its own or of its form, eliding its title a dozen times
+// each time: a request that finds what these are computed from as it was is left out.
+class TSubJanela : public QMdiSubWindow {
+public:
+  explicit TSubJanela(QWidget* Pai) : QMdiSubWindow(Pai) {}
+
+protected:
+  bool event(QEvent* E) override
+  {
+    if (E->type() != QEvent::LayoutRequest)
+      return QMdiSubWindow::event(E);
+    if (Inalterada())
+      return QWidget::event(E);
+    const bool feito = QMdiSubWindow::event(E);
+    Guarda();
+    return feito;
+  }
+  bool eventFilter(QObject* O, QEvent* E) override
+  {
+    if (E->type() != QEvent::LayoutRequest || O != widget())
+      return QMdiSubWindow::eventFilter(O, E);
+    if (Inalterada())
+      return false;
+    const bool feito = QMdiSubWindow::eventFilter(O, E);
+    Guarda();
+    return feito;
+  }
+
+private:
+  // What the frame is computed from (its being active aside), with the margins it left.
+  struct TMedidas {
+    const QWidget* Pai = nullptr;
+    QSize Conteudo, Minimo, Tamanho;
+    QMargins Margens;
+    Qt::WindowStates Estado;
+    Qt::WindowFlags Tipo;
+    bool Visivel = false;
+    const QStyle* Estilo = nullptr;
+    QFont Fonte;
+    bool operator==(const TMedidas&) const = default;
+  };
+  TMedidas Medidas() const
+  {
+    return {parentWidget(),    layout()->minimumSize(),
+            minimumSize(),     size(),
+            contentsMargins(), windowState() & ~Qt::WindowActive,
+            windowFlags(),     isVisible(),
+            style(),           font()};
+  }
+  bool Inalterada() const { return FGuardadas && layout() && Medidas() == *FGuardadas; }
+  void Guarda()
+  {
+    FGuardadas.reset();
+    if (layout())
+      FGuardadas = Medidas();
+  }
+  std::optional<TMedidas> FGuardadas;
+};
 
 // Forms and data modules alive, in creation order.
 QList<TForm*>& FormList()
@@ -290,7 +351,19 @@ void TForm::Show()
       const QSize want = ContentsSize(this);
       if (want.isValid())
         own = own.expandedTo(want);
-      FSubWindow = area->addSubWindow(this);
+      if (PlacesSubWindow()) {
+        // an empty sub-window goes into the area, the form into it: the area sizes and places
+        // no window around the form that PlaceSubWindow places again
+        auto* sub = new TSubJanela(area->viewport());
+        FSubWindow = area->addSubWindow(sub);
+        // taking the form in clears its focus
+        QWidget* foco = focusWidget();
+        sub->setWidget(this);
+        if (foco)
+          foco->setFocus();
+      } else {
+        FSubWindow = area->addSubWindow(this);
+      }
       FSubWindow->setAttribute(Qt::WA_DeleteOnClose, false);
       FSubWindow->setWindowTitle(windowTitle());
       // the sub-window takes the form's own size around its frame and title

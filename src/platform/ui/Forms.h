@@ -82,6 +82,8 @@ protected:
   // A new MDI child's sub-window, sized but not shown yet: a form that moves or sizes its
   // sub-window when shown does it here, so that its contents are laid out once.
   virtual void PlaceSubWindow() {}
+  // Whether PlaceSubWindow gives the new sub-window its place and size whatever it had.
+  virtual bool PlacesSubWindow() const { return false; }
   virtual void DoClose(TCloseAction& Action);
   void showEvent(QShowEvent* Event) override;
   void hideEvent(QHideEvent* Event) override;
