@@ -8,6 +8,7 @@
 #include <array>
 #include <memory>
 #include "QXSBDE.h"
+#include "QXSForm.h"
 #include "QXSMidas.h"
 #include "QXSSQLUtils.h"
 #include "core/Exception.h"
@@ -1439,9 +1440,60 @@ void TQXSDBLineEdit::SetReadOnly(bool Value)
   EditingChange();
 }
 
+namespace {
+
+// The forms being made and the edits whose read-only state waits for the last one.
+struct TReadOnlyPending {
+  int Forms = 0;
+  std::vector<QPointer<TQXSDBLineEdit>> Edits;
+};
+
+TReadOnlyPending& ReadOnlyPending()
+{
+  static thread_local TReadOnlyPending pending;
+  return pending;
+}
+
+}  // namespace
+
+TFormEmMontagem::TFormEmMontagem() { ++ReadOnlyPending().Forms; }
+
+TFormEmMontagem::~TFormEmMontagem()
+{
+  TReadOnlyPending& p = ReadOnlyPending();
+  if (--p.Forms > 0)
+    return;
+  const std::vector<QPointer<TQXSDBLineEdit>> edits = std::move(p.Edits);
+  p.Edits.clear();
+  for (const QPointer<TQXSDBLineEdit>& e : edits)
+    if (e && e->FReadOnlyPending)
+      e->ApplyReadOnly();
+}
+
 void TQXSDBLineEdit::EditingChange()
 {
+  TReadOnlyPending& p = ReadOnlyPending();
+  if (p.Forms > 0 && !isVisible()) {
+    if (!FReadOnlyPending) {
+      FReadOnlyPending = true;
+      p.Edits.emplace_back(this);
+    }
+    return;
+  }
+  ApplyReadOnly();
+}
+
+void TQXSDBLineEdit::ApplyReadOnly()
+{
+  FReadOnlyPending = false;
   QLineEdit::setReadOnly(FReadOnly || (DataSource() && (!FDataLink.Active() || !Field() || !FDataLink.CanModify())));
+}
+
+void TQXSDBLineEdit::showEvent(QShowEvent* Event)
+{
+  if (FReadOnlyPending)
+    ApplyReadOnly();
+  QLineEdit::showEvent(Event);
 }
 
 void TQXSDBLineEdit::Change()

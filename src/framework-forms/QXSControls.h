@@ -281,8 +281,10 @@ protected:
 
   virtual void DataChange() = 0;
   virtual void UpdateData() = 0;
-  // Read-only while the bound record cannot be edited.
+  // Read-only while the bound record cannot be edited (while a form is made, set when it is
+  // made or when the edit shows).
   virtual void EditingChange();
+  void showEvent(QShowEvent* Event) override;
   // Keys and changes go through the link only when bound.
   virtual bool Bound() const { return DataSource() != nullptr; }
   virtual bool EscapeNeedsChange() const { return true; }
@@ -295,6 +297,11 @@ protected:
   bool FReadOnly = false;
   bool FSetting = false;
   bool FocusOnRefusal = true;
+
+private:
+  friend class TFormEmMontagem;
+  void ApplyReadOnly();
+  bool FReadOnlyPending = false;
 };
 
 // Without a data source the edit is a plain one.

@@ -412,7 +412,6 @@ TQXSDBGrid::TQXSDBGrid(QWidget* Parent)
   setVerticalHeader(new TTitulosLinhas(this));
   setModel(FModel);
   setSelectionBehavior(QAbstractItemView::SelectRows);
-  setSortingEnabled(false);
   horizontalHeader()->setSectionsClickable(true);
   horizontalHeader()->setSectionsMovable(true);
   // a title wider than its column loses its end, never its start

@@ -266,16 +266,6 @@ TfQXSDBChild::TfQXSDBChild(QWidget* Owner) : TfQXSChild(Owner)
   // it may narrow to this to stay beside the field list
   eProcurar->setMinimumWidth(eProcurar->fontMetrics().averageCharWidth() * 10);
   locateLayout->addWidget(eProcurar);
-  lOrdenar = new QLabel(QStringLiteral("Ordenar:"), ToolbarLocate);
-  lOrdenar->setObjectName(QStringLiteral("lOrdenar"));
-  lOrdenar->hide();
-  lProcurar = new QLabel(QStringLiteral("Localizar:"), ToolbarLocate);
-  lProcurar->setObjectName(QStringLiteral("lProcurar"));
-  lProcurar->hide();
-  eOrdenar = new QComboBox(ToolbarLocate);
-  eOrdenar->setObjectName(QStringLiteral("eOrdenar"));
-  eOrdenar->setFixedWidth(0);
-  eOrdenar->hide();
   locateLayout->addStretch(1);
   FormLayout->addWidget(ToolbarLocate);
 

@@ -67,9 +67,6 @@ public:
   QToolButton* btnLast = nullptr;
   QComboBox* eProcurarPor = nullptr;
   TQXSDBEditMask* eProcurar = nullptr;  // unbound; takes the code mask of the search field
-  QLabel* lOrdenar = nullptr;
-  QLabel* lProcurar = nullptr;
-  QComboBox* eOrdenar = nullptr;
   TQXSDataSource* dsChild = nullptr;
   TQXSChildCtrl* ChildCtrl = nullptr;
   TActionList* Actions = nullptr;

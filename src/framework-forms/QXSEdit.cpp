@@ -179,21 +179,7 @@ TfQXSEdit::TfQXSEdit(QWidget* Owner) : TfQXSDBChild(Owner)
     addAction(a);
   }
 
-  popFieldProp = new QMenu(this);
-  popFieldProp->setObjectName(QStringLiteral("popFieldProp"));
-  mnuPreferencias = popFieldProp->addAction(QStringLiteral("Preferências"));
-  popFieldProp->addSeparator();
-  mnuRequired = popFieldProp->addAction(QStringLiteral("Preenchimento Obrigatório"));
-  mnuRequired->setCheckable(true);
-  mnuDefaultValue = popFieldProp->addMenu(QStringLiteral("Valor Default"));
-  mnuUseAsDefault = mnuDefaultValue->addAction(QStringLiteral("Usar valor como Default"));
-  mnuClearDefault = mnuDefaultValue->addAction(QStringLiteral("Limpar o Valor Default"));
-  mnuSeparador2 = mnuDefaultValue->addSeparator();
-  mnuActualDefault = mnuDefaultValue->addAction(QStringLiteral("Valor:"));
-  popFieldProp->addSeparator();
-  mnuAllPreferences = popFieldProp->addAction(QStringLiteral("Todas as Preferências..."));
-  for (QAction* a : {mnuRequired, mnuUseAsDefault, mnuClearDefault, mnuAllPreferences})
-    connect(a, &QAction::triggered, this, Guarded([this, a] { mnupopFieldPropClick(a); }));
+  // the field preferences menu is made when it first pops up (popFieldPropPopup)
 
   DetailTabs = std::make_unique<TTabDataSets>();
   // the copy dialog is made when the form first names the sources it copies
@@ -731,6 +717,23 @@ QString TfQXSEdit::ShortenDisplayText(const TField* Field, const QString& Text, 
 
 void TfQXSEdit::popFieldPropPopup(QWidget* Control)
 {
+  if (!popFieldProp) {
+    popFieldProp = new QMenu(this);
+    popFieldProp->setObjectName(QStringLiteral("popFieldProp"));
+    mnuPreferencias = popFieldProp->addAction(QStringLiteral("Preferências"));
+    popFieldProp->addSeparator();
+    mnuRequired = popFieldProp->addAction(QStringLiteral("Preenchimento Obrigatório"));
+    mnuRequired->setCheckable(true);
+    mnuDefaultValue = popFieldProp->addMenu(QStringLiteral("Valor Default"));
+    mnuUseAsDefault = mnuDefaultValue->addAction(QStringLiteral("Usar valor como Default"));
+    mnuClearDefault = mnuDefaultValue->addAction(QStringLiteral("Limpar o Valor Default"));
+    mnuSeparador2 = mnuDefaultValue->addSeparator();
+    mnuActualDefault = mnuDefaultValue->addAction(QStringLiteral("Valor:"));
+    popFieldProp->addSeparator();
+    mnuAllPreferences = popFieldProp->addAction(QStringLiteral("Todas as Preferências..."));
+    for (QAction* a : {mnuRequired, mnuUseAsDefault, mnuClearDefault, mnuAllPreferences})
+      connect(a, &QAction::triggered, this, Guarded([this, a] { mnupopFieldPropClick(a); }));
+  }
   FPopupControl = Control;
   TField* f = ControlField(Control);
   if (!f)

@@ -144,8 +144,20 @@ private:
   bool FInSetUp = false;
 };
 
+// While one lives (a form being made), the bound line edits not shown take their read-only
+// state when the last one ends, or when they show: an edit bound before its data set opens
+// is not made read-only and back again.
+class TFormEmMontagem {
+public:
+  TFormEmMontagem();
+  ~TFormEmMontagem();
+  TFormEmMontagem(const TFormEmMontagem&) = delete;
+  TFormEmMontagem& operator=(const TFormEmMontagem&) = delete;
+};
+
 template <class T> T* CreateForm(QWidget* Owner)
 {
+  const TFormEmMontagem montagem;
   T* form = new T(Owner);
   if constexpr (std::is_base_of_v<TfQXSForm, T>) {
     try {

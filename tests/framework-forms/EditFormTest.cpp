@@ -89,6 +89,15 @@ protected:
   }
 };
 
+// The same form, its name edit bound to a source without a data set.
+class TfdCliSemFonte : public TfdCliEdit {
+public:
+  explicit TfdCliSemFonte(QWidget* Owner = nullptr) : TfdCliEdit(Owner)
+  {
+    eNome->SetDataSource(new TQXSDataSource(this));
+  }
+};
+
 class EditForm : public qxtest::DbTest {
 protected:
   void SetUp() override
@@ -221,6 +230,23 @@ TEST_P(EditForm, KeyFieldsOpenOnlyForNewRecordsAndRequiredFieldsArePainted)
   EXPECT_FALSE(f->eCodigo->isEnabled());
   EXPECT_EQ(f->eNome->palette().color(QPalette::Base), QColor(255, 255, 225));
   EXPECT_NE(f->eCodigo->palette().color(QPalette::Base), QColor(255, 255, 225));
+}
+
+// A bound edit is read-only while its record cannot be edited, from the moment its form is
+// made: over a source without a data set it is, over the form's open rows it is not, and it
+// follows its data set afterwards.
+TEST_P(EditForm, BoundEditsAreReadOnlyWhileTheirRecordCannotBeEdited)
+{
+  auto* f = CreateForm<TfdCliSemFonte>(Main->Form);
+  EXPECT_TRUE(f->eNome->isReadOnly());
+  EXPECT_EQ(f->eCodigo->isReadOnly(), !f->Query->Active());
+  f->ShowChild();
+  EXPECT_TRUE(f->eNome->isReadOnly());
+  EXPECT_FALSE(f->eCodigo->isReadOnly());
+  f->Query->Close();
+  EXPECT_TRUE(f->eCodigo->isReadOnly());
+  f->Query->Open();
+  EXPECT_FALSE(f->eCodigo->isReadOnly());
 }
 
 TEST_P(EditForm, UndoOnAClientDataSetTakesBackOnlyTheCurrentRecord)
