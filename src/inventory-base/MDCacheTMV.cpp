@@ -8,6 +8,7 @@
 #include "db/TDatabase.h"
 #include "db/TField.h"
 #include <algorithm>
+#include <QtCore/QSet>
 #include <atomic>
 
 // ---- Parameter items ----
@@ -228,6 +229,95 @@ void TTMV::Carrega()
   CarregaSeries();
 }
 
+namespace {
+
+// What a reading makes of its columns, by their names alone: for each column the name of
+// its item, empty for one skipped (a name seen before, one the type skips); false for a
+// name beyond ASCII. Kept for the last columns of each statement: every type reads the same.
+struct TNomesLeitura {
+  QStringList Colunas;
+  std::vector<QString> Itens;
+  bool Ascii = true;
+};
+
+const TNomesLeitura& NomesLeitura(const QString& SQL, const QList<TColumnInfo>& Colunas, const QStringList& Ignorar,
+                                  const QList<QPair<QString, QString>>& Renomear)
+{
+  thread_local QHash<QString, std::shared_ptr<TNomesLeitura>> feitos;
+  std::shared_ptr<TNomesLeitura>& n = feitos[SQL];
+  if (n && n->Colunas.size() == Colunas.size()) {
+    bool mesmas = true;
+    for (qsizetype i = 0; mesmas && i < Colunas.size(); ++i)
+      mesmas = Colunas.at(i).Name == n->Colunas.at(i);
+    if (mesmas)
+      return *n;
+  }
+  auto novo = std::make_shared<TNomesLeitura>();
+  QSet<QString> vistos;
+  vistos.reserve(Colunas.size());
+  novo->Itens.reserve(size_t(Colunas.size()));
+  for (const TColumnInfo& c : Colunas) {
+    novo->Colunas << c.Name;
+    novo->Ascii = novo->Ascii && LinhaDireta::NomeAscii(c.Name);
+    // the dataset makes one field per name, at its first column
+    const QString chave = NomeDobrado(c.Name);
+    if (vistos.contains(chave)) {
+      novo->Itens.emplace_back();
+      continue;
+    }
+    vistos.insert(chave);
+    novo->Itens.push_back(NomeDoItem(c.Name, Ignorar, Renomear));
+  }
+  n = std::move(novo);
+  return *n;
+}
+
+// The order of a type's items by their folded names and the place of the first item of each
+// name, made of the names in load order; kept for the last names: every type has the same.
+struct TArranjoTMV {
+  std::vector<QString> Nomes;
+  std::vector<quint32> Ordem;  // the load places in the order of the folded names
+  QHash<QString, int> Indice;  // folded name -> place in that order
+};
+
+std::shared_ptr<const TArranjoTMV> ArranjoTMV(const std::vector<std::unique_ptr<TTMVItem>>& Itens)
+{
+  thread_local std::shared_ptr<const TArranjoTMV> ultimo;
+  const size_t n = Itens.size();
+  if (ultimo && ultimo->Nomes.size() == n) {
+    bool mesmos = true;
+    for (size_t i = 0; mesmos && i < n; ++i)
+      mesmos = Itens[i]->Nome() == ultimo->Nomes[i];
+    if (mesmos)
+      return ultimo;
+  }
+  auto a = std::make_shared<TArranjoTMV>();
+  a->Nomes.reserve(n);
+  // sorted by the folded names, each name folded once
+  std::vector<QString> chaves;
+  chaves.reserve(n);
+  for (const auto& item : Itens) {
+    a->Nomes.push_back(item->Nome());
+    chaves.push_back(NomeDobrado(item->Nome()));
+  }
+  a->Ordem.resize(n);
+  for (size_t i = 0; i < n; ++i)
+    a->Ordem[i] = quint32(i);
+  std::stable_sort(a->Ordem.begin(), a->Ordem.end(),
+                   [&chaves](quint32 x, quint32 y) { return AntesDobrado(chaves[x], chaves[y]); });
+  // of names equal but for letter case, now side by side, the first in this order answers
+  a->Indice.reserve(qsizetype(n));
+  for (size_t i = 0; i < n; ++i) {
+    const quint32 k = a->Ordem[i];
+    if (i == 0 || chaves[k] != chaves[a->Ordem[i - 1]])
+      a->Indice.insert(chaves[k], int(i));
+  }
+  ultimo = a;
+  return a;
+}
+
+}  // namespace
+
 bool TTMV::CarregaTabelaDireta(const QString& SQL, const QStringList& Ignorar,
                                const QList<QPair<QString, QString>>& Renomear, bool AceitaMemo)
 {
@@ -235,23 +325,16 @@ bool TTMV::CarregaTabelaDireta(const QString& SQL, const QStringList& Ignorar,
   QVariantList linha;
   if (!LePrimeiraLinha(SQL, {CodColigada(), Chave()}, colunas, linha))
     return false;
-  // the dataset makes one field per name, at its first column
-  QHash<QString, int> vistos;
-  vistos.reserve(colunas.size());
+  const TNomesLeitura& nomes = NomesLeitura(SQL, colunas, Ignorar, Renomear);
+  if (!nomes.Ascii)
+    return false;
   std::vector<std::unique_ptr<TTMVItem>> itens;
   itens.reserve(size_t(colunas.size()));
   for (qsizetype i = 0; i < colunas.size(); ++i) {
-    const TColumnInfo& c = colunas.at(i);
-    if (!LinhaDireta::NomeAscii(c.Name))
-      return false;
-    const QString chave = NomeDobrado(c.Name);
-    if (vistos.contains(chave))
-      continue;
-    vistos.insert(chave, int(i));
-    const QString nome = NomeDoItem(c.Name, Ignorar, Renomear);
+    const QString& nome = nomes.Itens[size_t(i)];
     if (nome.isEmpty())
       continue;
-    std::unique_ptr<TTMVItem> item = ItemDireto(nome, c, linha.at(i), AceitaMemo);
+    std::unique_ptr<TTMVItem> item = ItemDireto(nome, colunas.at(i), linha.at(i), AceitaMemo);
     if (!item)
       return false;
     itens.push_back(std::move(item));
@@ -304,27 +387,13 @@ void TTMV::CarregaCampos()
                                "T.CodColigada = :CodColigada and T.CodTMV = :CodTMV "),
                 {QStringLiteral("RECCREATEDON"), QStringLiteral("RECCREATEDBY"), QStringLiteral("RECMODIFIEDON")}, {},
                 false);
-  // sorted by the folded names, each name folded once
+  const std::shared_ptr<const TArranjoTMV> arranjo = ArranjoTMV(FItens);
   const size_t n = FItens.size();
-  std::vector<QString> chaves;
-  chaves.reserve(n);
-  for (const auto& item : FItens)
-    chaves.push_back(NomeDobrado(item->Nome()));
-  std::vector<quint32> ordem(n);
-  for (size_t i = 0; i < n; ++i)
-    ordem[i] = quint32(i);
-  std::stable_sort(ordem.begin(), ordem.end(),
-                   [&chaves](quint32 a, quint32 b) { return AntesDobrado(chaves[a], chaves[b]); });
-  // of names equal but for letter case, now side by side, the first in this order answers
   std::vector<std::unique_ptr<TTMVItem>> itens;
   itens.reserve(n);
-  FIndice.reserve(qsizetype(n));
-  for (size_t i = 0; i < n; ++i) {
-    const quint32 k = ordem[i];
-    if (i == 0 || chaves[k] != chaves[ordem[i - 1]])
-      FIndice.insert(chaves[k], FItens[k].get());
-    itens.push_back(std::move(FItens[k]));
-  }
+  for (size_t i = 0; i < n; ++i)
+    itens.push_back(std::move(FItens[arranjo->Ordem[i]]));
+  FIndice = arranjo->Indice;
   FItens = std::move(itens);
   FIndexado = true;
 }
@@ -441,8 +510,10 @@ void TTMV::CarregaSeries()
 
 TTMVItem* TTMV::ProcuraCampo(const QString& Nome) const
 {
-  if (FIndexado)
-    return FIndice.value(NomeDobrado(Nome));
+  if (FIndexado) {
+    const int i = FIndice.value(NomeDobrado(Nome), -1);
+    return i < 0 ? nullptr : FItens[size_t(i)].get();
+  }
   const auto it = std::lower_bound(FItens.cbegin(), FItens.cend(), Nome,
                                    [](const auto& Item, const QString& N) { return ComparaNome(Item->Nome(), N) < 0; });
   if (it == FItens.cend() || ComparaNome((*it)->Nome(), Nome) != 0)

@@ -201,8 +201,9 @@ private:
   bool CarregaSeriesDireto();
 
   std::vector<std::unique_ptr<TTMVItem>> FItens;
-  // The first item of each name, by its name in capitals, once the columns are loaded.
-  QHash<QString, TTMVItem*> FIndice;
+  // The place of the first item of each name, by its name in capitals, once the columns are
+  // loaded (shared by the types whose items have the same names).
+  QHash<QString, int> FIndice;
   bool FIndexado = false;
   // the parameter found for each slot so far (nullptr: not asked yet, or absent)
   mutable std::vector<TTMVItem*> FPorSlot;

@@ -526,6 +526,53 @@ TEST_P(CacheTMVDb, ItemsInNameOrderAndTheFirstOfANameAnswers)
   }
 }
 
+// Types read through the same columns share how their items are ordered and found; a table
+// given a column is read in the order and with the names of its new columns.
+TEST_P(CacheTMVDb, ItemsFollowTheColumnsOfEachReading)
+{
+  InsereTipo(1, QStringLiteral("2.1.01"), {{QStringLiteral("NOME"), QStringLiteral("Venda")}});
+  InsereTipo(1, QStringLiteral("2.1.02"), {{QStringLiteral("NOME"), QStringLiteral("Troca")}});
+  const auto nomes = [](const TTMV* T) {
+    QStringList out;
+    for (const auto& i : T->Itens())
+      out << i->Nome();
+    return out;
+  };
+  TTMV* venda = CacheTMV()->GetTMV(QStringLiteral("2.1.01"));
+  TTMV* troca = CacheTMV()->GetTMV(QStringLiteral("2.1.02"));
+  ASSERT_NE(venda, nullptr);
+  ASSERT_NE(troca, nullptr);
+  EXPECT_EQ(nomes(venda), nomes(troca));
+  EXPECT_EQ(troca->Campo(QStringLiteral("nome"))->GetAsString(), QStringLiteral("Troca"));
+  EXPECT_EQ(venda->Campo(QStringLiteral("NOME"))->GetAsString(), QStringLiteral("Venda"));
+  EXPECT_EQ(venda->ProcuraCampo(QStringLiteral("AAPRIMEIRA")), nullptr);
+  const QStringList antes = nomes(venda);
+
+  Db->Execute(QStringLiteral("ALTER TABLE TITMTMV ADD AAPRIMEIRA INTEGER"), {});
+  Db->Execute(QStringLiteral("ALTER TABLE TTMV ADD NOMEEXTRA VARCHAR(10)"), {});
+  Exec("UPDATE TITMTMV SET AAPRIMEIRA = 5 WHERE CODTMV = '2.1.02'");
+  Exec("UPDATE TTMV SET NOMEEXTRA = 'x'");
+  CacheTMV()->Limpa();
+  for (const char* codigo : {"2.1.01", "2.1.02"}) {
+    TTMV* t = CacheTMV()->GetTMV(QString::fromLatin1(codigo));
+    ASSERT_NE(t, nullptr) << codigo;
+    const QStringList agora = nomes(t);
+    EXPECT_EQ(agora.size(), antes.size() + 2) << codigo;
+    EXPECT_EQ(agora.first().toUpper(), QStringLiteral("AAPRIMEIRA")) << codigo;
+    QString anterior;
+    for (const QString& n : agora) {
+      EXPECT_LE(anterior, n.toUpper()) << qPrintable(n);
+      anterior = n.toUpper();
+      EXPECT_NE(t->ProcuraCampo(n), nullptr) << qPrintable(n);
+    }
+    EXPECT_EQ(t->Campo(QStringLiteral("NOMEEXTRA"))->GetAsString(), QStringLiteral("x")) << codigo;
+  }
+  TTMV* nova = CacheTMV()->GetTMV(QStringLiteral("2.1.02"));
+  EXPECT_EQ(nova->Campo(QStringLiteral("aaprimeira"))->GetAsInteger(), 5);
+  EXPECT_TRUE(CacheTMV()->GetTMV(QStringLiteral("2.1.01"))->Campo(QStringLiteral("AAPRIMEIRA"))->Nulo());
+  EXPECT_EQ(nova->Campo(QStringLiteral("NOME"))->GetAsString(), QStringLiteral("Troca"));
+}
+
 QX_INSTANTIATE_DB_TEST(CacheTMVDb);
 
 }  // namespace

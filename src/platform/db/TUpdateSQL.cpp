@@ -114,27 +114,93 @@ int ReadAssignment(QStringView Item, QStringView& Column, QStringView& Parameter
   return i == n ? 1 : 0;
 }
 
+// The head "UPDATE <table> SET" (Update) or "DELETE FROM <table>", blanks before and between,
+// the words in any case: 1 with the table and the head's end, 0 for another head, -1 where
+// a character beyond ASCII comes before the answer, which the caller reads with an expression.
+int ReadHead(QStringView Text, bool Update, QStringView& Table, qsizetype& End)
+{
+  const qsizetype n = Text.size();
+  qsizetype i = 0;
+  bool wide = false;
+  const auto blanks = [&](bool Required) {
+    const qsizetype from = i;
+    while (i < n && AsciiBlank(Text[i].unicode()))
+      ++i;
+    wide = i < n && Text[i].unicode() > 127;
+    return !Required || i > from;
+  };
+  const auto word = [&](const char* Word) {
+    for (; *Word; ++Word, ++i) {
+      if (i >= n)
+        return false;
+      const char16_t c = Text[i].unicode();
+      if (c > 127) {
+        wide = true;
+        return false;
+      }
+      if ((c >= u'a' && c <= u'z' ? char16_t(c - 32) : c) != char16_t(*Word))
+        return false;
+    }
+    return true;
+  };
+  const auto name = [&] {
+    if (i >= n || !NameStart(Text[i].unicode())) {
+      wide = i < n && Text[i].unicode() > 127;
+      return false;
+    }
+    const qsizetype from = i++;
+    while (i < n && (NamePart(Text[i].unicode()) || Text[i] == u'.'))
+      ++i;
+    wide = i < n && Text[i].unicode() > 127;
+    Table = Text.mid(from, i - from);
+    return true;
+  };
+  bool read = false;
+  if (Update)
+    read = blanks(false) && word("UPDATE") && blanks(true) && name() && blanks(true) && word("SET") &&
+           (i >= n || !NamePart(Text[i].unicode()));
+  else
+    read = blanks(false) && word("DELETE") && blanks(true) && word("FROM") && blanks(true) && name();
+  if (read) {
+    End = i;
+    return 1;
+  }
+  return wide ? -1 : 0;
+}
+
 TUpdateStatement ParseUpdateStatement(const QString& Text)
 {
   TUpdateStatement out;
-  static const QRegularExpression update(QStringLiteral("^\\s*UPDATE\\s+([A-Za-z_][A-Za-z0-9_.]*)\\s+SET\\b"),
-                                         QRegularExpression::CaseInsensitiveOption);
-  static const QRegularExpression remove(QStringLiteral("^\\s*DELETE\\s+FROM\\s+([A-Za-z_][A-Za-z0-9_.]*)"),
-                                         QRegularExpression::CaseInsensitiveOption);
-  QRegularExpressionMatch m = update.match(Text);
-  out.Update = m.hasMatch();
-  if (!out.Update)
-    m = remove.match(Text);
-  if (!m.hasMatch())
+  // the head read by hand; by the expressions where the text is not plain ASCII there
+  QStringView table;
+  qsizetype headEnd = -1;
+  int head = ReadHead(Text, true, table, headEnd);
+  out.Update = head > 0;
+  if (head == 0)
+    head = ReadHead(Text, false, table, headEnd);
+  if (head < 0) {
+    static const QRegularExpression update(QStringLiteral("^\\s*UPDATE\\s+([A-Za-z_][A-Za-z0-9_.]*)\\s+SET\\b"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression remove(QStringLiteral("^\\s*DELETE\\s+FROM\\s+([A-Za-z_][A-Za-z0-9_.]*)"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    QRegularExpressionMatch m = update.match(Text);
+    out.Update = m.hasMatch();
+    if (!out.Update)
+      m = remove.match(Text);
+    if (!m.hasMatch())
+      return out;
+    table = m.capturedView(1);
+    headEnd = m.capturedEnd(0);
+  } else if (head == 0)
     return out;
-  out.Table = m.captured(1).toUpper();
+  out.Table = table.toString().toUpper();
   // top-level WHERE, commas of the SET list; a second statement is left as it stands
   int depth = 0;
   QChar quote;
   int where = -1;
   QList<int> commas;
-  const int setsFrom = out.Update ? int(m.capturedEnd(0)) : -1;
-  for (int i = int(m.capturedEnd(0)); i < Text.size(); ++i) {
+  const int setsFrom = out.Update ? int(headEnd) : -1;
+  for (int i = int(headEnd); i < Text.size(); ++i) {
     const QChar c = Text.at(i);
     if (!quote.isNull()) {
       if (c == quote)
