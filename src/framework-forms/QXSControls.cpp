@@ -1252,22 +1252,30 @@ private:
       }
       // clear in the margin; opaque or clear within, but in the corners
       const int largura = imagem.width();
-      const int altura = imagem.height();
       const int w = tamanho.width();
       const int h = tamanho.height();
-      for (int y = 0; y < altura; ++y) {
+      const auto algum = [](const QRgb* L, int De, int Ate) {
+        QRgb r = 0;
+        for (int x = De; x < Ate; ++x)
+          r |= L[x];
+        return r != 0;
+      };
+      const auto parcial = [](const QRgb* L, int De, int Ate) {
+        uint r = 0;
+        for (int x = De; x < Ate; ++x)
+          r |= ((L[x] >> 24) + 1) & 0xFE;
+        return r != 0;
+      };
+      for (int y = 0; y < imagem.height(); ++y) {
         const auto* linha = reinterpret_cast<const QRgb*>(imagem.constScanLine(y));
-        const bool margem = y < m || y >= m + h;
-        const bool faixa = y < m + Canto || y >= m + h - Canto;
-        for (int x = 0; x < largura; ++x) {
-          const uint a = qAlpha(linha[x]);
-          if (a == 0)
-            continue;
-          if (margem || x < m || x >= m + w)
+        if (y < m || y >= m + h) {
+          if (algum(linha, 0, largura))
             return QPixmap();
-          if (a != 255 && (!faixa || (x >= m + Canto && x < m + w - Canto)))
-            return QPixmap();
+          continue;
         }
+        const int lado = y < m + Canto || y >= m + h - Canto ? Canto : 0;
+        if (algum(linha, 0, m) || algum(linha, m + w, largura) || parcial(linha, m + lado, m + w - lado))
+          return QPixmap();
       }
       return QPixmap::fromImage(imagem.copy(dentro));
     });
