@@ -620,7 +620,7 @@ struct TPainel {
   int Canto = 0;  // 0: the panel goes to the base style
 };
 
-// What a push button or a header section is painted from: its size, text, palette, state and
+// What a push button, a header section or a combo box is painted from: its size, text, palette, state and
 // the fields of its kind, the option's font metrics, the painter's font, pen, brush and hints,
 // and the widget's class.
 struct TChaveControle {
@@ -664,6 +664,8 @@ size_t qHash(const TChaveControle& C, size_t Seed = 0)
 constexpr int kMargemControle = 2;
 // the corners where a push button's picture may hold partly clear pixels, in pixels
 constexpr int kCantoBotao = 3;
+// the kind of a combo box's key, after those of the control elements
+constexpr int kCombo = 0x10000 + QStyle::CC_ComboBox;
 
 // the corners a panel's picture may leave to the base style, in pixels
 constexpr int kMaxCanto = 6;
@@ -769,7 +771,9 @@ public:
   void drawComplexControl(ComplexControl Controle, const QStyleOptionComplex* Opcao, QPainter* P,
                           const QWidget* W) const override
   {
-    if (Controle != CC_TitleBar || !DesenhaTitulo(Opcao, P, W))
+    const bool feito = (Controle == CC_TitleBar && DesenhaTitulo(Opcao, P, W)) ||
+                       (Controle == CC_ComboBox && DesenhaCombo(Opcao, P, W));
+    if (!feito)
       QProxyStyle::drawComplexControl(Controle, Opcao, P, W);
   }
   void drawControl(ControlElement Elemento, const QStyleOption* Opcao, QPainter* P, const QWidget* W) const override
@@ -1200,6 +1204,26 @@ private:
                          Elemento == CE_PushButton ? kCantoBotao : 0, [&](QPainter* Q, const QRect& R) {
                            copia->rect = R;
                            QProxyStyle::drawControl(Elemento, copia.get(), Q, W);
+                         });
+  }
+
+  // A combo box's frame and arrow over Fusion, with no icon, laid from a kept picture (see
+  // LaidoGuardado): Fusion lays the whole of it from a picture of its own, partly clear pixels
+  // among them. False, drawing nothing, for any other.
+  bool DesenhaCombo(const QStyleOptionComplex* Opcao, QPainter* P, const QWidget* W) const
+  {
+    const auto* O = qstyleoption_cast<const QStyleOptionComboBox*>(Opcao);
+    if (!O || !O->currentIcon.isNull())
+      return false;
+    const std::array<int, 9> campos{int(O->subControls),   int(O->activeSubControls), int(O->editable),
+                                    int(O->frame),         O->iconSize.width(),       O->iconSize.height(),
+                                    int(O->textAlignment), O->popupRect.width(),      O->popupRect.height()};
+    QStyleOptionComboBox copia(*O);
+    return LaidoGuardado(kCombo, O->currentText, campos, Opcao, P, W, std::numeric_limits<int>::max() / 4,
+                         [&](QPainter* Q, const QRect& R) {
+                           copia.popupRect.translate(R.topLeft() - O->rect.topLeft());
+                           copia.rect = R;
+                           QProxyStyle::drawComplexControl(CC_ComboBox, &copia, Q, W);
                          });
   }
 

@@ -23,6 +23,7 @@
 #include <QtGui/QTextLayout>
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QComboBox>
 #include <QtWidgets/QGridLayout>
 #include <QtWidgets/QGroupBox>
 #include <QtWidgets/QHeaderView>
@@ -1652,10 +1653,10 @@ TEST(ProgramStyle, TabWidgetPanesLookAsTheBasePaintsThem)
   EXPECT_EQ(PaineisDeAbasPreenchidosPeloEstilo() - preenchidos, 1);
 }
 
-// Push buttons and header sections over Fusion look as Fusion paints them, in each state, on a
-// picture with or without alpha, painted once and laid again; a flat button, one with an icon,
-// a scaled painter and another base style get the base style's.
-TEST(ProgramStyle, PushButtonsAndHeaderSectionsLookAsTheBasePaintsThem)
+// Push buttons, header sections and combo boxes over Fusion look as Fusion paints them, in each
+// state, on a picture with or without alpha, painted once and laid again; a flat button, one
+// with an icon, a scaled painter and another base style get the base style's.
+TEST(ProgramStyle, PushButtonsHeaderSectionsAndComboBoxesLookAsTheBasePaintsThem)
 {
   qxui::App();
   std::unique_ptr<QStyle> fusion(QStyleFactory::create(QStringLiteral("Fusion")));
@@ -1700,6 +1701,17 @@ TEST(ProgramStyle, PushButtonsAndHeaderSectionsLookAsTheBasePaintsThem)
   ordenada.selectColumn(2);
   ordenada.resize(300, 120);
   ordenada.show();
+  QComboBox lista;
+  lista.addItems({QStringLiteral("Compra de Chapas"), QStringLiteral("Venda")});
+  lista.resize(160, 24);
+  QComboBox editavel;
+  editavel.setEditable(true);
+  editavel.addItem(QStringLiteral("01.001"));
+  editavel.resize(120, 24);
+  QComboBox apagada;
+  apagada.addItem(QStringLiteral("Mármore"));
+  apagada.setEnabled(false);
+  apagada.resize(90, 22);
   QCoreApplication::processEvents();
   struct TCaso {
     const char* Nome;
@@ -1721,6 +1733,10 @@ TEST(ProgramStyle, PushButtonsAndHeaderSectionsLookAsTheBasePaintsThem)
       {"cabeçalho", cabecalho, 1, 4},
       {"ordenado", ordenada.horizontalHeader(), 1, 3},
       {"cabeçalho escalado", cabecalho, 1.5, 0},
+      {"lista", &lista, 1, 1},
+      {"lista editável", &editavel, 1, 1},
+      {"lista desligada", &apagada, 1, 1},
+      {"lista escalada", &lista, 1.5, 0},
   };
   for (const TCaso& c : casos) {
     SCOPED_TRACE(c.Nome);
