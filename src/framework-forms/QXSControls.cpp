@@ -433,6 +433,9 @@ int TitulosDesenhados = 0;
 int TitulosFeitos = 0;
 int PaineisDesenhados = 0;
 int PaineisFeitos = 0;
+int PaineisDeAbasPreenchidos = 0;
+int ControlesDesenhados = 0;
+int ControlesFeitos = 0;
 
 // What a group box frame's picture is drawn from: its size, the box's title and check box (they
 // set the frame's top), the font's height, the state, the palette and the painter's hints.
@@ -460,6 +463,8 @@ constexpr qint64 kPixelsGuardados = qint64(1) << 22;
 // the pixels the kept title bars and line edit panels may hold, about 4 MB each
 constexpr qint64 kPixelsTitulos = qint64(1) << 20;
 constexpr qint64 kPixelsPaineis = qint64(1) << 20;
+// the pixels the kept push buttons and header sections may hold, about 4 MB
+constexpr qint64 kPixelsControles = qint64(1) << 20;
 
 // Pictures kept by what they are drawn from, up to Limite pixels together: all are dropped when
 // a new one would not fit.
@@ -616,6 +621,53 @@ struct TPainel {
   int Canto = 0;  // 0: the panel goes to the base style
 };
 
+// What a push button, a header section or a combo box is painted from: its size, text, palette, state and
+// the fields of its kind, the option's font metrics, the painter's font, pen, brush and hints,
+// and the widget's class.
+struct TChaveControle {
+  int Elemento;
+  QSize Tamanho;
+  QString Texto;
+  QPalette Paleta;
+  int Grupo;
+  int Estado;
+  int Direcao;
+  std::array<int, 9> Campos;
+  QFontMetrics Medidas;
+  QFont Fonte;
+  QPen Caneta;
+  QBrush Pincel;
+  int Dicas;
+  int DpiX;
+  int DpiY;
+  const QMetaObject* Classe;
+  bool operator==(const TChaveControle& O) const
+  {
+    return Elemento == O.Elemento && Classe == O.Classe && Tamanho == O.Tamanho && Grupo == O.Grupo &&
+           Estado == O.Estado && Direcao == O.Direcao && Campos == O.Campos && Dicas == O.Dicas && DpiX == O.DpiX &&
+           DpiY == O.DpiY && Texto == O.Texto && Medidas == O.Medidas && Fonte == O.Fonte && Caneta == O.Caneta &&
+           Pincel == O.Pincel && Paleta == O.Paleta;
+  }
+};
+
+size_t qHash(const TChaveControle& C, size_t Seed = 0)
+{
+  const QPalette::ColorGroup g = QPalette::ColorGroup(C.Grupo);
+  size_t h = qHashMulti(Seed, C.Elemento, C.Tamanho.width(), C.Tamanho.height(), C.Texto, C.Fonte, C.Grupo, C.Estado,
+                        C.Dicas, C.Medidas.height(), C.Paleta.color(g, QPalette::Button).rgba(),
+                        C.Paleta.color(g, QPalette::ButtonText).rgba(), C.Paleta.color(g, QPalette::Highlight).rgba());
+  for (int c : C.Campos)
+    h = qHashMulti(h, c);
+  return h;
+}
+
+// the margin a control's picture is painted with, clear where the base keeps within the control
+constexpr int kMargemControle = 2;
+// the corners where a push button's picture may hold partly clear pixels, in pixels
+constexpr int kCantoBotao = 3;
+// the kind of a combo box's key, after those of the control elements
+constexpr int kCombo = 0x10000 + QStyle::CC_ComboBox;
+
 // the corners a panel's picture may leave to the base style, in pixels
 constexpr int kMaxCanto = 6;
 
@@ -712,6 +764,7 @@ public:
   {
     const bool feito = (Elemento == PE_FrameGroupBox && DesenhaQuadro(Opcao, P, W)) ||
                        (Elemento == PE_FrameWindow && PreencheMoldura(Opcao, P)) ||
+                       (Elemento == PE_FrameTabWidget && PreencheQuadroDeAbas(Opcao, P)) ||
                        (Elemento == PE_PanelLineEdit && DesenhaPainel(Opcao, P, W));
     if (!feito)
       QProxyStyle::drawPrimitive(Elemento, Opcao, P, W);
@@ -719,11 +772,15 @@ public:
   void drawComplexControl(ComplexControl Controle, const QStyleOptionComplex* Opcao, QPainter* P,
                           const QWidget* W) const override
   {
-    if (Controle != CC_TitleBar || !DesenhaTitulo(Opcao, P, W))
+    const bool feito = (Controle == CC_TitleBar && DesenhaTitulo(Opcao, P, W)) ||
+                       (Controle == CC_ComboBox && DesenhaCombo(Opcao, P, W));
+    if (!feito)
       QProxyStyle::drawComplexControl(Controle, Opcao, P, W);
   }
   void drawControl(ControlElement Elemento, const QStyleOption* Opcao, QPainter* P, const QWidget* W) const override
   {
+    if ((Elemento == CE_PushButton || Elemento == CE_Header) && DesenhaControle(Elemento, Opcao, P, W))
+      return;
     const auto* o = Elemento == CE_ItemViewItem ? qstyleoption_cast<const QStyleOptionViewItem*>(Opcao) : nullptr;
     if (!o || !DesenhaCelula(o, P, W))
       QProxyStyle::drawControl(Elemento, Opcao, P, W);
@@ -925,6 +982,44 @@ private:
     return true;
   }
 
+  // A tab widget's pane over Fusion, filled as Fusion paints it: the inside in the tab color,
+  // the outline and, within it, the faint light ring; outside the bottom tab position a faint
+  // shadow row below the outline. Only where the painter lays whole pixels without smoothing
+  // and the palette's window is a plain color; false, drawing nothing, for any other.
+  bool PreencheQuadroDeAbas(const QStyleOption* Opcao, QPainter* P) const
+  {
+    const auto* O = qstyleoption_cast<const QStyleOptionTabWidgetFrame*>(Opcao);
+    if (!O || O->rect.width() < 5 || O->rect.height() < (O->shape == QTabBar::RoundedSouth ? 4 : 5) || !SobreFusion() ||
+        !PintorDireto(P) || (P->renderHints() & QPainter::Antialiasing) ||
+        O->palette.window().style() == Qt::TexturePattern)
+      return false;
+    // the colors as Fusion takes them from the palette
+    QColor botao = O->palette.button().color();
+    botao = botao.lighter(100 + std::max(1, (180 - qGray(botao.rgb())) / 6));
+    botao.setHsv(botao.hue(), int(botao.saturation() * 0.75), botao.value());
+    const QColor aba = botao.lighter(104);
+    const QColor contorno = O->palette.window().color().darker(140);
+    const QColor realce(255, 255, 255, 30);
+    const QRect& r = O->rect;
+    const int w = r.width();
+    // the outline's height: one row less where the shadow row lies below it
+    const bool sombra = O->shape != QTabBar::RoundedSouth;
+    const int h = r.height() - (sombra ? 1 : 0);
+    P->fillRect(QRect(r.left(), r.top(), w - 1, r.height() - 1), aba);
+    if (sombra)
+      P->fillRect(QRect(r.left(), r.bottom(), w, 1), QColor(0, 0, 0, 15));
+    P->fillRect(QRect(r.left(), r.top(), w, 1), contorno);
+    P->fillRect(QRect(r.left(), r.top() + h - 1, w, 1), contorno);
+    P->fillRect(QRect(r.left(), r.top() + 1, 1, h - 2), contorno);
+    P->fillRect(QRect(r.right(), r.top() + 1, 1, h - 2), contorno);
+    P->fillRect(QRect(r.left() + 1, r.top() + 1, w - 2, 1), realce);
+    P->fillRect(QRect(r.left() + 1, r.top() + h - 2, w - 2, 1), realce);
+    P->fillRect(QRect(r.left() + 1, r.top() + 2, 1, h - 4), realce);
+    P->fillRect(QRect(r.right() - 1, r.top() + 2, 1, h - 4), realce);
+    ++PaineisDeAbasPreenchidos;
+    return true;
+  }
+
   // A window's title bar over Fusion, painted once for its size, text, font, palette, state,
   // buttons, icon, the widget's class and the painter's pen and hints into a kept picture and
   // laid from it, where
@@ -1075,6 +1170,147 @@ private:
     return feito;
   }
 
+  // A push button or a header section over Fusion, with no icon, laid from a kept picture
+  // (see LaidoGuardado). False, drawing nothing, for any other.
+  bool DesenhaControle(ControlElement Elemento, const QStyleOption* Opcao, QPainter* P, const QWidget* W) const
+  {
+    std::array<int, 9> campos{};
+    QString texto;
+    std::unique_ptr<QStyleOption> copia;
+    if (const auto* b = Elemento == CE_PushButton ? qstyleoption_cast<const QStyleOptionButton*>(Opcao) : nullptr) {
+      if (!b->icon.isNull())
+        return false;
+      campos = {int(b->features), b->iconSize.width(), b->iconSize.height()};
+      texto = b->text;
+      copia = std::make_unique<QStyleOptionButton>(*b);
+    } else if (const auto* c = Elemento == CE_Header ? qstyleoption_cast<const QStyleOptionHeader*>(Opcao) : nullptr) {
+      if (!c->icon.isNull())
+        return false;
+      const auto* v2 = qstyleoption_cast<const QStyleOptionHeaderV2*>(Opcao);
+      campos = {c->section,
+                int(c->textAlignment),
+                int(c->iconAlignment),
+                int(c->position),
+                int(c->selectedPosition),
+                int(c->sortIndicator),
+                int(c->orientation),
+                v2 ? int(v2->textElideMode) : -1,
+                v2 ? int(v2->isSectionDragTarget) : -1};
+      texto = c->text;
+      copia = v2 ? std::make_unique<QStyleOptionHeaderV2>(*v2) : std::make_unique<QStyleOptionHeader>(*c);
+    } else {
+      return false;
+    }
+    return LaidoGuardado(int(Elemento), std::move(texto), campos, Opcao, P, W,
+                         Elemento == CE_PushButton ? kCantoBotao : 0, [&](QPainter* Q, const QRect& R) {
+                           copia->rect = R;
+                           QProxyStyle::drawControl(Elemento, copia.get(), Q, W);
+                         });
+  }
+
+  // A combo box's frame and arrow over Fusion, with no icon, laid from a kept picture (see
+  // LaidoGuardado): Fusion lays the whole of it from a picture of its own, partly clear pixels
+  // among them. False, drawing nothing, for any other.
+  bool DesenhaCombo(const QStyleOptionComplex* Opcao, QPainter* P, const QWidget* W) const
+  {
+    const auto* O = qstyleoption_cast<const QStyleOptionComboBox*>(Opcao);
+    if (!O || !O->currentIcon.isNull())
+      return false;
+    const std::array<int, 9> campos{int(O->subControls),   int(O->activeSubControls), int(O->editable),
+                                    int(O->frame),         O->iconSize.width(),       O->iconSize.height(),
+                                    int(O->textAlignment), O->popupRect.width(),      O->popupRect.height()};
+    QStyleOptionComboBox copia(*O);
+    return LaidoGuardado(kCombo, O->currentText, campos, Opcao, P, W, std::numeric_limits<int>::max() / 4,
+                         [&](QPainter* Q, const QRect& R) {
+                           copia.popupRect.translate(R.topLeft() - O->rect.topLeft());
+                           copia.rect = R;
+                           QProxyStyle::drawComplexControl(CC_ComboBox, &copia, Q, W);
+                         });
+  }
+
+  // A control over Fusion painted once by Pinta (with the base style, at the rectangle given)
+  // for its kind, text and fields, size, palette, state, font metrics, the painter's font, pen,
+  // brush and hints and the widget's class, into a kept picture, and laid from it where the
+  // painter lays whole pixels. The picture must be opaque or clear but in the corners of side
+  // Canto (where Fusion lays a push button from a picture of its own), and the base must paint
+  // nothing outside the control; else the base paints it. False, drawing nothing, for any
+  // other.
+  template <class F> bool LaidoGuardado(int Tipo, QString Texto, const std::array<int, 9>& Campos,
+                                        const QStyleOption* Opcao, QPainter* P, const QWidget* W, int Canto,
+                                        F Pinta) const
+  {
+    if (Opcao->rect.isEmpty() || qint64(Opcao->rect.width()) * Opcao->rect.height() > kPixelsControles / 16 ||
+        !SobreFusion() || !PintorDireto(P))
+      return false;
+    const QPaintDevice* d = P->device();
+    TChaveControle chave{Tipo,
+                         Opcao->rect.size(),
+                         std::move(Texto),
+                         Opcao->palette,
+                         int(Opcao->palette.currentColorGroup()),
+                         int(Opcao->state),
+                         int(Opcao->direction),
+                         Campos,
+                         Opcao->fontMetrics,
+                         P->font(),
+                         P->pen(),
+                         P->brush(),
+                         int(P->renderHints()),
+                         d->logicalDpiX(),
+                         d->logicalDpiY(),
+                         W ? W->metaObject() : nullptr};
+    const QPixmap& feito = FControles.Obtem(std::move(chave), Opcao->rect.size(), [&] {
+      ++ControlesFeitos;
+      const QSize tamanho = Opcao->rect.size();
+      constexpr int m = kMargemControle;
+      QImage imagem(tamanho + QSize(2 * m, 2 * m), QImage::Format_ARGB32_Premultiplied);
+      imagem.fill(Qt::transparent);
+      const QRect dentro(QPoint(m, m), tamanho);
+      {
+        QPainter q(&imagem);
+        q.setRenderHints(P->renderHints());
+        q.setFont(P->font());
+        q.setPen(P->pen());
+        q.setBrush(P->brush());
+        q.setLayoutDirection(P->layoutDirection());
+        Pinta(&q, dentro);
+      }
+      // clear in the margin; opaque or clear within, but in the corners
+      const int largura = imagem.width();
+      const int w = tamanho.width();
+      const int h = tamanho.height();
+      const auto algum = [](const QRgb* L, int De, int Ate) {
+        QRgb r = 0;
+        for (int x = De; x < Ate; ++x)
+          r |= L[x];
+        return r != 0;
+      };
+      const auto parcial = [](const QRgb* L, int De, int Ate) {
+        uint r = 0;
+        for (int x = De; x < Ate; ++x)
+          r |= ((L[x] >> 24) + 1) & 0xFE;
+        return r != 0;
+      };
+      for (int y = 0; y < imagem.height(); ++y) {
+        const auto* linha = reinterpret_cast<const QRgb*>(imagem.constScanLine(y));
+        if (y < m || y >= m + h) {
+          if (algum(linha, 0, largura))
+            return QPixmap();
+          continue;
+        }
+        const int lado = y < m + Canto || y >= m + h - Canto ? Canto : 0;
+        if (algum(linha, 0, m) || algum(linha, m + w, largura) || parcial(linha, m + lado, m + w - lado))
+          return QPixmap();
+      }
+      return QPixmap::fromImage(imagem.copy(dentro));
+    });
+    if (feito.isNull())
+      return false;
+    ++ControlesDesenhados;
+    P->drawPixmap(Opcao->rect.topLeft(), feito);
+    return true;
+  }
+
   // A copy of a frame's option, or of a plain one.
   static QStyleOption* CopiaOpcao(const QStyleOption* O)
   {
@@ -1090,6 +1326,7 @@ private:
   mutable TPinturasGuardadas<TChaveQuadro, QPixmap> FQuadros{kPixelsGuardados};
   mutable TPinturasGuardadas<TChaveTitulo, QPixmap> FTitulos{kPixelsTitulos};
   mutable TPinturasGuardadas<TChavePainel, TPainel> FPaineis{kPixelsPaineis};
+  mutable TPinturasGuardadas<TChaveControle, QPixmap> FControles{kPixelsControles};
 };
 
 }  // namespace
@@ -1116,6 +1353,12 @@ int TitulosFeitosPeloEstilo() { return TitulosFeitos; }
 int PaineisDesenhadosPeloEstilo() { return PaineisDesenhados; }
 
 int PaineisFeitosPeloEstilo() { return PaineisFeitos; }
+
+int PaineisDeAbasPreenchidosPeloEstilo() { return PaineisDeAbasPreenchidos; }
+
+int ControlesDesenhadosPeloEstilo() { return ControlesDesenhados; }
+
+int ControlesFeitosPeloEstilo() { return ControlesFeitos; }
 
 void InstalaEstiloPrograma()
 {

@@ -205,6 +205,12 @@ int TitulosDesenhadosPeloEstilo();
 int TitulosFeitosPeloEstilo();
 int PaineisDesenhadosPeloEstilo();
 int PaineisFeitosPeloEstilo();
+// Tab widget panes the program's styles filled as the base paints them (tests).
+int PaineisDeAbasPreenchidosPeloEstilo();
+// Push buttons and header sections the program's styles drew from a kept picture, and pictures
+// they made (tests).
+int ControlesDesenhadosPeloEstilo();
+int ControlesFeitosPeloEstilo();
 // Files of standard icons the program's styles read as a size first needed them (tests).
 int ArquivosDeIconesLidos();
 // The application's style made the program's, over the style it runs; nothing without widgets,

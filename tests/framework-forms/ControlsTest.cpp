@@ -23,16 +23,20 @@
 #include <QtGui/QTextLayout>
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QComboBox>
 #include <QtWidgets/QGridLayout>
 #include <QtWidgets/QGroupBox>
+#include <QtWidgets/QHeaderView>
 #include <QtWidgets/QMdiArea>
 #include <QtWidgets/QMdiSubWindow>
 #include <QtWidgets/QProxyStyle>
+#include <QtWidgets/QPushButton>
 #include <QtWidgets/QStyleFactory>
 #include <QtWidgets/QStyleOption>
 #include <QtWidgets/QStackedWidget>
 #include <QtWidgets/QTabWidget>
 #include <QtWidgets/QTableView>
+#include <QtWidgets/QTableWidget>
 #include <QtWidgets/QVBoxLayout>
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -1562,4 +1566,211 @@ TEST(ProgramStyle, LineEditPanelsLookAsTheBasePaintsThem)
   std::unique_ptr<QStyle> sobreWindows(NovoEstiloPrograma(QStyleFactory::create(QStringLiteral("Windows"))));
   EXPECT_EQ(pinta(sobreWindows.get()), pinta(windows.get()));
   EXPECT_EQ(PaineisDesenhadosPeloEstilo() - desenhados, 1);
+}
+
+// A tab widget's pane over Fusion looks as Fusion paints it, with its tabs on each side, for
+// each size and palette, on a picture with or without alpha; a smoothing or scaled painter, a
+// textured window and another base style get the base style's.
+TEST(ProgramStyle, TabWidgetPanesLookAsTheBasePaintsThem)
+{
+  qxui::App();
+  std::unique_ptr<QStyle> fusion(QStyleFactory::create(QStringLiteral("Fusion")));
+  std::unique_ptr<QStyle> programa(NovoEstiloPrograma(QStyleFactory::create(QStringLiteral("Fusion"))));
+  QTabWidget abas;
+  QPalette colorida = abas.palette();
+  colorida.setColor(QPalette::Button, QColor(200, 120, 40));
+  colorida.setColor(QPalette::Window, QColor(90, 60, 140));
+  QPalette escura = abas.palette();
+  escura.setColor(QPalette::Button, QColor(30, 30, 35));
+  escura.setColor(QPalette::Window, QColor(20, 20, 20));
+  QPalette textura = abas.palette();
+  QImage ladrilho(8, 8, QImage::Format_RGB32);
+  ladrilho.fill(QColor(120, 200, 90));
+  textura.setBrush(QPalette::Window, QBrush(ladrilho));
+  struct TCaso {
+    QSize Tamanho;
+    QTabBar::Shape Forma;
+    const QPalette* Paleta;
+    bool Suave;
+    qreal Escala;
+    bool Preenchido;
+  };
+  const TCaso casos[] = {
+      {QSize(420, 260), QTabBar::RoundedNorth, nullptr, false, 1, true},
+      {QSize(420, 260), QTabBar::RoundedSouth, nullptr, false, 1, true},
+      {QSize(300, 200), QTabBar::RoundedWest, &colorida, false, 1, true},
+      {QSize(300, 200), QTabBar::TriangularSouth, &escura, false, 1, true},
+      {QSize(5, 5), QTabBar::RoundedNorth, nullptr, false, 1, true},
+      {QSize(5, 4), QTabBar::RoundedSouth, &colorida, false, 1, true},
+      {QSize(5, 4), QTabBar::RoundedNorth, nullptr, false, 1, false},
+      {QSize(4, 40), QTabBar::RoundedNorth, &colorida, false, 1, false},
+      {QSize(300, 200), QTabBar::RoundedNorth, &textura, false, 1, false},
+      {QSize(300, 200), QTabBar::RoundedNorth, nullptr, true, 1, false},
+      {QSize(300, 200), QTabBar::RoundedNorth, nullptr, false, 1.5, false},
+  };
+  for (const TCaso& c : casos) {
+    SCOPED_TRACE(std::to_string(c.Tamanho.width()) + "x" + std::to_string(c.Tamanho.height()) + " forma " +
+                 std::to_string(int(c.Forma)) + " escala " + std::to_string(c.Escala));
+    QStyleOptionTabWidgetFrame opcao;
+    opcao.initFrom(&abas);
+    opcao.rect = QRect(QPoint(0, 0), c.Tamanho);
+    opcao.shape = c.Forma;
+    if (c.Paleta)
+      opcao.palette = *c.Paleta;
+    const int preenchidos = PaineisDeAbasPreenchidosPeloEstilo();
+    for (QImage::Format formato : {QImage::Format_ARGB32_Premultiplied, QImage::Format_RGB32}) {
+      auto pinta = [&](QStyle* Estilo) {
+        return SobreFundo(c.Tamanho, formato, c.Escala, [&](QPainter& P) {
+          P.setRenderHint(QPainter::Antialiasing, c.Suave);
+          Estilo->drawPrimitive(QStyle::PE_FrameTabWidget, &opcao, &P, &abas);
+        });
+      };
+      const QImage esperada = pinta(fusion.get());
+      for (int vez = 0; vez < 2; ++vez)
+        EXPECT_EQ(pinta(programa.get()), esperada) << formato << " " << vez;
+    }
+    EXPECT_EQ(PaineisDeAbasPreenchidosPeloEstilo() - preenchidos, c.Preenchido ? 4 : 0);
+  }
+  // a tab widget with its pages, as a whole
+  abas.addTab(new QWidget, QStringLiteral("Identificação"));
+  abas.addTab(new QWidget, QStringLiteral("Transporte"));
+  abas.resize(360, 220);
+  abas.show();
+  QCoreApplication::processEvents();
+  auto pinta = [&](QStyle* Estilo) {
+    abas.setStyle(Estilo);
+    return SobreFundo(abas.size(), QImage::Format_RGB32, 1,
+                      [&](QPainter& P) { abas.render(&P, QPoint(), QRegion(), QWidget::DrawChildren); });
+  };
+  const QImage esperada = pinta(fusion.get());
+  const int preenchidos = PaineisDeAbasPreenchidosPeloEstilo();
+  EXPECT_EQ(pinta(programa.get()), esperada);
+  EXPECT_EQ(PaineisDeAbasPreenchidosPeloEstilo() - preenchidos, 1);
+  // another base style paints its own
+  std::unique_ptr<QStyle> windows(QStyleFactory::create(QStringLiteral("Windows")));
+  std::unique_ptr<QStyle> sobreWindows(NovoEstiloPrograma(QStyleFactory::create(QStringLiteral("Windows"))));
+  EXPECT_EQ(pinta(sobreWindows.get()), pinta(windows.get()));
+  EXPECT_EQ(PaineisDeAbasPreenchidosPeloEstilo() - preenchidos, 1);
+}
+
+// Push buttons, header sections and combo boxes over Fusion look as Fusion paints them, in each
+// state, on a picture with or without alpha, painted once and laid again; a flat button, one
+// with an icon, a scaled painter and another base style get the base style's.
+TEST(ProgramStyle, PushButtonsHeaderSectionsAndComboBoxesLookAsTheBasePaintsThem)
+{
+  qxui::App();
+  std::unique_ptr<QStyle> fusion(QStyleFactory::create(QStringLiteral("Fusion")));
+  std::unique_ptr<QStyle> programa(NovoEstiloPrograma(QStyleFactory::create(QStringLiteral("Fusion"))));
+  auto botao = [](const char* Texto, QSize Tamanho) {
+    auto b = std::make_unique<QPushButton>(QString::fromUtf8(Texto));
+    b->resize(Tamanho);
+    return b;
+  };
+  auto normal = botao("Gravar", QSize(75, 25));
+  auto padrao = botao("OK", QSize(75, 25));
+  padrao->setDefault(true);
+  auto desligado = botao("Cancelar", QSize(80, 27));
+  desligado->setEnabled(false);
+  auto baixo = botao("Editar", QSize(75, 25));
+  baixo->setDown(true);
+  auto marcado = botao("Itens", QSize(60, 22));
+  marcado->setCheckable(true);
+  marcado->setChecked(true);
+  auto estreito = botao("Confirma a inclusão ?", QSize(40, 18));
+  QPalette colorida = normal->palette();
+  colorida.setColor(QPalette::Button, QColor(200, 120, 40));
+  colorida.setColor(QPalette::ButtonText, QColor(20, 40, 200));
+  auto colorido = botao("Gravar", QSize(75, 25));
+  colorido->setPalette(colorida);
+  auto plano = botao("Gravar", QSize(75, 25));
+  plano->setFlat(true);
+  auto comIcone = botao("Gravar", QSize(75, 25));
+  QPixmap vermelho(16, 16);
+  vermelho.fill(Qt::red);
+  comIcone->setIcon(QIcon(vermelho));
+  QTableWidget tabela(3, 4);
+  tabela.setHorizontalHeaderLabels({QStringLiteral("Código"), QStringLiteral("Descrição do produto"),
+                                    QStringLiteral("Quantidade"), QStringLiteral("Valor")});
+  tabela.resize(420, 160);
+  tabela.show();
+  QHeaderView* cabecalho = tabela.horizontalHeader();
+  QTableWidget ordenada(2, 3);
+  ordenada.setHorizontalHeaderLabels({QStringLiteral("Série"), QStringLiteral("Número"), QStringLiteral("Data")});
+  ordenada.horizontalHeader()->setSortIndicatorShown(true);
+  ordenada.horizontalHeader()->setSortIndicator(1, Qt::DescendingOrder);
+  ordenada.selectColumn(2);
+  ordenada.resize(300, 120);
+  ordenada.show();
+  QComboBox lista;
+  lista.addItems({QStringLiteral("Compra de Chapas"), QStringLiteral("Venda")});
+  lista.resize(160, 24);
+  QComboBox editavel;
+  editavel.setEditable(true);
+  editavel.addItem(QStringLiteral("01.001"));
+  editavel.resize(120, 24);
+  QComboBox apagada;
+  apagada.addItem(QStringLiteral("Mármore"));
+  apagada.setEnabled(false);
+  apagada.resize(90, 22);
+  QCoreApplication::processEvents();
+  struct TCaso {
+    const char* Nome;
+    QWidget* Alvo;
+    qreal Escala;
+    int Laidos;  // pictures laid for each painting; 0: by the base
+  };
+  const TCaso casos[] = {
+      {"normal", normal.get(), 1, 1},
+      {"padrão", padrao.get(), 1, 1},
+      {"desligado", desligado.get(), 1, 1},
+      {"baixo", baixo.get(), 1, 1},
+      {"marcado", marcado.get(), 1, 1},
+      {"estreito", estreito.get(), 1, 1},
+      {"colorido", colorido.get(), 1, 1},
+      {"plano", plano.get(), 1, 0},
+      {"com ícone", comIcone.get(), 1, 0},
+      {"escalado", normal.get(), 1.5, 0},
+      {"cabeçalho", cabecalho, 1, 4},
+      {"ordenado", ordenada.horizontalHeader(), 1, 3},
+      {"cabeçalho escalado", cabecalho, 1.5, 0},
+      {"lista", &lista, 1, 1},
+      {"lista editável", &editavel, 1, 1},
+      {"lista desligada", &apagada, 1, 1},
+      {"lista escalada", &lista, 1.5, 0},
+  };
+  for (const TCaso& c : casos) {
+    SCOPED_TRACE(c.Nome);
+    const int desenhados = ControlesDesenhadosPeloEstilo();
+    for (QImage::Format formato : {QImage::Format_ARGB32_Premultiplied, QImage::Format_RGB32}) {
+      auto pinta = [&](QStyle* Estilo) {
+        c.Alvo->setStyle(Estilo);
+        return SobreFundo(c.Alvo->size(), formato, c.Escala,
+                          [&](QPainter& P) { c.Alvo->render(&P, QPoint(), QRegion(), QWidget::DrawChildren); });
+      };
+      const QImage esperada = pinta(fusion.get());
+      for (int vez = 0; vez < 2; ++vez)
+        EXPECT_EQ(pinta(programa.get()), esperada) << formato << " " << vez;
+    }
+    c.Alvo->setStyle(fusion.get());
+    EXPECT_EQ(ControlesDesenhadosPeloEstilo() - desenhados, 4 * c.Laidos);
+  }
+  // each kind of section and button is painted once
+  const int feitos = ControlesFeitosPeloEstilo();
+  normal->setStyle(programa.get());
+  SobreFundo(normal->size(), QImage::Format_RGB32, 1,
+             [&](QPainter& P) { normal->render(&P, QPoint(), QRegion(), QWidget::DrawChildren); });
+  EXPECT_EQ(ControlesFeitosPeloEstilo(), feitos);
+  normal->setStyle(fusion.get());
+  // another base style paints its own
+  std::unique_ptr<QStyle> windows(QStyleFactory::create(QStringLiteral("Windows")));
+  std::unique_ptr<QStyle> sobreWindows(NovoEstiloPrograma(QStyleFactory::create(QStringLiteral("Windows"))));
+  auto pinta = [&](QStyle* Estilo) {
+    cabecalho->setStyle(Estilo);
+    return SobreFundo(cabecalho->size(), QImage::Format_RGB32, 1,
+                      [&](QPainter& P) { cabecalho->render(&P, QPoint(), QRegion(), QWidget::DrawChildren); });
+  };
+  const int desenhados = ControlesDesenhadosPeloEstilo();
+  EXPECT_EQ(pinta(sobreWindows.get()), pinta(windows.get()));
+  EXPECT_EQ(ControlesDesenhadosPeloEstilo(), desenhados);
+  cabecalho->setStyle(fusion.get());
 }

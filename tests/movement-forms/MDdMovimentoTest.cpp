@@ -979,9 +979,10 @@ TEST_P(MovimentoForm, ItemListIsDrawnWithItsTitles)
 }
 
 // A stored purchase opened by Editar under the program's style: the second opening draws the
-// texts the first shaped without shaping them again, the item grid's cells among them, and with
-// a base style other than Fusion the base draws them; every page looks the same in the three
-// openings.
+// texts the first shaped without shaping them again, the item grid's cells among them, lays the
+// buttons and the grid's titles from the pictures the first kept and fills the pages' pane, and
+// with a base style other than Fusion the base draws them; every page looks the same in the
+// three openings.
 TEST_P(MovimentoForm, PagesDrawTheTextsShapedAtTheFirstOpening)
 {
   Produto();
@@ -1004,12 +1005,18 @@ TEST_P(MovimentoForm, PagesDrawTheTextsShapedAtTheFirstOpening)
     int Formados = 0;
     int Desenhados = 0;
     int Celulas = 0;
+    int Controles = 0;
+    int ControlesFeitos = 0;
+    int PaineisDeAbas = 0;
   };
   auto abre = [&](TAbertura& A) {
     ASSERT_TRUE(v->GetDataSet()->Locate(QStringLiteral("IDMOV"), 80, {}));
     const int formados = TextosFormadosPeloEstilo();
     const int desenhados = TextosDesenhadosPeloEstilo();
     const int celulas = CelulasDesenhadasPeloEstilo();
+    const int controles = ControlesDesenhadosPeloEstilo();
+    const int controlesFeitos = ControlesFeitosPeloEstilo();
+    const int paineis = PaineisDeAbasPreenchidosPeloEstilo();
     auto* f = Clica<TfdMDMovimento>(v, "btnEditar");
     ASSERT_TRUE(f);
     QCoreApplication::processEvents();
@@ -1021,6 +1028,9 @@ TEST_P(MovimentoForm, PagesDrawTheTextsShapedAtTheFirstOpening)
     A.Formados = TextosFormadosPeloEstilo() - formados;
     A.Desenhados = TextosDesenhadosPeloEstilo() - desenhados;
     A.Celulas = CelulasDesenhadasPeloEstilo() - celulas;
+    A.Controles = ControlesDesenhadosPeloEstilo() - controles;
+    A.ControlesFeitos = ControlesFeitosPeloEstilo() - controlesFeitos;
+    A.PaineisDeAbas = PaineisDeAbasPreenchidosPeloEstilo() - paineis;
     f->Close();
     QCoreApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -1036,6 +1046,11 @@ TEST_P(MovimentoForm, PagesDrawTheTextsShapedAtTheFirstOpening)
   EXPECT_EQ(segunda.Formados, 0);
   EXPECT_GE(segunda.Desenhados, primeira.Formados);
   EXPECT_EQ(terceira.Formados + terceira.Desenhados + terceira.Celulas, 0);
+  // the buttons and titles laid from kept pictures, and the pane filled
+  EXPECT_GT(segunda.Controles, 0);
+  EXPECT_EQ(segunda.ControlesFeitos, 0);
+  EXPECT_GT(segunda.PaineisDeAbas, 0);
+  EXPECT_EQ(terceira.Controles + terceira.ControlesFeitos + terceira.PaineisDeAbas, 0);
   // the item grid's cells among them
   EXPECT_GT(primeira.Celulas, 0);
   EXPECT_EQ(segunda.Celulas, primeira.Celulas);
