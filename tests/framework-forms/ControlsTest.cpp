@@ -1241,6 +1241,23 @@ TEST(Label, PlainLinesTakeTheSizesKeptForTheirTextAndMeasureAsAPlainLabel)
   const TCaso casos[] = {
       {"plain", [](QLabel&) {}, true},
       {"centred", [](QLabel& L) { L.setAlignment(Qt::AlignCenter); }, true},
+      {"top left", [](QLabel& L) { L.setAlignment(Qt::AlignLeft | Qt::AlignTop); }, true},
+      {"right", [](QLabel& L) { L.setAlignment(Qt::AlignRight | Qt::AlignVCenter); }, true},
+      {"bottom", [](QLabel& L) { L.setAlignment(Qt::AlignHCenter | Qt::AlignBottom); }, true},
+      {"indent on top",
+       [](QLabel& L) {
+         L.setAlignment(Qt::AlignLeft | Qt::AlignTop);
+         L.setIndent(9);
+       },
+       true},
+      {"frame and margin",
+       [](QLabel& L) {
+         L.setFrameStyle(QFrame::Panel | QFrame::Sunken);
+         L.setMargin(3);
+       },
+       true},
+      {"mark without buddy", [](QLabel& L) { L.setText(QStringLiteral("P&D Movtº:")); }, true},
+      {"right to left", [](QLabel& L) { L.setText(QStringLiteral("\u05e9\u05dc\u05d5\u05dd:")); }, true},
       {"margin", [](QLabel& L) { L.setMargin(5); }, true},
       {"indent", [](QLabel& L) { L.setIndent(12); }, true},
       {"frame",
