@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <memory>
+#include <vector>
 #include "QXSBDE.h"
 #include "QXSForm.h"
 #include "QXSMidas.h"
@@ -488,6 +489,80 @@ template <class K, class V> struct TPinturasGuardadas {
   const qint64 Limite;
 };
 
+// the side of the picture a large group box frame is drawn at before it is drawn out to its size
+constexpr int kAmostraQuadro = 128;
+
+// The longest run of equal neighbouring rows of I, or of columns when Colunas, none of them
+// wholly clear: its first line and one past its last; an empty run when there is none.
+std::pair<int, int> MaiorFaixa(const QImage& I, bool Colunas)
+{
+  const int n = Colunas ? I.width() : I.height();
+  const int m = Colunas ? I.height() : I.width();
+  // per line, whether it differs from the next, and whether it holds a pixel that is not clear
+  std::vector<QRgb> difere(std::max(n - 1, 0), 0);
+  std::vector<QRgb> pinta(n, 0);
+  for (int y = 0; y < I.height(); ++y) {
+    const auto* linha = reinterpret_cast<const QRgb*>(I.constScanLine(y));
+    if (Colunas) {
+      for (int k = 0; k + 1 < n; ++k)
+        difere[k] |= linha[k] ^ linha[k + 1];
+      for (int k = 0; k < n; ++k)
+        pinta[k] |= linha[k];
+    } else {
+      if (y + 1 < n)
+        difere[y] = std::equal(linha, linha + m, reinterpret_cast<const QRgb*>(I.constScanLine(y + 1))) ? 0 : 1;
+      pinta[y] = std::any_of(linha, linha + m, [](QRgb c) { return c != 0; }) ? 1 : 0;
+    }
+  }
+  std::pair<int, int> maior{0, 0};
+  int inicio = 0;
+  for (int k = 0; k + 1 < n; ++k) {
+    if (difere[k] || !pinta[k]) {
+      inicio = k + 1;
+      continue;
+    }
+    if (k + 2 - inicio > maior.second - maior.first)
+      maior = {inicio, k + 2};
+  }
+  return maior;
+}
+
+// A frame picture of Tamanho made from Amostra, the same frame drawn at a smaller size: where
+// Amostra is narrower its longest run of equal columns is drawn out to the width, where it is
+// lower its longest run of equal rows to the height, as the base stretches the middle of the
+// picture it lays frames from. A null picture where such a run is missing.
+QImage QuadroAmpliado(const QImage& Amostra, QSize Tamanho)
+{
+  const int dx = Tamanho.width() - Amostra.width();
+  const int dy = Tamanho.height() - Amostra.height();
+  const std::pair<int, int> colunas = dx > 0 ? MaiorFaixa(Amostra, true) : std::pair<int, int>{0, 0};
+  const std::pair<int, int> linhas = dy > 0 ? MaiorFaixa(Amostra, false) : std::pair<int, int>{0, 0};
+  if ((dx > 0 && colunas.second - colunas.first < 2) || (dy > 0 && linhas.second - linhas.first < 2))
+    return QImage();
+  const int a = colunas.first;
+  const int b = colunas.second;
+  QImage quadro(Tamanho, Amostra.format());
+  int anterior = -1;
+  for (int y = 0; y < Tamanho.height(); ++y) {
+    const int ya = y < linhas.first ? y : (y < linhas.second + dy ? linhas.first : y - dy);
+    auto* t = reinterpret_cast<QRgb*>(quadro.scanLine(y));
+    if (ya == anterior) {
+      std::copy_n(reinterpret_cast<const QRgb*>(quadro.constScanLine(y - 1)), Tamanho.width(), t);
+      continue;
+    }
+    anterior = ya;
+    const auto* s = reinterpret_cast<const QRgb*>(Amostra.constScanLine(ya));
+    if (dx <= 0) {
+      std::copy_n(s, Tamanho.width(), t);
+      continue;
+    }
+    std::copy(s, s + a, t);
+    std::fill(t + a, t + b + dx, s[a]);
+    std::copy(s + b, s + Amostra.width(), t + b + dx);
+  }
+  return quadro;
+}
+
 // A single line of text as the painter lays it out for one font and resolution: shaped once,
 // drawn again at each request.
 struct TTextoFormado {
@@ -927,15 +1002,26 @@ private:
         O->rect.size(),       topo, O->fontMetrics.height(), int(O->state), qint64(O->palette.cacheKey()),
         int(P->renderHints())};
     const QPixmap& feito = FQuadros.Obtem(chave, O->rect.size(), [&] {
-      QImage quadro(O->rect.size(), QImage::Format_ARGB32_Premultiplied);
-      quadro.fill(Qt::transparent);
-      {
+      const auto pinta = [&](QSize Tamanho) {
+        QImage quadro(Tamanho, QImage::Format_ARGB32_Premultiplied);
+        quadro.fill(Qt::transparent);
         QPainter q(&quadro);
         q.setRenderHints(P->renderHints());
         std::unique_ptr<QStyleOption> opcao(CopiaOpcao(O));
-        opcao->rect = QRect(QPoint(0, 0), O->rect.size());
+        opcao->rect = QRect(QPoint(0, 0), Tamanho);
         QProxyStyle::drawPrimitive(PE_FrameGroupBox, opcao.get(), &q, W);
-      }
+        q.end();
+        return quadro;
+      };
+      // a large frame is drawn at a smaller size and drawn out from it
+      const QSize tamanho = O->rect.size();
+      const QSize amostra(tamanho.width() > 2 * kAmostraQuadro ? kAmostraQuadro : tamanho.width(),
+                          tamanho.height() > 2 * kAmostraQuadro ? kAmostraQuadro : tamanho.height());
+      QImage quadro;
+      if (amostra != tamanho)
+        quadro = QuadroAmpliado(pinta(amostra), tamanho);
+      if (quadro.isNull())
+        quadro = pinta(tamanho);
       ++QuadrosFeitos;
       return QPixmap::fromImage(std::move(quadro));
     });

@@ -71,6 +71,34 @@ bool RotuloSimples(const QLabel* R)
   return R->textFormat() == Qt::PlainText || (R->textFormat() == Qt::AutoText && !Qt::mightBeRichText(t));
 }
 
+// The size QLabel gives a plain line aligned to the left and top or centred, measured once:
+// its three measures (for no width, a line and the least width) are then one and the same, the
+// text laid at the same place in each. Empty for any other alignment or direction.
+QSize LinhaRotulo(const QLabel* R)
+{
+  const QString& t = R->text();
+  const int a = int(R->alignment());
+  if ((a & (Qt::AlignRight | Qt::AlignBottom | Qt::AlignJustify | Qt::AlignBaseline)) || t.isRightToLeft())
+    return {};
+  const QFontMetrics fm = R->fontMetrics();
+  int hextra = 2 * R->margin();
+  int vextra = hextra;
+  int m = R->indent();
+  if (m < 0 && R->frameWidth())
+    m = fm.horizontalAdvance(u'x') - R->margin() * 2;
+  if (m > 0) {
+    if (a & Qt::AlignLeft)
+      hextra += m;
+    if (a & Qt::AlignTop)
+      vextra += m;
+  }
+  const QMargins cm = R->contentsMargins();
+  const QSize margens(cm.left() + cm.right(), cm.top() + cm.bottom());
+  const int flags = (a & ~(Qt::AlignVCenter | Qt::AlignHCenter)) | Qt::TextExpandTabs;
+  const QRect br = fm.boundingRect(0, 0, 2000 - (hextra + margens.width()), 2000, flags, t);
+  return (QSize(br.width() + hextra, br.height() + vextra) + margens).expandedTo(R->minimumSize());
+}
+
 }  // namespace
 
 QSize TamanhoRotulo(const QLabel* Rotulo, bool Minimo)
@@ -90,7 +118,9 @@ QSize TamanhoRotulo(const QLabel* Rotulo, bool Minimo)
   if (rotulos.size() >= kMaxRotulos)
     rotulos.clear();
   ++Medidos;
-  const TTamanhos t{Rotulo->QLabel::sizeHint(), Rotulo->QLabel::minimumSizeHint()};
+  const QSize linha = LinhaRotulo(Rotulo);
+  const TTamanhos t = linha.isValid() ? TTamanhos{linha, linha}
+                                      : TTamanhos{Rotulo->QLabel::sizeHint(), Rotulo->QLabel::minimumSizeHint()};
   rotulos.insert(std::move(chave), t);
   return Minimo ? t.Minimo : t.Dica;
 }

@@ -1245,6 +1245,23 @@ TEST(Label, PlainLinesTakeTheSizesKeptForTheirTextAndMeasureAsAPlainLabel)
   const TCaso casos[] = {
       {"plain", [](QLabel&) {}, true},
       {"centred", [](QLabel& L) { L.setAlignment(Qt::AlignCenter); }, true},
+      {"top left", [](QLabel& L) { L.setAlignment(Qt::AlignLeft | Qt::AlignTop); }, true},
+      {"right", [](QLabel& L) { L.setAlignment(Qt::AlignRight | Qt::AlignVCenter); }, true},
+      {"bottom", [](QLabel& L) { L.setAlignment(Qt::AlignHCenter | Qt::AlignBottom); }, true},
+      {"indent on top",
+       [](QLabel& L) {
+         L.setAlignment(Qt::AlignLeft | Qt::AlignTop);
+         L.setIndent(9);
+       },
+       true},
+      {"frame and margin",
+       [](QLabel& L) {
+         L.setFrameStyle(QFrame::Panel | QFrame::Sunken);
+         L.setMargin(3);
+       },
+       true},
+      {"mark without buddy", [](QLabel& L) { L.setText(QStringLiteral("P&D Movtº:")); }, true},
+      {"right to left", [](QLabel& L) { L.setText(QStringLiteral("\u05e9\u05dc\u05d5\u05dd:")); }, true},
       {"margin", [](QLabel& L) { L.setMargin(5); }, true},
       {"indent", [](QLabel& L) { L.setIndent(12); }, true},
       {"frame",
@@ -1351,8 +1368,8 @@ QImage CaixaPintada(QStyle* Estilo, QGroupBox& Caixa, qreal Escala = 1)
 }  // namespace
 
 // Over Fusion a group box's frame is painted once for its size, title or check box, font,
-// state, palette and hints and laid again from that picture, pixel for pixel as Fusion draws it;
-// a scaled painter and another base style get the base style's frame.
+// state, palette and hints and laid again from that picture, pixel for pixel as Fusion draws it,
+// wide and tall ones too; a scaled painter and another base style get the base style's frame.
 TEST(ProgramStyle, GroupBoxFramesAreLaidFromAKeptPictureAsTheBaseDrawsThem)
 {
   qxui::App();
@@ -1366,10 +1383,18 @@ TEST(ProgramStyle, GroupBoxFramesAreLaidFromAKeptPictureAsTheBaseDrawsThem)
     int Feitos;  // pictures made for two drawings; -1: drawn by the base
   };
   const TCaso casos[] = {
-      {"Identificação", false, QSize(300, 120), 1, 1},   {"Identificação", false, QSize(300, 120), 1, 0},
-      {"Identificação", false, QSize(181, 57), 1, 1},    {"", false, QSize(181, 57), 1, 1},
-      {"Transporte", true, QSize(181, 57), 1, 1},        {"Identificação", false, QSize(13, 40), 1, 1},
+      {"Identificação", false, QSize(300, 120), 1, 1},
+      {"Identificação", false, QSize(300, 120), 1, 0},
+      {"Identificação", false, QSize(181, 57), 1, 1},
+      {"", false, QSize(181, 57), 1, 1},
+      {"Transporte", true, QSize(181, 57), 1, 1},
+      {"Identificação", false, QSize(13, 40), 1, 1},
       {"Identificação", false, QSize(181, 57), 1.5, -1},
+      {"Identificação", false, QSize(700, 90), 1, 1},
+      {"", false, QSize(257, 41), 1, 1},
+      {"Transporte", true, QSize(640, 300), 1, 1},
+      {"Identificação", false, QSize(200, 520), 1, 1},
+      {"", false, QSize(900, 700), 1, 1},
   };
   for (const TCaso& c : casos) {
     SCOPED_TRACE(std::string(c.Titulo) + " " + std::to_string(c.Tamanho.width()) + " " + std::to_string(c.Escala));
@@ -1384,6 +1409,14 @@ TEST(ProgramStyle, GroupBoxFramesAreLaidFromAKeptPictureAsTheBaseDrawsThem)
     EXPECT_EQ(QuadrosFeitosPeloEstilo() - feitos, std::max(c.Feitos, 0));
     EXPECT_EQ(QuadrosDesenhadosPeloEstilo() - desenhados, c.Feitos >= 0 ? 2 : 0);
   }
+  // a tall frame under a title in a large font: the clear rows above the frame stay as they are
+  QGroupBox alta(QStringLiteral("Identificação"));
+  QFont grande = alta.font();
+  grande.setPointSize(64);
+  alta.setFont(grande);
+  alta.resize(300, 600);
+  const QImage altaEsperada = CaixaPintada(fusion.get(), alta);
+  EXPECT_EQ(CaixaPintada(programa.get(), alta), altaEsperada);
   // another base style draws its own frames
   std::unique_ptr<QStyle> windows(QStyleFactory::create(QStringLiteral("Windows")));
   std::unique_ptr<QStyle> sobreWindows(NovoEstiloPrograma(QStyleFactory::create(QStringLiteral("Windows"))));
