@@ -473,6 +473,22 @@ TTMVItem* TTMV::ProcuraCampo(const TNomeCampoTMV& Nome) const
   return item;
 }
 
+namespace {
+
+// A Latin-1 name in a buffer of the thread, for a lookup that does not keep it.
+const QString& NomeLatin1(const char* Nome)
+{
+  thread_local QString nome;
+  nome = QLatin1StringView(Nome);
+  return nome;
+}
+
+}  // namespace
+
+TTMVItem* TTMV::ProcuraCampo(const char* Nome) const { return ProcuraCampo(NomeLatin1(Nome)); }
+
+TTMVItem* TTMV::Campo(const char* Nome) const { return Campo(NomeLatin1(Nome)); }
+
 TTMVItem* TTMV::Campo(const TNomeCampoTMV& Nome) const
 {
   if (TTMVItem* item = ProcuraCampo(Nome))
@@ -642,7 +658,7 @@ TCacheTMV* CacheTMV()
 
 int InteiroTmv(const TTMV* T, const char* Nome)
 {
-  const TTMVItem* i = T ? T->ProcuraCampo(QLatin1String(Nome)) : nullptr;
+  const TTMVItem* i = T ? T->ProcuraCampo(Nome) : nullptr;
   if (!i || i->Nulo())
     return 0;
   if (dynamic_cast<const TTMVItemString*>(i))
@@ -652,6 +668,6 @@ int InteiroTmv(const TTMV* T, const char* Nome)
 
 QString TextoTmv(const TTMV* T, const char* Nome)
 {
-  const TTMVItem* i = T ? T->ProcuraCampo(QLatin1String(Nome)) : nullptr;
+  const TTMVItem* i = T ? T->ProcuraCampo(Nome) : nullptr;
   return i && !i->Nulo() ? i->GetAsString().trimmed() : QString();
 }

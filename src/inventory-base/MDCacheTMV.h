@@ -141,6 +141,9 @@ public:
   // The same by a name with a slot.
   TTMVItem* Campo(const TNomeCampoTMV& Nome) const;
   TTMVItem* ProcuraCampo(const TNomeCampoTMV& Nome) const;
+  // The same by a name in Latin-1, looked up without a copy of it.
+  TTMVItem* Campo(const char* Nome) const;
+  TTMVItem* ProcuraCampo(const char* Nome) const;
   // The parameters sorted by name.
   const std::vector<std::unique_ptr<TTMVItem>>& Itens() const { return FItens; }
 
