@@ -216,6 +216,7 @@ void TTMV::Inicializa()
   FIndice.clear();
   FIndexado = false;
   FPorSlot.clear();
+  FPorTexto.clear();
   FTributos.clear();
   FSeries.clear();
   FSeriePrincipal.clear();
@@ -284,6 +285,7 @@ void TTMV::CarregaCampos()
   FIndice.clear();
   FIndexado = false;
   FPorSlot.clear();
+  FPorTexto.clear();
   CarregaTabela(QStringLiteral(
                     "Select I.*, I.CODCCUSTO as CodCCustoIt,  I.EDITACCUSTO as EditaCCustoIt, I.AplicacaoFrm "
                     "as AplicacaoFrmIt  from TITMTMV I (NOLOCK)  Where I.CodColigada = :CodColigada and "
@@ -441,8 +443,19 @@ void TTMV::CarregaSeries()
 
 TTMVItem* TTMV::ProcuraCampo(const QString& Nome) const
 {
-  if (FIndexado)
-    return FIndice.value(NomeDobrado(Nome));
+  if (FIndexado) {
+    if (Nome.data_ptr().isMutable() || Nome.isEmpty())
+      return FIndice.value(NomeDobrado(Nome));
+    const auto visto = FPorTexto.constFind(Nome.constData());
+    if (visto != FPorTexto.cend() && visto->first == Nome)
+      return visto->second;
+    TTMVItem* item = FIndice.value(NomeDobrado(Nome));
+    if (FPorTexto.size() >= 4096)
+      FPorTexto.clear();
+    // a copy of its own: a text over another's storage may change in place
+    FPorTexto.insert(Nome.constData(), {QString(Nome.constData(), Nome.size()), item});
+    return item;
+  }
   const auto it = std::lower_bound(FItens.cbegin(), FItens.cend(), Nome,
                                    [](const auto& Item, const QString& N) { return ComparaNome(Item->Nome(), N) < 0; });
   if (it == FItens.cend() || ComparaNome((*it)->Nome(), Nome) != 0)
@@ -485,9 +498,29 @@ const QString& NomeLatin1(const char* Nome)
 
 }  // namespace
 
-TTMVItem* TTMV::ProcuraCampo(const char* Nome) const { return ProcuraCampo(NomeLatin1(Nome)); }
+TTMVItem* TTMV::ProcuraCampo(const char* Nome) const
+{
+  if (!FIndexado)
+    return ProcuraCampo(NomeLatin1(Nome));
+  // kept among the literals' texts by its address (a key only, never read through): each
+  // entry is taken only for the very text it was made with
+  const QChar* chave = reinterpret_cast<const QChar*>(Nome);
+  const auto visto = FPorTexto.constFind(chave);
+  if (visto != FPorTexto.cend() && visto->first == QLatin1StringView(Nome))
+    return visto->second;
+  TTMVItem* item = FIndice.value(NomeDobrado(NomeLatin1(Nome)));
+  if (FPorTexto.size() >= 4096)
+    FPorTexto.clear();
+  FPorTexto.insert(chave, {QString::fromLatin1(Nome), item});
+  return item;
+}
 
-TTMVItem* TTMV::Campo(const char* Nome) const { return Campo(NomeLatin1(Nome)); }
+TTMVItem* TTMV::Campo(const char* Nome) const
+{
+  if (TTMVItem* item = ProcuraCampo(Nome))
+    return item;
+  throw Exception(kCampoNaoEncontrado.arg(QString::fromLatin1(Nome)));
+}
 
 TTMVItem* TTMV::Campo(const TNomeCampoTMV& Nome) const
 {

@@ -209,6 +209,9 @@ private:
   bool FIndexado = false;
   // the parameter found for each slot so far (nullptr: not asked yet, or absent)
   mutable std::vector<TTMVItem*> FPorSlot;
+  // once indexed, the items a text without storage of its own (a literal) found, by its
+  // address, with the text it had
+  mutable QHash<const QChar*, std::pair<QString, TTMVItem*>> FPorTexto;
   std::vector<std::unique_ptr<TTributoTMV>> FTributos;
   QList<QPair<QString, int>> FSeries;
   QString FSeriePrincipal;
