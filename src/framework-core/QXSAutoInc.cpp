@@ -335,15 +335,29 @@ int InsertAfterDraw(TDatabase* Db, int CodColigada, const QString& CodSistema, c
                     const QString& Table, const QStringList& Columns, const QVariantList& Values,
                     const QString& IdColumn)
 {
-  QStringList marcas;
-  for (qsizetype i = 0; i <= Columns.size(); ++i)
-    marcas << QStringLiteral(":%1").arg(i + 1);
+  // rows of one table come one after another: the statement of the last is kept
+  struct TUltimo {
+    QString Table, IdColumn, Sql;
+    QStringList Columns;
+  };
+  thread_local TUltimo ultimo;
+  if (ultimo.Sql.isEmpty() || ultimo.Table != Table || ultimo.IdColumn != IdColumn || ultimo.Columns != Columns) {
+    QStringList marcas;
+    for (qsizetype i = 0; i <= Columns.size(); ++i)
+      marcas << QStringLiteral(":%1").arg(i + 1);
+    ultimo.Sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                     .arg(Table, (Columns + QStringList{IdColumn}).join(QStringLiteral(", ")),
+                          marcas.join(QStringLiteral(", ")));
+    ultimo.Table = Table;
+    ultimo.IdColumn = IdColumn;
+    ultimo.Columns = Columns;
+  }
+  const QString sql = ultimo.Sql;
   const int valor = QXSAutoInc()->NextValueFor(CodColigada, CodSistema, CodAutoInc);
-  ExecSQLCommandDB(Db,
-                   QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                       .arg(Table, (Columns + QStringList{IdColumn}).join(QStringLiteral(", ")),
-                            marcas.join(QStringLiteral(", "))),
-                   Values + QVariantList{valor});
+  QVariantList valores;
+  valores.reserve(Values.size() + 1);
+  valores << Values << valor;
+  ExecSQLCommandDB(Db, sql, valores);
   return valor;
 }
 

@@ -217,6 +217,7 @@ void TTMV::Inicializa()
   FIndice.clear();
   FIndexado = false;
   FPorSlot.clear();
+  FPorTexto.clear();
   FTributos.clear();
   FSeries.clear();
   FSeriePrincipal.clear();
@@ -367,6 +368,7 @@ void TTMV::CarregaCampos()
   FIndice.clear();
   FIndexado = false;
   FPorSlot.clear();
+  FPorTexto.clear();
   CarregaTabela(QStringLiteral(
                     "Select I.*, I.CODCCUSTO as CodCCustoIt,  I.EDITACCUSTO as EditaCCustoIt, I.AplicacaoFrm "
                     "as AplicacaoFrmIt  from TITMTMV I (NOLOCK)  Where I.CodColigada = :CodColigada and "
@@ -508,11 +510,26 @@ void TTMV::CarregaSeries()
   }
 }
 
+TTMVItem* TTMV::PorNomeDobrado(const QString& Dobrado) const
+{
+  const int i = FIndice.value(Dobrado, -1);
+  return i < 0 ? nullptr : FItens[size_t(i)].get();
+}
+
 TTMVItem* TTMV::ProcuraCampo(const QString& Nome) const
 {
   if (FIndexado) {
-    const int i = FIndice.value(NomeDobrado(Nome), -1);
-    return i < 0 ? nullptr : FItens[size_t(i)].get();
+    if (Nome.data_ptr().isMutable() || Nome.isEmpty())
+      return PorNomeDobrado(NomeDobrado(Nome));
+    const auto visto = FPorTexto.constFind(Nome.constData());
+    if (visto != FPorTexto.cend() && visto->first == Nome)
+      return visto->second;
+    TTMVItem* item = PorNomeDobrado(NomeDobrado(Nome));
+    if (FPorTexto.size() >= 4096)
+      FPorTexto.clear();
+    // a copy of its own: a text over another's storage may change in place
+    FPorTexto.insert(Nome.constData(), {QString(Nome.constData(), Nome.size()), item});
+    return item;
   }
   const auto it = std::lower_bound(FItens.cbegin(), FItens.cend(), Nome,
                                    [](const auto& Item, const QString& N) { return ComparaNome(Item->Nome(), N) < 0; });
@@ -542,6 +559,42 @@ TTMVItem* TTMV::ProcuraCampo(const TNomeCampoTMV& Nome) const
     FPorSlot[slot] = item;
   }
   return item;
+}
+
+namespace {
+
+// A Latin-1 name in a buffer of the thread, for a lookup that does not keep it.
+const QString& NomeLatin1(const char* Nome)
+{
+  thread_local QString nome;
+  nome = QLatin1StringView(Nome);
+  return nome;
+}
+
+}  // namespace
+
+TTMVItem* TTMV::ProcuraCampo(const char* Nome) const
+{
+  if (!FIndexado)
+    return ProcuraCampo(NomeLatin1(Nome));
+  // kept among the literals' texts by its address (a key only, never read through): each
+  // entry is taken only for the very text it was made with
+  const QChar* chave = reinterpret_cast<const QChar*>(Nome);
+  const auto visto = FPorTexto.constFind(chave);
+  if (visto != FPorTexto.cend() && visto->first == QLatin1StringView(Nome))
+    return visto->second;
+  TTMVItem* item = PorNomeDobrado(NomeDobrado(NomeLatin1(Nome)));
+  if (FPorTexto.size() >= 4096)
+    FPorTexto.clear();
+  FPorTexto.insert(chave, {QString::fromLatin1(Nome), item});
+  return item;
+}
+
+TTMVItem* TTMV::Campo(const char* Nome) const
+{
+  if (TTMVItem* item = ProcuraCampo(Nome))
+    return item;
+  throw Exception(kCampoNaoEncontrado.arg(QString::fromLatin1(Nome)));
 }
 
 TTMVItem* TTMV::Campo(const TNomeCampoTMV& Nome) const
@@ -713,7 +766,7 @@ TCacheTMV* CacheTMV()
 
 int InteiroTmv(const TTMV* T, const char* Nome)
 {
-  const TTMVItem* i = T ? T->ProcuraCampo(QLatin1String(Nome)) : nullptr;
+  const TTMVItem* i = T ? T->ProcuraCampo(Nome) : nullptr;
   if (!i || i->Nulo())
     return 0;
   if (dynamic_cast<const TTMVItemString*>(i))
@@ -723,6 +776,6 @@ int InteiroTmv(const TTMV* T, const char* Nome)
 
 QString TextoTmv(const TTMV* T, const char* Nome)
 {
-  const TTMVItem* i = T ? T->ProcuraCampo(QLatin1String(Nome)) : nullptr;
+  const TTMVItem* i = T ? T->ProcuraCampo(Nome) : nullptr;
   return i && !i->Nulo() ? i->GetAsString().trimmed() : QString();
 }

@@ -141,6 +141,9 @@ public:
   // The same by a name with a slot.
   TTMVItem* Campo(const TNomeCampoTMV& Nome) const;
   TTMVItem* ProcuraCampo(const TNomeCampoTMV& Nome) const;
+  // The same by a name in Latin-1, looked up without a copy of it.
+  TTMVItem* Campo(const char* Nome) const;
+  TTMVItem* ProcuraCampo(const char* Nome) const;
   // The parameters sorted by name.
   const std::vector<std::unique_ptr<TTMVItem>>& Itens() const { return FItens; }
 
@@ -204,9 +207,14 @@ private:
   // The place of the first item of each name, by its name in capitals, once the columns are
   // loaded (shared by the types whose items have the same names).
   QHash<QString, int> FIndice;
+  // the item at a name in capitals, once indexed (nullptr: none)
+  TTMVItem* PorNomeDobrado(const QString& Dobrado) const;
   bool FIndexado = false;
   // the parameter found for each slot so far (nullptr: not asked yet, or absent)
   mutable std::vector<TTMVItem*> FPorSlot;
+  // once indexed, the items a text without storage of its own (a literal) found, by its
+  // address, with the text it had
+  mutable QHash<const QChar*, std::pair<QString, TTMVItem*>> FPorTexto;
   std::vector<std::unique_ptr<TTributoTMV>> FTributos;
   QList<QPair<QString, int>> FSeries;
   QString FSeriePrincipal;

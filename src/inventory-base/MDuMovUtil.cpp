@@ -52,7 +52,7 @@ bool MovUtilContaTrabalhoProduto(TTMV* Tmv)
 
 double MovUtilValor(TDataSet* D, const char* Coluna)
 {
-  TField* f = D->FieldByName(QString::fromLatin1(Coluna));
+  TField* f = D->FieldByNameLatin1(Coluna);
   return f->IsNull() ? 0.0 : f->AsFloat();
 }
 

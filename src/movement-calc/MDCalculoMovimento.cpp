@@ -20,15 +20,13 @@
 
 namespace {
 
-QString CalcNome(const char* Nome) { return QString::fromLatin1(Nome); }
-
 void CalcEdita(TDataSet* D)
 {
   if (D->State() != dsEdit && D->State() != dsInsert)
     D->Edit();
 }
 
-TField* CalcCampo(TDataSet* D, const char* Nome) { return D->FieldByName(CalcNome(Nome)); }
+TField* CalcCampo(TDataSet* D, const char* Nome) { return D->FieldByNameLatin1(Nome); }
 
 Currency CalcValor(TDataSet* D, const char* Nome) { return CalcCampo(D, Nome)->AsCurrency(); }
 
@@ -286,15 +284,9 @@ void TCalculoMovimento::LimpaDataSets()
   FAtribuido = false;
 }
 
-int TCalculoMovimento::ParametroInteiro(const char* Campo) const
-{
-  return FTipoMov->Campo(CalcNome(Campo))->GetAsInteger();
-}
+int TCalculoMovimento::ParametroInteiro(const char* Campo) const { return FTipoMov->Campo(Campo)->GetAsInteger(); }
 
-QString TCalculoMovimento::ParametroTexto(const char* Campo) const
-{
-  return FTipoMov->Campo(CalcNome(Campo))->GetAsString();
-}
+QString TCalculoMovimento::ParametroTexto(const char* Campo) const { return FTipoMov->Campo(Campo)->GetAsString(); }
 
 int TCalculoMovimento::NumDecValores() const
 {
@@ -341,7 +333,7 @@ bool TCalculoMovimento::Calcula(TTMV* TipoMov, bool RecalculaPrecos)
       if (suspensos[i])
         RestoreDataSetState(estados[i], suspensos[i], true, suspensos[i] == FItens);
     for (const char* nome : kCalcCamposCabecalho)
-      if (TField* f = FCabecalho->FindField(CalcNome(nome)))
+      if (TField* f = FCabecalho->FindFieldLatin1(nome))
         RestoreFieldOnChange(eventosCampos, f);
     if (FTributosItem && !posicaoTributos.isEmpty() && FTributosItem->BookmarkValid(posicaoTributos))
       FTributosItem->GotoBookmark(posicaoTributos);
@@ -354,7 +346,7 @@ bool TCalculoMovimento::Calcula(TTMV* TipoMov, bool RecalculaPrecos)
         SaveDataSetState(estados[i], suspensos[i], suspensos[i] == FTributosItem || suspensos[i] == FComplementoItem,
                          false, suspensos[i] == FItens);
     for (const char* nome : kCalcCamposCabecalho)
-      if (TField* f = FCabecalho->FindField(CalcNome(nome)))
+      if (TField* f = FCabecalho->FindFieldLatin1(nome))
         SaveFieldOnChange(eventosCampos, f);
     SaveFieldsReadOnly(FCabecalho, somenteLeituraCabecalho);
     for (TField* f : *FCabecalho->Fields())

@@ -34,8 +34,6 @@ constexpr int kRateioPrimeiroFiscal = 7;
 constexpr int kRateioDesconto = 2;
 constexpr int kRateioDespesa = 3;
 
-QString RateioNome(const char* Nome) { return QString::fromLatin1(Nome); }
-
 void RateioEdita(TDataSet* D)
 {
   if (D->State() != dsEdit && D->State() != dsInsert)
@@ -156,7 +154,7 @@ void TRateioFinanceiro::Prepara(TDataSet* Cabecalho, TDataSet* Itens, TDataSet* 
   for (int k = 0; k < QuantidadeTiposRateio; ++k) {
     TDataSet* origem = k < kRateioPrimeiroFiscal ? Cabecalho : Fiscal;
     Valores().Valor[k] = origem && origem->Active() && !origem->IsEmpty()
-                             ? origem->FieldByName(RateioNome(kRateioTipos[k].Valor))->AsCurrency()
+                             ? origem->FieldByNameLatin1(kRateioTipos[k].Valor)->AsCurrency()
                              : Currency();
   }
   TTMV* tipo = Tipo();
@@ -165,8 +163,8 @@ void TRateioFinanceiro::Prepara(TDataSet* Cabecalho, TDataSet* Itens, TDataSet* 
   int tipos[QuantidadeTiposRateio];
   QString formulas[QuantidadeTiposRateio];
   for (int k = 0; k < QuantidadeTiposRateio; ++k) {
-    tipos[k] = tipo->Campo(RateioNome(kRateioTipos[k].Tipo))->GetAsInteger();
-    formulas[k] = tipo->Campo(RateioNome(kRateioTipos[k].Formula))->GetAsString();
+    tipos[k] = tipo->Campo(kRateioTipos[k].Tipo)->GetAsInteger();
+    formulas[k] = tipo->Campo(kRateioTipos[k].Formula)->GetAsString();
   }
   Itens->First();
   while (!Itens->Eof()) {
@@ -186,7 +184,7 @@ void TRateioFinanceiro::Grava(TDataSet* Cabecalho, TDataSet* Itens)
 {
   TField* campos[QuantidadeTiposRateio];
   for (int k = 0; k < QuantidadeTiposRateio; ++k)
-    campos[k] = Itens->FieldByName(RateioNome(kRateioTipos[k].CampoItem));
+    campos[k] = Itens->FieldByNameLatin1(kRateioTipos[k].CampoItem);
   Itens->First();
   while (!Itens->Eof()) {
     const int i = IndiceItem(Itens->FieldByName(QStringLiteral("NSEQITMMOV"))->AsInteger());
@@ -208,7 +206,7 @@ void TRateioFinanceiro::Grava(TDataSet* Cabecalho, TDataSet* Itens)
   TTMV* tipo = Tipo();
   bool algum = false;
   for (const auto& t : kRateioTipos)
-    algum = algum || tipo->Campo(RateioNome(t.Tipo))->GetAsInteger() != 0;
+    algum = algum || tipo->Campo(t.Tipo)->GetAsInteger() != 0;
   RateioEdita(Cabecalho);
   Cabecalho->FieldByName(QStringLiteral("USARATEIOVALORFIN"))->SetValue(algum ? 1 : 0);
 }

@@ -20,7 +20,7 @@ namespace {
 
 QString NlTmvTexto(const TTMV* Tmv, const char* Nome)
 {
-  const TTMVItem* c = Tmv->ProcuraCampo(QLatin1String(Nome));
+  const TTMVItem* c = Tmv->ProcuraCampo(Nome);
   return c ? c->GetAsString() : QString();
 }
 QChar NlTmvChar(const TTMV* Tmv, const char* Nome)
@@ -30,7 +30,7 @@ QChar NlTmvChar(const TTMV* Tmv, const char* Nome)
 }
 QString NlTexto(TDataSet* D, const char* Nome)
 {
-  const TField* f = D ? D->FindField(QLatin1String(Nome)) : nullptr;
+  const TField* f = D ? D->FindFieldLatin1(Nome) : nullptr;
   return f ? f->AsString() : QString();
 }
 

@@ -25,7 +25,7 @@ namespace {
 
 QString TextoTipoC(TTMV* Tipo, const char* Nome)
 {
-  const TTMVItem* i = Tipo->ProcuraCampo(L(Nome));
+  const TTMVItem* i = Tipo->ProcuraCampo(Nome);
   return i && !i->Nulo() ? i->GetAsString() : QString();
 }
 int InteiroTipoC(TTMV* Tipo, const char* Nome) { return TextoTipoC(Tipo, Nome).trimmed().toInt(); }
@@ -39,7 +39,7 @@ int EDevolucaoDocumento(TTMV* Tipo)
   return LinhaTipoDocumento(CurrentCodColigada(), tdo).EDevolucao.toInt();
 }
 
-TField* CampoC(TDataSet* D, const char* Nome) { return D->FieldByName(L(Nome)); }
+TField* CampoC(TDataSet* D, const char* Nome) { return D->FieldByNameLatin1(Nome); }
 
 // Differs when both are set and not equal.
 bool Difere(TField* F, Currency Produto) { return !F->IsNull() && F->AsCurrency() != Produto; }

@@ -79,15 +79,15 @@ const TNomesDefaultsItem& NomesItem()
 
 void PreencheDefaultsItem(TTMV* Tipo, TParams* Cab, int IdPrd, TParams* Item)
 {
-  Atribui(Item, L("CODCOLIGADA"), CurrentCodColigada());
-  Atribui(Item, L("FLAGREFATURAMENTO"), 0);
+  Atribui(Item, QStringLiteral("CODCOLIGADA"), CurrentCodColigada());
+  Atribui(Item, QStringLiteral("FLAGREFATURAMENTO"), 0);
   TCacheProdutoItem* prd = GetProdutoCache(IdPrd);
   if (!prd)
     return;
   const TNomesDefaultsItem& nomes = NomesItem();
   const QChar codigo = CodigoSaldoPorMascara(InteiroTipo(Tipo, nomes.BuscarPrecoEm));
-  const int filial = Valor(Cab, L("CODFILIAL")).toInt();
-  QVariant preco = Valor(Item, L("PRECOUNITARIO"));
+  const int filial = Valor(Cab, QStringLiteral("CODFILIAL")).toInt();
+  QVariant preco = Valor(Item, QStringLiteral("PRECOUNITARIO"));
   bool temPreco = true;
   switch (codigo.unicode()) {
   case u'0': preco = QVariant(); break;
@@ -104,30 +104,31 @@ void PreencheDefaultsItem(TTMV* Tipo, TParams* Cab, int IdPrd, TParams* Item)
   case u'A': preco = prd->CustoReposicao.ToDouble(); break;
   case u'B': preco = prd->CustoReposicaoB.ToDouble(); break;
   case u'F':
-    preco =
-        ValorVendedor(filial, Valor(Cab, L("CODVEN1")).toString(), Valor(Cab, L("CODCCUSTO")).toString()).ToDouble();
+    preco = ValorVendedor(filial, Valor(Cab, QStringLiteral("CODVEN1")).toString(),
+                          Valor(Cab, QStringLiteral("CODCCUSTO")).toString())
+                .ToDouble();
     break;
   case u'I': {
     std::unique_ptr<TQXSQuery> q = OpenSQLQuery(
         QStringLiteral("SELECT VALOR, DESCONTO FROM TPRDCFO WHERE CODCOLIGADA = :1 AND IDPRD = :2 AND CODCFO = :3 AND "
                        "CODCOLCFO = :4"),
-        {CurrentCodColigada(), IdPrd, Valor(Cab, L("CODCFO")), Valor(Cab, L("CODCOLCFO"))});
-    preco = q->IsEmpty() ? 0.0 : q->FieldByName(L("VALOR"))->AsFloat();
+        {CurrentCodColigada(), IdPrd, Valor(Cab, QStringLiteral("CODCFO")), Valor(Cab, QStringLiteral("CODCOLCFO"))});
+    preco = q->IsEmpty() ? 0.0 : q->FieldByName(QStringLiteral("VALOR"))->AsFloat();
     // the customer's discount goes to the item's discount of the type's kind
     const QString tipoDesc = TextoTipo(Tipo, nomes.TipoDescIt);
-    if (!q->IsEmpty() && LigadoTipo(Tipo, nomes.UsaDescIt) && !q->FieldByName(L("DESCONTO"))->IsNull()) {
-      const double desconto = q->FieldByName(L("DESCONTO"))->AsFloat();
+    if (!q->IsEmpty() && LigadoTipo(Tipo, nomes.UsaDescIt) && !q->FieldByName(QStringLiteral("DESCONTO"))->IsNull()) {
+      const double desconto = q->FieldByName(QStringLiteral("DESCONTO"))->AsFloat();
       if (tipoDesc.startsWith(u'P'))
-        Atribui(Item, L("PERCENTUALDESC"), desconto);
+        Atribui(Item, QStringLiteral("PERCENTUALDESC"), desconto);
       else if (tipoDesc.startsWith(u'A') || tipoDesc.startsWith(u'V'))
-        Atribui(Item, L("VALORDESC"), desconto);
+        Atribui(Item, QStringLiteral("VALORDESC"), desconto);
     }
     break;
   }
   case u'J':
     preco = ExecSQLValor(QStringLiteral("SELECT PRECOUNITARIO FROM TITMMOV WHERE CODCOLIGADA = :1 AND IDMOV = :2 AND "
                                         "IDPRD = :3 ORDER BY NSEQITMMOV"),
-                         {CurrentCodColigada(), Valor(Cab, L("IDMOVRELAC")), IdPrd}, 0.0)
+                         {CurrentCodColigada(), Valor(Cab, QStringLiteral("IDMOVRELAC")), IdPrd}, 0.0)
                 .toDouble();
     break;
   case u'O': preco = prd->CustoMedio.ToDouble(); break;
@@ -135,26 +136,28 @@ void PreencheDefaultsItem(TTMV* Tipo, TParams* Cab, int IdPrd, TParams* Item)
   default: temPreco = false;
   }
   if (temPreco)
-    Atribui(Item, L("PRECOUNITARIO"), preco);
+    Atribui(Item, QStringLiteral("PRECOUNITARIO"), preco);
   try {
     const TCacheParItemGerais* par = ParametrosGeraisAtuais();
     if (par->UsaNumDecProd() && prd->UsaNumDecPreco) {
-      if (!Nulo(Item, L("PRECOUNITARIO")))
-        Atribui(Item, L("PRECOUNITARIO"),
-                QVariant::fromValue(
-                    ArredondaValorParametro(prd->NumDecPreco, Valor(Item, L("PRECOUNITARIO")).toDouble())));
-    } else if (!Nulo(Item, L("PRECOUNITARIO"))) {
+      if (!Nulo(Item, QStringLiteral("PRECOUNITARIO")))
+        Atribui(Item, QStringLiteral("PRECOUNITARIO"),
+                QVariant::fromValue(ArredondaValorParametro(prd->NumDecPreco,
+                                                            Valor(Item, QStringLiteral("PRECOUNITARIO")).toDouble())));
+    } else if (!Nulo(Item, QStringLiteral("PRECOUNITARIO"))) {
       const bool custo = QStringLiteral("6789AB").contains(codigo);
-      Atribui(Item, L("PRECOUNITARIO"),
+      Atribui(Item, QStringLiteral("PRECOUNITARIO"),
               QVariant::fromValue(ArredondaValorParametro(custo ? par->NumDecCusto() : par->NumDecValores(),
-                                                          Valor(Item, L("PRECOUNITARIO")).toDouble())));
+                                                          Valor(Item, QStringLiteral("PRECOUNITARIO")).toDouble())));
     }
   } catch (const Exception&) {
     // the price stays as it was
   }
-  Atribui(Item, L("PRECOTABELA"), QVariant::fromValue(prd->GetPreco(1)));
+  Atribui(Item, QStringLiteral("PRECOTABELA"), QVariant::fromValue(prd->GetPreco(1)));
   const QString qual = TextoTipo(Tipo, nomes.QualTipoUnid);
-  auto unidade = [&](const QString& U) { Atribui(Item, L("CODUND"), U.isEmpty() ? QVariant() : QVariant(U)); };
+  auto unidade = [&](const QString& U) {
+    Atribui(Item, QStringLiteral("CODUND"), U.isEmpty() ? QVariant() : QVariant(U));
+  };
   if (qual == QLatin1String("C"))
     unidade(prd->CodUndCompra);
   else if (qual == QLatin1String("E"))
@@ -162,7 +165,7 @@ void PreencheDefaultsItem(TTMV* Tipo, TParams* Cab, int IdPrd, TParams* Item)
   else if (qual == QLatin1String("V"))
     unidade(prd->CodUndVenda);
   else if (qual == QLatin1String("F"))
-    CopiaDoTipo(Item, L("CODUND"), Tipo, nomes.CodUndPadraoIt);
+    CopiaDoTipo(Item, QStringLiteral("CODUND"), Tipo, nomes.CodUndPadraoIt);
   static const std::array<QString, 5> colunasFat = NomesTb("CODTB%1FAT"), colunasPcn = NomesTb("CODTB%1PCN");
   for (int n = 1; n <= 5; ++n) {
     const QString& col = colunasFat[size_t(n - 1)];
@@ -172,9 +175,9 @@ void PreencheDefaultsItem(TTMV* Tipo, TParams* Cab, int IdPrd, TParams* Item)
     if (Nulo(Item, col) && !prd->GetCodTbFat(n).isEmpty())
       Atribui(Item, col, prd->GetCodTbFat(n));
   }
-  if (!TextoTipo(Tipo, nomes.EdicaoTbOrcamentoIt).isEmpty() && Nulo(Item, L("CODTBORCAMENTO")) &&
+  if (!TextoTipo(Tipo, nomes.EdicaoTbOrcamentoIt).isEmpty() && Nulo(Item, QStringLiteral("CODTBORCAMENTO")) &&
       !prd->CodTbOrcamento.isEmpty())
-    Atribui(Item, L("CODTBORCAMENTO"), prd->CodTbOrcamento);
+    Atribui(Item, QStringLiteral("CODTBORCAMENTO"), prd->CodTbOrcamento);
   for (int n = 1; n <= 5; ++n) {
     if (!ParametrosFinanceiros().UsaTabelaOpcional(n) || !LigadoTipo(Tipo, nomes.EdicaoTbPcnIt[size_t(n - 1)]))
       continue;
@@ -185,42 +188,42 @@ void PreencheDefaultsItem(TTMV* Tipo, TParams* Cab, int IdPrd, TParams* Item)
     Atribui(Item, col, doTipo.isEmpty() ? Valor(Cab, col) : QVariant(doTipo));
   }
   if (LigadoTipo(Tipo, nomes.UsaMensagemIt))
-    CopiaDoTipo(Item, L("CODMEN"), Tipo, nomes.CodMenIt);
+    CopiaDoTipo(Item, QStringLiteral("CODMEN"), Tipo, nomes.CodMenIt);
   if (LigadoTipo(Tipo, nomes.EditaCCustoIt)) {
     if (InteiroTipo(Tipo, nomes.CopiarCCustoMovParaItem) == 1)
-      Atribui(Item, L("CODCCUSTO"), Valor(Cab, L("CODCCUSTO")));
+      Atribui(Item, QStringLiteral("CODCCUSTO"), Valor(Cab, QStringLiteral("CODCCUSTO")));
     else
-      CopiaDoTipo(Item, L("CODCCUSTO"), Tipo, nomes.CodCCustoIt);
+      CopiaDoTipo(Item, QStringLiteral("CODCCUSTO"), Tipo, nomes.CodCCustoIt);
   }
   if (LigadoTipo(Tipo, nomes.EdicaoDepartamentoIt)) {
     if (InteiroTipo(Tipo, nomes.CopiarDeptoMovParItem) == 1)
-      Atribui(Item, L("CODDEPARTAMENTO"), Valor(Cab, L("CODDEPARTAMENTO")));
+      Atribui(Item, QStringLiteral("CODDEPARTAMENTO"), Valor(Cab, QStringLiteral("CODDEPARTAMENTO")));
     else if (TextoTipo(Tipo, nomes.EdicaoFilial) == QLatin1String("M"))
-      CopiaDoTipo(Item, L("CODDEPARTAMENTO"), Tipo, nomes.CodDeptoDefaultItem);
+      CopiaDoTipo(Item, QStringLiteral("CODDEPARTAMENTO"), Tipo, nomes.CodDeptoDefaultItem);
   }
   if (EditavelTipo(Tipo, nomes.EdicaoReprIt)) {
     if (!Tipo->Campo(nomes.CodRprIt)->Nulo())
-      CopiaDoTipo(Item, L("CODRPR"), Tipo, nomes.CodRprIt);
+      CopiaDoTipo(Item, QStringLiteral("CODRPR"), Tipo, nomes.CodRprIt);
     if (EditavelTipo(Tipo, nomes.EdicaoComisReprIt) && !Tipo->Campo(nomes.PercComisReprIt)->Nulo())
-      CopiaDoTipo(Item, L("COMISSAOREPRES"), Tipo, nomes.PercComisReprIt);
+      CopiaDoTipo(Item, QStringLiteral("COMISSAOREPRES"), Tipo, nomes.PercComisReprIt);
   }
 }
 
 void PreencheQuantidadesItem(TTMV*, TParams*, TParams* Item)
 {
-  Atribui(Item, L("QUANTIDADEARECEBER"), Valor(Item, L("QUANTIDADE")));
-  Atribui(Item, L("QUANTIDADEORIGINAL"), Valor(Item, L("QUANTIDADE")));
+  Atribui(Item, QStringLiteral("QUANTIDADEARECEBER"), Valor(Item, QStringLiteral("QUANTIDADE")));
+  Atribui(Item, QStringLiteral("QUANTIDADEORIGINAL"), Valor(Item, QStringLiteral("QUANTIDADE")));
 }
 
 void SelecionaNaturezaDefault(const QString& Campo, TDataSet* Cab, TDataSet* Transporte, bool Valida, int IdNatAtual,
                               TTMV* Tipo)
 {
   const bool primeira = Campo.compare(QLatin1String("IDNAT"), Qt::CaseInsensitive) == 0;
-  if (!EditavelTipo(Tipo, primeira ? L("EDICAONATUREZA") : L("EDICAONATUREZA2")))
+  if (!EditavelTipo(Tipo, primeira ? QStringLiteral("EDICAONATUREZA") : QStringLiteral("EDICAONATUREZA2")))
     return;
-  const int filial = Cab->FieldByName(L("CODFILIAL"))->AsInteger();
+  const int filial = Cab->FieldByName(QStringLiteral("CODFILIAL"))->AsInteger();
   TSelecFiltroNat sel(Cab, nullptr, Transporte);
-  sel.Inicializa(filial, Tipo->ExigeCfo(), Tipo, BuscaCampoFilial(filial, L("ESTADO")).toString());
+  sel.Inicializa(filial, Tipo->ExigeCfo(), Tipo, BuscaCampoFilial(filial, QStringLiteral("ESTADO")).toString());
   const QString filtro = sel.SelecionaNatureza(primeira ? 2 : 3, QString());
   TField* f = Cab->FieldByName(Campo);
   if (IdNatAtual > 0 && NaturezaAtendeFiltro(IdNatAtual, filtro)) {
@@ -242,26 +245,26 @@ void SelecionaNaturezaDefault(const QString& Campo, TDataSet* Cab, TDataSet* Tra
 
 void SelecionaNaturezaItem(TTMV* Tipo, TDataSet* Cab, TDataSet* Item, TDataSet* Transporte)
 {
-  if (!EditavelTipo(Tipo, L("EDICAONATUREZA")))
+  if (!EditavelTipo(Tipo, QStringLiteral("EDICAONATUREZA")))
     return;
-  const int filial = Cab->FieldByName(L("CODFILIAL"))->AsInteger();
+  const int filial = Cab->FieldByName(QStringLiteral("CODFILIAL"))->AsInteger();
   TSelecFiltroNat sel(Cab, Item, Transporte);
-  sel.Inicializa(filial, Tipo->ExigeCfo(), Tipo, BuscaCampoFilial(filial, L("ESTADO")).toString());
+  sel.Inicializa(filial, Tipo->ExigeCfo(), Tipo, BuscaCampoFilial(filial, QStringLiteral("ESTADO")).toString());
   auto atribui = [Item](const QVariant& V) {
     if (Item->State() != dsEdit && Item->State() != dsInsert)
       Item->Edit();
-    Item->FieldByName(L("IDNAT"))->SetValue(V);
+    Item->FieldByName(QStringLiteral("IDNAT"))->SetValue(V);
     Item->Post();
   };
-  const int lembrada = Item->FieldByName(L("IDNAT"))->AsInteger();
+  const int lembrada = Item->FieldByName(QStringLiteral("IDNAT"))->AsInteger();
   atribui(QVariant());
-  const int natCab = Cab->FieldByName(L("IDNAT"))->AsInteger();
+  const int natCab = Cab->FieldByName(QStringLiteral("IDNAT"))->AsInteger();
   if (natCab != 0 && sel.CodigoNoUltimoNivel(CodigoNatureza(natCab))) {
     atribui(natCab);
     if (!sel.NaturezaItemValida())
       atribui(QVariant());
   }
-  if (InteiroTipo(Tipo, L("EDITANATIT")) == 2) {
+  if (InteiroTipo(Tipo, QStringLiteral("EDITANATIT")) == 2) {
     const QString filtro = sel.SelecionaNatureza(1, QString());
     if (sel.EncontrouNaturezas())
       atribui(sel.IdNatSelecionada);

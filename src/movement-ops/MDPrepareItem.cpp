@@ -85,7 +85,8 @@ QChar TipoColunaItm(const QString& Nome)
 
 void GravaHistoricoItem(TTMV* Tipo, int IdMov, int NSeq, const QString& Texto)
 {
-  const QString coluna = InteiroTipo(Tipo, L("TIPOHISTORICO")) == 1 ? L("HISTORICOLONGO") : L("HISTORICOCURTO");
+  const QString coluna = InteiroTipo(Tipo, QStringLiteral("TIPOHISTORICO")) == 1 ? QStringLiteral("HISTORICOLONGO")
+                                                                                 : QStringLiteral("HISTORICOCURTO");
   const int coligada = CurrentCodColigada();
   const bool existe =
       ExistsSQL(QStringLiteral(
@@ -110,7 +111,7 @@ void GravaHistoricoItem(TTMV* Tipo, int IdMov, int NSeq, const QString& Texto)
 // The item's nature, chosen from the header and the item as one-row records.
 void SelecionaNaturezaItemMov(TfdmPrepare* M, TTMV* Tipo, TParams* Cab, TParams* Item)
 {
-  if (!EditavelTipo(Tipo, L("EDICAONATUREZA")))
+  if (!EditavelTipo(Tipo, QStringLiteral("EDICAONATUREZA")))
     return;
   std::unique_ptr<TClientDataSet> cab =
       ComoDataSet(Cab, QStringLiteral("CODCOLIGADA;CODTMV;CODFILIAL;CODCOLCFO;CODCFO;IDNAT;IDNAT2;CODCOLCFONATUREZA;"
@@ -119,12 +120,12 @@ void SelecionaNaturezaItemMov(TfdmPrepare* M, TTMV* Tipo, TParams* Cab, TParams*
       ComoDataSet(Item, QStringLiteral("IDPRD;NUMEROSEQUENCIAL;IDNAT;CODTB1FAT;CODTB2FAT;CODTB3FAT;CODTB4FAT;CODTB5FAT;"
                                        "TRIBUTACAOECF"));
   M->TMovTransp->Close();
-  M->TMovTransp->Params()->ParamByName(L("CODCOLIGADA"))->SetAsInteger(CurrentCodColigada());
-  M->TMovTransp->Params()->ParamByName(L("IDMOV"))->SetValue(Valor(Cab, L("IDMOV")));
+  M->TMovTransp->Params()->ParamByName(QStringLiteral("CODCOLIGADA"))->SetAsInteger(CurrentCodColigada());
+  M->TMovTransp->Params()->ParamByName(QStringLiteral("IDMOV"))->SetValue(Valor(Cab, QStringLiteral("IDMOV")));
   M->TMovTransp->Open();
   SelecionaNaturezaItem(Tipo, cab.get(), itm.get(), M->TMovTransp);
-  const QVariant nat = itm->FieldByName(L("IDNAT"))->Value();
-  Atribui(Item, L("IDNAT"), nat.isNull() || nat.toInt() == 0 ? QVariant() : QVariant(nat.toInt()));
+  const QVariant nat = itm->FieldByName(QStringLiteral("IDNAT"))->Value();
+  Atribui(Item, QStringLiteral("IDNAT"), nat.isNull() || nat.toInt() == 0 ? QVariant() : QVariant(nat.toInt()));
 }
 
 }  // namespace
@@ -191,11 +192,11 @@ void TfdmPrepare::NovoItem(int IdPrd)
   }
   for (const auto& [i, classe] : FLimpezaItm)
     LimpaParamItm(i, classe);
-  p->ParamByName(L("CODCOLIGADA"))->SetAsInteger(CurrentCodColigada());
-  p->ParamByName(L("NUMEROSEQUENCIAL"))->SetAsInteger(FNumeroSequencial++);
-  p->ParamByName(L("NSEQITMMOV"))->SetAsInteger(FNSeqItmMov++);
+  p->ParamByName(QStringLiteral("CODCOLIGADA"))->SetAsInteger(CurrentCodColigada());
+  p->ParamByName(QStringLiteral("NUMEROSEQUENCIAL"))->SetAsInteger(FNumeroSequencial++);
+  p->ParamByName(QStringLiteral("NSEQITMMOV"))->SetAsInteger(FNSeqItmMov++);
   PreencheDefaultsItem(FTipo, qInsertMov->Params(), IdPrd, p);
-  const int idMov = Valor(qInsertMov->Params(), L("IDMOV")).toInt();
+  const int idMov = Valor(qInsertMov->Params(), QStringLiteral("IDMOV")).toInt();
   PreencheIrrfInssMovimento(FTipo, idMov, IdPrd, DevolucaoDocumentoItem(idMov));
 }
 
@@ -213,7 +214,7 @@ void TfdmPrepare::ConsisteProduto(int IdPrd, int IdMov)
   if (q.isEmpty())
     throw Exception(QStringLiteral("Produto inexistente!"));
   const QString descricao = q.at(0).toString();
-  if (q.at(1).toInt() == 1 && (!FTipo || InteiroTipo(FTipo, L("EMITECUPOMFISCAL")) != 1))
+  if (q.at(1).toInt() == 1 && (!FTipo || InteiroTipo(FTipo, QStringLiteral("EMITECUPOMFISCAL")) != 1))
     throw Exception(QStringLiteral("Produto inativo: %1").arg(descricao));
   if (ParametrosGeraisAtuais()->OpcaoMascProd() == 1 && q.at(2).toInt() != 1)
     throw Exception(QStringLiteral("Produto não é de último nível: %1").arg(descricao));
@@ -222,7 +223,7 @@ void TfdmPrepare::ConsisteProduto(int IdPrd, int IdMov)
 QString TfdmPrepare::CondicaoProdutoAceito() const
 {
   QString c = QStringLiteral("EXISTS (SELECT 1 FROM TPRD WHERE CODCOLIGADA = ? AND IDPRD = ?");
-  if (!FTipo || InteiroTipo(FTipo, L("EMITECUPOMFISCAL")) != 1)
+  if (!FTipo || InteiroTipo(FTipo, QStringLiteral("EMITECUPOMFISCAL")) != 1)
     c += QStringLiteral(" AND (INATIVO IS NULL OR INATIVO <> 1)");
   if (ParametrosGeraisAtuais()->OpcaoMascProd() == 1)
     c += QStringLiteral(" AND ULTIMONIVEL = 1");
@@ -241,8 +242,8 @@ bool TfdmPrepare::ProdutoNaInclusao(int IdMov)
     return false;
   TParams* item = qInsertItmMov->Params();
   TParams* cab = qInsertMov->Params();
-  return (!Nulo(item, L("IDMOV")) && Valor(item, L("IDMOV")).toInt() == IdMov &&
-          Valor(cab, L("IDMOV")).toInt() == IdMov) ||
+  return (!Nulo(item, QStringLiteral("IDMOV")) && Valor(item, QStringLiteral("IDMOV")).toInt() == IdMov &&
+          Valor(cab, QStringLiteral("IDMOV")).toInt() == IdMov) ||
          CabecalhoInserido(IdMov) || CabecalhoSemEscritas(IdMov);
 }
 
@@ -411,28 +412,29 @@ int InsereItem(TfdmPrepare* M, int IdMov, int IdPrd, Currency Quantidade, const 
 
   // the previous item belonged to another movement: its header and counters, unless the
   // header was just inserted and its statement still holds it
-  if ((Nulo(item, L("IDMOV")) || Valor(item, L("IDMOV")).toInt() != IdMov || Valor(cab, L("IDMOV")).toInt() != IdMov) &&
+  if ((Nulo(item, QStringLiteral("IDMOV")) || Valor(item, QStringLiteral("IDMOV")).toInt() != IdMov ||
+       Valor(cab, QStringLiteral("IDMOV")).toInt() != IdMov) &&
       !m->CabecalhoInserido(IdMov) && !m->CabecalhoSemEscritas(IdMov)) {
     m->CarregaMovimento(IdMov);
     m->ReiniciaContadores(IdMov);
   }
   m->NovoItem(IdPrd);
-  Atribui(item, L("IDMOV"), IdMov);
+  Atribui(item, QStringLiteral("IDMOV"), IdMov);
   if (!dados.isEmpty())
     SetParamsByName(q, dados.join(u';'), QVariant(dadosValores));
-  Atribui(item, L("IDPRD"), IdPrd);
-  Atribui(item, L("QUANTIDADE"), QVariant::fromValue(Quantidade));
-  if (!Nulo(cab, L("CODFILIAL")) && !Nulo(cab, L("CODLOC"))) {
-    Atribui(item, L("CODFILIAL"), Valor(cab, L("CODFILIAL")));
-    Atribui(item, L("CODLOC"), Valor(cab, L("CODLOC")));
+  Atribui(item, QStringLiteral("IDPRD"), IdPrd);
+  Atribui(item, QStringLiteral("QUANTIDADE"), QVariant::fromValue(Quantidade));
+  if (!Nulo(cab, QStringLiteral("CODFILIAL")) && !Nulo(cab, QStringLiteral("CODLOC"))) {
+    Atribui(item, QStringLiteral("CODFILIAL"), Valor(cab, QStringLiteral("CODFILIAL")));
+    Atribui(item, QStringLiteral("CODLOC"), Valor(cab, QStringLiteral("CODLOC")));
   }
   PreencheQuantidadesItem(tipo, cab, item);
   SelecionaNaturezaItemMov(m, tipo, cab, item);
   LimpaParamsItmMovOpcionais(q);
-  for (const char* c : {"DATAEMISSAO", "DATAENTREGA"})
-    if (!Nulo(item, L(c)))
-      Atribui(item, L(c), QDateTime(Valor(item, L(c)).toDateTime().date(), QTime(0, 0)));
-  const int nseq = Valor(item, L("NSEQITMMOV")).toInt();
+  for (const QString& c : {QStringLiteral("DATAEMISSAO"), QStringLiteral("DATAENTREGA")})
+    if (!Nulo(item, c))
+      Atribui(item, c, QDateTime(Valor(item, c).toDateTime().date(), QTime(0, 0)));
+  const int nseq = Valor(item, QStringLiteral("NSEQITMMOV")).toInt();
   // nothing but the complement's row follows: it goes in the item's statement where it can
   const bool soComplemento = !temHistorico && !GeraTributos;
   if (Enviado) {
@@ -516,8 +518,8 @@ int InsereItemMovimentoGrade(const QString& CodTmv, int IdMov, int IdPrd, const 
                                           {coligada, IdPrd}, QString())
                                  .toString()
                                  .trimmed();
-  const bool exige = ParametrosGeraisAtuais()->UsaGradeNumerada() && InteiroTipo(tipo, L("EDICAOITMMOVGRD")) != 0 &&
-                     !grdProduto.isEmpty();
+  const bool exige = ParametrosGeraisAtuais()->UsaGradeNumerada() &&
+                     InteiroTipo(tipo, QStringLiteral("EDICAOITMMOVGRD")) != 0 && !grdProduto.isEmpty();
   const bool temGrade = !Grade.trimmed().isEmpty() && PosicaoGrade != 0;
   if (exige && !temGrade)
     throw Exception(
@@ -526,7 +528,7 @@ int InsereItemMovimentoGrade(const QString& CodTmv, int IdMov, int IdPrd, const 
     throw Exception(
         QStringLiteral("Tipo de movimento %1 e produto %2 não permitem uso de grade numerada.").arg(CodTmv).arg(IdPrd));
   int alvo = NSeqItmMov;
-  if (alvo == 0 && InteiroTipo(tipo, L("ITEMREPETIDO")) == 0)
+  if (alvo == 0 && InteiroTipo(tipo, QStringLiteral("ITEMREPETIDO")) == 0)
     alvo = ExecSQLValor(QStringLiteral("SELECT MIN(NSEQITMMOV) FROM TITMMOV WHERE CODCOLIGADA=:1 AND IDMOV=:2 AND "
                                        "IDPRD=:3"),
                         {coligada, IdMov, IdPrd}, -1)

@@ -121,12 +121,14 @@ bool AumentaSaldo(TTMV* Tipo)
 
 void InsereComplementoMov(int IdMov, const QString& Campos, const QVariantList& Valores)
 {
-  InsereComplemento(L("TMOVCOMPL"), {L("CODCOLIGADA"), L("IDMOV")}, {CurrentCodColigada(), IdMov}, Campos, Valores);
+  InsereComplemento(QStringLiteral("TMOVCOMPL"), {QStringLiteral("CODCOLIGADA"), QStringLiteral("IDMOV")},
+                    {CurrentCodColigada(), IdMov}, Campos, Valores);
 }
 
 void InsereComplementoItem(int IdMov, int NSeqItmMov, const QString& Campos, const QVariantList& Valores)
 {
-  InsereComplemento(L("TITMMOVCOMPL"), {L("CODCOLIGADA"), L("IDMOV"), L("NSEQITMMOV")},
+  InsereComplemento(QStringLiteral("TITMMOVCOMPL"),
+                    {QStringLiteral("CODCOLIGADA"), QStringLiteral("IDMOV"), QStringLiteral("NSEQITMMOV")},
                     {CurrentCodColigada(), IdMov, NSeqItmMov}, Campos, Valores);
 }
 
@@ -152,7 +154,7 @@ int CriaLoteProduto(int IdPrd, int IdStatus, const QString& NumLote, const QStri
   if (numero.isEmpty())
     throw Exception(QStringLiteral("Número do lote inválido."));
   const int coligada = CurrentCodColigada();
-  const int idLote = QXSAutoInc()->NextValueColigada(coligada, L("IDLOTEPRD"), L("T"));
+  const int idLote = QXSAutoInc()->NextValueColigada(coligada, QStringLiteral("IDLOTEPRD"), QStringLiteral("T"));
   ExecSQLCommand(QStringLiteral("INSERT INTO TLOTEPRD (CODCOLIGADA, IDLOTE, IDSTATUS, IDPRD, NUMLOTE, "
                                 "NUMLOTEFABRICANTE, DATAVALIDADE, DATAFABRICACAO, DATAENTRADA) VALUES (:1, :2, :3, :4, "
                                 ":5, :6, :7, :8, :9)"),
@@ -177,22 +179,22 @@ void InsereLoteItem(int IdMov, int NSeqItmMov, int IdLote, int IdPrd, Currency Q
       OpenSQLQuery(QStringLiteral(
                        "SELECT DATAMOVIMENTO, CODCOLCFO, CODCFO FROM TMOV WHERE CODCOLIGADA = :1 AND IDMOV = :2"),
                    {coligada, IdMov});
-  const QString numero = lote->FieldByName(L("NUMLOTE"))->AsString();
+  const QString numero = lote->FieldByName(QStringLiteral("NUMLOTE"))->AsString();
   if (LoteBloqueado(IdLote))
     throw Exception(QStringLiteral("Lote %1 bloqueado.").arg(numero));
-  const QString cfoLote = lote->FieldByName(L("CODCFO"))->AsString();
-  const QString cfoMov = mov->IsEmpty() ? QString() : mov->FieldByName(L("CODCFO"))->AsString();
-  if (InteiroTipo(tipo, L("CONSISTECFOLOTEMOV")) == 1 && !cfoLote.isEmpty() && !cfoMov.isEmpty() &&
-      (cfoLote != cfoMov ||
-       lote->FieldByName(L("CODCOLCFO"))->AsInteger() != mov->FieldByName(L("CODCOLCFO"))->AsInteger()))
+  const QString cfoLote = lote->FieldByName(QStringLiteral("CODCFO"))->AsString();
+  const QString cfoMov = mov->IsEmpty() ? QString() : mov->FieldByName(QStringLiteral("CODCFO"))->AsString();
+  if (InteiroTipo(tipo, QStringLiteral("CONSISTECFOLOTEMOV")) == 1 && !cfoLote.isEmpty() && !cfoMov.isEmpty() &&
+      (cfoLote != cfoMov || lote->FieldByName(QStringLiteral("CODCOLCFO"))->AsInteger() !=
+                                mov->FieldByName(QStringLiteral("CODCOLCFO"))->AsInteger()))
     throw Exception(QStringLiteral("Lote %1 é específico para o fornecedor %2.").arg(numero, cfoLote));
   TCacheProdutoItem* prd = GetProdutoCache(IdPrd);
-  if (AumentaSaldo(tipo) && !lote->FieldByName(L("DATAVALIDADE"))->IsNull() && prd && prd->ValidadeMinima > 0 &&
-      !mov->IsEmpty()) {
-    const qint64 dias = mov->FieldByName(L("DATAMOVIMENTO"))
+  if (AumentaSaldo(tipo) && !lote->FieldByName(QStringLiteral("DATAVALIDADE"))->IsNull() && prd &&
+      prd->ValidadeMinima > 0 && !mov->IsEmpty()) {
+    const qint64 dias = mov->FieldByName(QStringLiteral("DATAMOVIMENTO"))
                             ->AsDateTime()
                             .date()
-                            .daysTo(lote->FieldByName(L("DATAVALIDADE"))->AsDateTime().date());
+                            .daysTo(lote->FieldByName(QStringLiteral("DATAVALIDADE"))->AsDateTime().date());
     if (prd->ValidadeMinima > dias)
       throw Exception(QStringLiteral("Validade do lote %1 não atende validade mínima do produto.").arg(numero));
   }
@@ -223,7 +225,7 @@ void InsereNumSerieItem(int IdMov, int NSeqItmMov, int IdPrd, const QString& Cod
 {
   TfdmPrepare* m = dmPrepareExigido();
   m->SetTipoMovimento(CodTmv);
-  if (InteiroTipo(m->TipoMovimento(), L("ACEITANUMSERIE")) == 0)
+  if (InteiroTipo(m->TipoMovimento(), QStringLiteral("ACEITANUMSERIE")) == 0)
     throw Exception(QStringLiteral("Tipo de movimento %1 não aceita número de série.").arg(CodTmv));
   if (!ExistsSQL(QStringLiteral("SELECT 1 FROM TITMMOV WHERE CODCOLIGADA=:1 AND IDMOV=:2 AND NSEQITMMOV=:3"),
                  {CurrentCodColigada(), IdMov, NSeqItmMov}))
@@ -280,7 +282,8 @@ int InsereLoteNumSerieItem(const QString& CodTmv, int IdMov, int IdPrd, int NSeq
 int InsereTransporteMov(int IdMov, const QString& Campos, const QVariantList& Valores)
 {
   dmPrepareExigido();
-  InsereLinha(L("TMOVTRANSP"), {L("CODCOLIGADA"), L("IDMOV")}, {CurrentCodColigada(), IdMov}, Campos, Valores);
+  InsereLinha(QStringLiteral("TMOVTRANSP"), {QStringLiteral("CODCOLIGADA"), QStringLiteral("IDMOV")},
+              {CurrentCodColigada(), IdMov}, Campos, Valores);
   return 0;
 }
 
@@ -289,10 +292,13 @@ int InsereNotaCtrc(int IdMov, int NumeroSeqNota, int IdMovCoberto, const QString
   dmPrepareExigido();
   // a note of a movement in the system carries no data of its own
   if (IdMovCoberto != 0)
-    InsereLinha(L("TCTRC"), {L("CODCOLIGADA"), L("IDMOV"), L("NUMEROSEQNOTA"), L("IDMOVCOBERTO")},
+    InsereLinha(QStringLiteral("TCTRC"),
+                {QStringLiteral("CODCOLIGADA"), QStringLiteral("IDMOV"), QStringLiteral("NUMEROSEQNOTA"),
+                 QStringLiteral("IDMOVCOBERTO")},
                 {CurrentCodColigada(), IdMov, NumeroSeqNota, IdMovCoberto}, QString(), {});
   else
-    InsereLinha(L("TCTRC"), {L("CODCOLIGADA"), L("IDMOV"), L("NUMEROSEQNOTA")},
+    InsereLinha(QStringLiteral("TCTRC"),
+                {QStringLiteral("CODCOLIGADA"), QStringLiteral("IDMOV"), QStringLiteral("NUMEROSEQNOTA")},
                 {CurrentCodColigada(), IdMov, NumeroSeqNota}, Campos, Valores);
   return 0;
 }

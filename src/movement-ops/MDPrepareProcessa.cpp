@@ -207,7 +207,7 @@ void EmpilhaFormulaProc(TfdmPrepare* M)
 bool UsaEventoContabilProc(TTMV* Tipo)
 {
   const TCacheParItemGerais* p = ParametrosGeraisAtuais();
-  return p && p->IntegradoQXRatium() && InteiroTipo(Tipo, L("USAREVC")) > 0;
+  return p && p->IntegradoQXRatium() && InteiroTipo(Tipo, QStringLiteral("USAREVC")) > 0;
 }
 
 // The type's consistency formulas (a statement kept for the operation).
@@ -380,7 +380,7 @@ void ConsisteItensMov(TfdmPrepare* M, TTMV* Tipo, int IdMov, const std::optional
     const int idPrd = CampoProc(itens, "IDPRD")->AsInteger();
     const int nseq = CampoProc(itens, "NSEQITMMOV")->AsInteger();
     const Currency qtde(CampoProc(itens, "QUANTIDADE")->AsFloat());
-    if (qtde <= Currency(0) && InteiroTipo(Tipo, L("ACEITAITMQTDEZERO")) == 0)
+    if (qtde <= Currency(0) && InteiroTipo(Tipo, QStringLiteral("ACEITAITMQTDEZERO")) == 0)
       throw Exception(QStringLiteral("Quantidade do item %1 preenchimento obrigatório.").arg(seq));
     TCacheProdutoItem* prd = GetProdutoCache(idPrd);
     const QString codigo = prd ? prd->CodigoPrd : QString::number(idPrd);
@@ -395,7 +395,7 @@ void ConsisteItensMov(TfdmPrepare* M, TTMV* Tipo, int IdMov, const std::optional
                                        "quantidade do produto.")
                             .arg(seq, codigo));
     }
-    if (InteiroTipo(Tipo, L("ACEITANUMSERIE")) == 1 && prd && prd->UsaNumSerie) {
+    if (InteiroTipo(Tipo, QStringLiteral("ACEITANUMSERIE")) == 1 && prd && prd->UsaNumSerie) {
       const double razao =
           ConverteUnidade(CampoProc(itens, "CODUND")->AsString(),
                           prd->CodUndControle.isEmpty() ? CampoProc(itens, "CODUND")->AsString() : prd->CodUndControle);
@@ -409,7 +409,7 @@ void ConsisteItensMov(TfdmPrepare* M, TTMV* Tipo, int IdMov, const std::optional
       TDatabase* db = nullptr;
       ResolveDatabase(db);
       const int numeros =
-          !ExisteTabela(db, L("TITMNUMSERIEPRD"))
+          !ExisteTabela(db, QStringLiteral("TITMNUMSERIEPRD"))
               ? 0
               : ExecSQLValor(QStringLiteral("SELECT COUNT(NUMSERIE) FROM TITMNUMSERIEPRD WHERE (CODCOLIGADA = :1) AND "
                                             "(IDMOV = :2) AND (NSEQITMMOV = :3)"),
@@ -440,11 +440,11 @@ void ConsisteFormulasMov(TfdmPrepare* M, TTMV* Tipo)
   QStringList formulas;
   for (const QVariantList& l : LinhasDaOperacao(SQLFormulasConsistencia(), {Tipo->Chave(), CurrentCodColigada()}))
     formulas << l.value(0).toString();
-  const QString frmMov = TextoTipo(Tipo, L("CODFRMCONSISTEMOV"));
+  const QString frmMov = TextoTipo(Tipo, QStringLiteral("CODFRMCONSISTEMOV"));
   for (const QString& f : formulas)
     if (CalculaFormula(f, M->qMov, 4) == 0)
       throw Exception(QStringLiteral("Movimento inconsistente: Fórmula %1 - %2").arg(f, TituloFormula(frmMov)));
-  const QString frmItem = TextoTipo(Tipo, L("CODFRMCONSISTEITEM"));
+  const QString frmItem = TextoTipo(Tipo, QStringLiteral("CODFRMCONSISTEITEM"));
   if (frmItem.trimmed().isEmpty())
     return;
   for (M->qItmMov->First(); !M->qItmMov->Eof(); M->qItmMov->Next())
@@ -489,8 +489,8 @@ void OrcamentoProcessamento(TTMV* Tipo, int IdMov)
   ControleOrcamentoPreparado(Tipo, IdMov, false);
   TDatabase* db = nullptr;
   ResolveDatabase(db);
-  if (p->ControlarOrcamentoNovo() && TextoTipo(Tipo, L("LIMESTOUROORCAMENTO")) == QLatin1String("L") &&
-      ExisteTabela(db, L("TEXCEDEORCAMENTO")) &&
+  if (p->ControlarOrcamentoNovo() && TextoTipo(Tipo, QStringLiteral("LIMESTOUROORCAMENTO")) == QLatin1String("L") &&
+      ExisteTabela(db, QStringLiteral("TEXCEDEORCAMENTO")) &&
       ExistsSQL(QStringLiteral("SELECT 1 FROM TEXCEDEORCAMENTO WHERE CODCOLIGADA = :1 AND IDMOV = :2"),
                 {CurrentCodColigada(), IdMov}))
     ExecSQLCommand(QStringLiteral("UPDATE TMOV SET STATUS = :1 WHERE CODCOLIGADA = :2 AND IDMOV = :3"),
@@ -501,7 +501,7 @@ void OrcamentoProcessamento(TTMV* Tipo, int IdMov)
 void DesfazProcessamento(TTMV* Tipo, int IdMov)
 {
   const int coligada = CurrentCodColigada();
-  if (LigadoTipo(Tipo, L("FATURA")) && LigadoTipo(Tipo, L("FATURAMANUTENCAO")))
+  if (LigadoTipo(Tipo, QStringLiteral("FATURA")) && LigadoTipo(Tipo, QStringLiteral("FATURAMANUTENCAO")))
     CriaFinanceiro()->VerificaGerouFatura(IdMov, nullptr, false);
   if (Tipo->AfetaSaldo())
     AtualizaEstoqueMovimento(IdMov, false, false, true, Tipo->GetPrefixoCodigo() == QLatin1String("3.1"));
@@ -512,7 +512,7 @@ void DesfazProcessamento(TTMV* Tipo, int IdMov)
   ExecSQLCommand(QStringLiteral("DELETE FROM ZMOVCONT WHERE CODCOLIGADA = :1 AND IDMOV = :2"), {coligada, IdMov});
   TDatabase* db = nullptr;
   ResolveDatabase(db);
-  if (ExisteTabela(db, L("TCTRCENTRADA")))
+  if (ExisteTabela(db, QStringLiteral("TCTRCENTRADA")))
     ExecSQLCommand(QStringLiteral("DELETE FROM TCTRCENTRADA WHERE CODCOLIGADA = :1 AND IDMOVNF = :2"),
                    {coligada, IdMov});
 }
@@ -531,21 +531,27 @@ void TfdmPrepare::CriaDataSetsMovimento()
     // opened again at every movement on the same columns: their fields are made once
     Q->KeepDefaultFields = true;
   };
-  cria(qMov, "qMov", L("TMOV"), QString(), true);
-  cria(qItmMov, "qItmMov", L("TITMMOV"), L(" ORDER BY NSEQITMMOV"), true);
-  cria(qItmMovGrd, "qItmMovGrd", L("TITMMOVGRD"), L(" ORDER BY NSEQITMMOV, NSEQITMGRD"), true);
-  cria(qTrbMov, "qTrbMov", L("TTRBMOV"), L(" AND NSEQITMMOV = 0"), true);
-  cria(qTrbItmMov, "qTrbItmMov", L("TTRBMOV"), L(" AND NSEQITMMOV <> 0 ORDER BY NSEQITMMOV"), true);
-  cria(qHstMov, "qHstMov", L("TMOVHISTORICO"), QString(), true);
-  cria(qMovCompl, "qMovCompl", L("TMOVCOMPL"), QString(), true);
-  cria(qItmMovCompl, "qItmMovCompl", L("TITMMOVCOMPL"), L(" ORDER BY NSEQITMMOV"), true);
-  cria(qMovRatCCu, "qMovRatCCu", L("TMOVRATCCU"), L(" ORDER BY CODCCUSTO"), true);
-  cria(qMovRatDep, "qMovRatDep", L("TMOVRATDEP"), L(" ORDER BY CODFILIAL, CODDEPARTAMENTO"), true);
-  cria(qItmMovRatCCu, "qItmMovRatCCu", L("TITMMOVRATCCU"), L(" ORDER BY NSEQITMMOV, CODCCUSTO"), true);
-  cria(qItmMovRatDep, "qItmMovRatDep", L("TITMMOVRATDEP"), L(" ORDER BY NSEQITMMOV, CODFILIAL, CODDEPARTAMENTO"), true);
-  cria(qMovResumoTrbIt, "qMovResumoTrbIt", L("ZMOVRESUMOTRBIT"), QString(), true);
-  cria(qItmNumSeriePrd, "qItmNumSeriePrd", L("TITMNUMSERIEPRD"), L(" ORDER BY NSEQITMMOV"), false);
-  cria(qItmLotePrd, "qItmLotePrd", L("TITMLOTEPRD"), L(" ORDER BY NSEQITMMOV"), true);
+  cria(qMov, "qMov", QStringLiteral("TMOV"), QString(), true);
+  cria(qItmMov, "qItmMov", QStringLiteral("TITMMOV"), QStringLiteral(" ORDER BY NSEQITMMOV"), true);
+  cria(qItmMovGrd, "qItmMovGrd", QStringLiteral("TITMMOVGRD"), QStringLiteral(" ORDER BY NSEQITMMOV, NSEQITMGRD"),
+       true);
+  cria(qTrbMov, "qTrbMov", QStringLiteral("TTRBMOV"), QStringLiteral(" AND NSEQITMMOV = 0"), true);
+  cria(qTrbItmMov, "qTrbItmMov", QStringLiteral("TTRBMOV"), QStringLiteral(" AND NSEQITMMOV <> 0 ORDER BY NSEQITMMOV"),
+       true);
+  cria(qHstMov, "qHstMov", QStringLiteral("TMOVHISTORICO"), QString(), true);
+  cria(qMovCompl, "qMovCompl", QStringLiteral("TMOVCOMPL"), QString(), true);
+  cria(qItmMovCompl, "qItmMovCompl", QStringLiteral("TITMMOVCOMPL"), QStringLiteral(" ORDER BY NSEQITMMOV"), true);
+  cria(qMovRatCCu, "qMovRatCCu", QStringLiteral("TMOVRATCCU"), QStringLiteral(" ORDER BY CODCCUSTO"), true);
+  cria(qMovRatDep, "qMovRatDep", QStringLiteral("TMOVRATDEP"), QStringLiteral(" ORDER BY CODFILIAL, CODDEPARTAMENTO"),
+       true);
+  cria(qItmMovRatCCu, "qItmMovRatCCu", QStringLiteral("TITMMOVRATCCU"),
+       QStringLiteral(" ORDER BY NSEQITMMOV, CODCCUSTO"), true);
+  cria(qItmMovRatDep, "qItmMovRatDep", QStringLiteral("TITMMOVRATDEP"),
+       QStringLiteral(" ORDER BY NSEQITMMOV, CODFILIAL, CODDEPARTAMENTO"), true);
+  cria(qMovResumoTrbIt, "qMovResumoTrbIt", QStringLiteral("ZMOVRESUMOTRBIT"), QString(), true);
+  cria(qItmNumSeriePrd, "qItmNumSeriePrd", QStringLiteral("TITMNUMSERIEPRD"), QStringLiteral(" ORDER BY NSEQITMMOV"),
+       false);
+  cria(qItmLotePrd, "qItmLotePrd", QStringLiteral("TITMLOTEPRD"), QStringLiteral(" ORDER BY NSEQITMMOV"), true);
   // the shares' datasets tell whether they hold their rows as read by the processing
   for (TQXSQuery* q : {qMovRatCCu, qMovRatDep, qItmMovRatCCu, qItmMovRatDep}) {
     q->AfterOpen = [this](TDataSet* D) {
@@ -586,10 +592,10 @@ void TfdmPrepare::AbreDataSetsMovimento(int IdMov, bool Todos, bool Cabecalho)
     if (!Todos && (q == qItmMovGrd || q == qHstMov || q == qItmNumSeriePrd || q == qItmLotePrd))
       continue;
     // the serial numbers' table exists once their module does
-    if (q == qItmNumSeriePrd && !ExisteTabela(db, L("TITMNUMSERIEPRD")))
+    if (q == qItmNumSeriePrd && !ExisteTabela(db, QStringLiteral("TITMNUMSERIEPRD")))
       continue;
-    q->Params()->ParamByName(L("CODCOLIGADA"))->SetAsInteger(CurrentCodColigada());
-    q->Params()->ParamByName(L("IDMOV"))->SetAsInteger(IdMov);
+    q->Params()->ParamByName(QStringLiteral("CODCOLIGADA"))->SetAsInteger(CurrentCodColigada());
+    q->Params()->ParamByName(QStringLiteral("IDMOV"))->SetAsInteger(IdMov);
     q->Open();
   }
 }
@@ -623,8 +629,8 @@ void TfdmPrepare::ProcessaMovimento(int IdMov, bool ContadorConexao, bool Numera
   TRateiosComOProximo rateios(this);
   // the header, opened first, tells the type and whether the movement was processed
   qMov->Close();
-  qMov->Params()->ParamByName(L("CODCOLIGADA"))->SetAsInteger(CurrentCodColigada());
-  qMov->Params()->ParamByName(L("IDMOV"))->SetAsInteger(IdMov);
+  qMov->Params()->ParamByName(QStringLiteral("CODCOLIGADA"))->SetAsInteger(CurrentCodColigada());
+  qMov->Params()->ParamByName(QStringLiteral("IDMOV"))->SetAsInteger(IdMov);
   // one the module inserted in this transaction is not processed yet: where reads go ahead
   // together, the formulas of the type it was inserted under are read with it, and the detail
   // tables the last processing found rows in
@@ -641,8 +647,8 @@ void TfdmPrepare::ProcessaMovimento(int IdMov, bool ContadorConexao, bool Numera
         lidos << formulas.get();
       for (TQuery* q : FDetalhesLidos) {
         q->Close();
-        q->Params()->ParamByName(L("CODCOLIGADA"))->SetAsInteger(CurrentCodColigada());
-        q->Params()->ParamByName(L("IDMOV"))->SetAsInteger(IdMov);
+        q->Params()->ParamByName(QStringLiteral("CODCOLIGADA"))->SetAsInteger(CurrentCodColigada());
+        q->Params()->ParamByName(QStringLiteral("IDMOV"))->SetAsInteger(IdMov);
         lidos << q;
       }
       ReadAhead(lidos);
@@ -708,7 +714,7 @@ void TfdmPrepare::ProcessaMovimento(int IdMov, bool ContadorConexao, bool Numera
     // and, where each statement is a round trip, the series counter the numbering below draws
     // from goes in the sequence's statement
     if (Numera && DefaultConnection()->Backend()->CanReadAhead() &&
-        TextoTipo(tipo, L("EDICAONUMEROMOV")) == QLatin1String("M") && CabecalhoNumeravel(IdMov))
+        TextoTipo(tipo, QStringLiteral("EDICAONUMEROMOV")) == QLatin1String("M") && CabecalhoNumeravel(IdMov))
       if (const QString contador = ContadorNumeroMov(CabecalhoNumeracaoProc(qMov, tipo)); !contador.isEmpty())
         sequencia->JuntaContador(MdDadosApp()->GetCodColigada(), contador);
   }
@@ -717,12 +723,13 @@ void TfdmPrepare::ProcessaMovimento(int IdMov, bool ContadorConexao, bool Numera
   EnviaColunaItens(IdMov);
   OrcamentoProcessamento(tipo, IdMov);
   // processed, and a movement left "R" by an unprocessing open again: marked with its number when it takes one
-  const QString aberto =
-      LigadoTipo(tipo, L("GERAMOVPED")) || LigadoTipo(tipo, L("FATURA")) ? QStringLiteral("A") : QStringLiteral("N");
+  const QString aberto = LigadoTipo(tipo, QStringLiteral("GERAMOVPED")) || LigadoTipo(tipo, QStringLiteral("FATURA"))
+                             ? QStringLiteral("A")
+                             : QStringLiteral("N");
   bool marcado = false;
-  if (TextoTipo(tipo, L("EDICAONUMEROMOV")) == QLatin1String("M") && Numera) {
+  if (TextoTipo(tipo, QStringLiteral("EDICAONUMEROMOV")) == QLatin1String("M") && Numera) {
     const bool renumera =
-        LigadoTipo(tipo, L("FATURA")) || (UsaEventoContabilProc(tipo) && MovimentoContabilizado(IdMov));
+        LigadoTipo(tipo, QStringLiteral("FATURA")) || (UsaEventoContabilProc(tipo) && MovimentoContabilizado(IdMov));
     marcado = NumeraMovimentoAberto(IdMov, renumera, ContadorConexao, aberto, sequencia ? &*sequencia : nullptr);
   }
   const QVariant pendente = sequencia ? sequencia->Pendente() : QVariant();
@@ -777,7 +784,7 @@ bool TfdmPrepare::CabecalhoNumeravel(int IdMov)
 
 void TfdmPrepare::GeraAprovacaoWorkFlow(int IdMov)
 {
-  if (!FTipo || InteiroTipo(FTipo, L("CODGRUPOATENDIMENTO")) == 0)
+  if (!FTipo || InteiroTipo(FTipo, QStringLiteral("CODGRUPOATENDIMENTO")) == 0)
     return;
   AprovacaoWorkFlowPreparado(FTipo, IdMov);
 }
@@ -805,7 +812,8 @@ void GeraFinanceiroContabil(int IdMov, bool GeraFinanceiro, bool Contabiliza, bo
     return;
   // the entries' generator that works on the rows the module holds posts the header with its
   // marks: the calculation's changes go in that same write
-  const bool gera = GeraFinanceiro && LigadoTipo(tipo, L("FATURA")) && LigadoTipo(tipo, L("FATURAMANUTENCAO"));
+  const bool gera = GeraFinanceiro && LigadoTipo(tipo, QStringLiteral("FATURA")) &&
+                    LigadoTipo(tipo, QStringLiteral("FATURAMANUTENCAO"));
   std::unique_ptr<TFinanceiro> proprio;
   TFinanceiro* gerador = Gerador;
   if (gera && !gerador) {
@@ -826,8 +834,8 @@ void GeraFinanceiroContabil(int IdMov, bool GeraFinanceiro, bool Contabiliza, bo
                             nullptr);
     // the module's items are the rows of TITMMOV of the movement its statement names
     TParams* itens = m->qItmMov->Params();
-    const QVariantList movimento{itens->ParamByName(L("CODCOLIGADA"))->AsInteger(),
-                                 itens->ParamByName(L("IDMOV"))->AsInteger()};
+    const QVariantList movimento{itens->ParamByName(QStringLiteral("CODCOLIGADA"))->AsInteger(),
+                                 itens->ParamByName(QStringLiteral("IDMOV"))->AsInteger()};
     // in a processing, which fails whole, each write goes with the next statement, which raises
     // a count of rows other than the rows meant
     const bool comOProximo = m->Processando() && m->qMov->Database() == DefaultConnection();

@@ -25,7 +25,7 @@ using namespace regmov;
 
 namespace {
 
-TField* CampoRat(TDataSet* D, const char* Campo) { return D->FieldByName(QLatin1String(Campo)); }
+TField* CampoRat(TDataSet* D, const char* Campo) { return D->FieldByNameLatin1(Campo); }
 
 TfdmPrepare* ModuloRat() { return dmPrepareExigido(); }
 
@@ -39,10 +39,13 @@ TTMV* TipoRat(const QString& CodTmv = QString())
   return m->TipoMovimento();
 }
 
-int IdItmMovRatCCu() { return QXSAutoInc()->NextValueColigada(CurrentCodColigada(), L("IDITMMOVRATCCU"), L("T")); }
+int IdItmMovRatCCu()
+{
+  return QXSAutoInc()->NextValueColigada(CurrentCodColigada(), QStringLiteral("IDITMMOVRATCCU"), QStringLiteral("T"));
+}
 
-bool TipoValorRat(TTMV* Tipo) { return TextoTipo(Tipo, L("TIPORATEIO")) == QLatin1String("V"); }
-QString ColunaRat(TTMV* Tipo) { return TipoValorRat(Tipo) ? L("VALOR") : L("PERCENTUAL"); }
+bool TipoValorRat(TTMV* Tipo) { return TextoTipo(Tipo, QStringLiteral("TIPORATEIO")) == QLatin1String("V"); }
+QString ColunaRat(TTMV* Tipo) { return TipoValorRat(Tipo) ? QStringLiteral("VALOR") : QStringLiteral("PERCENTUAL"); }
 int DecimaisRat() { return ParametrosGeraisAtuais()->NumDecValores(); }
 Currency ArredondaRat(double V) { return ArredondaValorParametro(DecimaisRat(), V); }
 
@@ -81,8 +84,10 @@ public:
                                                                                                    : f->DataType};
       }
     CampoRat(d, "IDMOVRATCCU")
-        ->SetAsInteger(QXSAutoInc()->InsertReturningNextValue(CurrentCodColigada(), L("T"), L("IDMOVRATCCU"),
-                                                              L("TMOVRATCCU"), colunas, valores, L("IDMOVRATCCU")));
+        ->SetAsInteger(QXSAutoInc()->InsertReturningNextValue(CurrentCodColigada(), QStringLiteral("T"),
+                                                              QStringLiteral("IDMOVRATCCU"),
+                                                              QStringLiteral("TMOVRATCCU"), colunas, valores,
+                                                              QStringLiteral("IDMOVRATCCU")));
   }
 };
 
@@ -97,7 +102,7 @@ bool RateioComContador(TDataSet* Rateios)
   if (!db || db != DefaultConnection() || !db->InTransaction() || !db->Backend()->WritesInWithList() ||
       q->UpdateObject() || q->CachedUpdates())
     return false;
-  const auto traits = db->Backend()->InsertTraits(L("TMOVRATCCU"));
+  const auto traits = db->Backend()->InsertTraits(QStringLiteral("TMOVRATCCU"));
   if (!traits || !traits->Plain)
     return false;
   for (TField* f : *q->Fields()) {
@@ -120,10 +125,10 @@ bool RateioItemCabe(TDatabase* Db, const QString& CodCCusto, const QString& Colu
 {
   if (!Db || !Db->Connected())
     return false;
-  const auto traits = Db->Backend()->InsertTraits(L("TITMMOVRATCCU"));
+  const auto traits = Db->Backend()->InsertTraits(QStringLiteral("TITMMOVRATCCU"));
   if (!traits || !traits->Plain)
     return false;
-  const TInsertTraits::TColumn* centro = traits->Find(L("CODCCUSTO"), -1);
+  const TInsertTraits::TColumn* centro = traits->Find(QStringLiteral("CODCCUSTO"), -1);
   const TInsertTraits::TColumn* valor = traits->Find(Coluna, -1);
   const double v = Valor.ToDouble();
   return centro && valor && (CodCCusto.isNull() || centro->KeepsValue(CodCCusto)) && valor->KeepsValue(v) &&
@@ -138,13 +143,14 @@ void RateiaValorNovoTotal(TDataSet* Linhas, const QString& Tabela, Currency Anti
 {
   QString onde;
   if (Tabela == QLatin1String("TITMMOVRATCCU"))
-    onde = L("AND NSEQITMMOV =:NSEQITMMOV AND CODCCUSTO =:CODCCUSTO ");
+    onde = QStringLiteral("AND NSEQITMMOV =:NSEQITMMOV AND CODCCUSTO =:CODCCUSTO ");
   else if (Tabela == QLatin1String("TITMMOVRATDEP"))
-    onde = L("AND NSEQITMMOV =:NSEQITMMOV AND CODFILIAL =:CODFILIAL AND CODDEPARTAMENTO =:CODDEPARTAMENTO ");
+    onde =
+        QStringLiteral("AND NSEQITMMOV =:NSEQITMMOV AND CODFILIAL =:CODFILIAL AND CODDEPARTAMENTO =:CODDEPARTAMENTO ");
   else if (Tabela == QLatin1String("TMOVRATDEP"))
-    onde = L("AND CODFILIAL =:CODFILIAL AND CODDEPARTAMENTO =:CODDEPARTAMENTO ");
+    onde = QStringLiteral("AND CODFILIAL =:CODFILIAL AND CODDEPARTAMENTO =:CODDEPARTAMENTO ");
   else
-    onde = L("AND CODCCUSTO =:CODCCUSTO");
+    onde = QStringLiteral("AND CODCCUSTO =:CODCCUSTO");
   struct TLinha {
     QVariantList Chave;
     Currency Valor;
@@ -187,14 +193,14 @@ void RateiaValorNovoTotal(TDataSet* Linhas, const QString& Tabela, Currency Anti
 // Item shares from the items the movement was made from (cost centres or departments).
 void GeraRateiosItensPorOrigem(TfdmPrepare* M, TTMV* Tipo, bool CCusto)
 {
-  if (!LigadoTipo(Tipo, CCusto ? L("USARRATCCUIT") : L("USARRATDEPIT")))
+  if (!LigadoTipo(Tipo, CCusto ? QStringLiteral("USARRATCCUIT") : QStringLiteral("USARRATDEPIT")))
     return;
   TDataSet* rateios = CCusto ? M->qItmMovRatCCu : M->qItmMovRatDep;
   if (!rateios->IsEmpty())
     return;
-  const QString campo = CCusto ? L("CODCCUSTO") : L("CODDEPARTAMENTO");
+  const QString campo = CCusto ? QStringLiteral("CODCCUSTO") : QStringLiteral("CODDEPARTAMENTO");
   const QString coluna = ColunaRat(Tipo);
-  const QString tipoRateio = TextoTipo(Tipo, L("TIPORATEIO"));
+  const QString tipoRateio = TextoTipo(Tipo, QStringLiteral("TIPORATEIO"));
   TDataSet* itens = M->qItmMov;
   const QVariant filial = CampoRat(M->qMov, "CODFILIAL")->Value();
   for (itens->First(); !itens->Eof(); itens->Next()) {
@@ -245,15 +251,15 @@ Currency ValorRateioItem(TfdmPrepare* M, TTMV* Tipo, TDataSet* Rateio, Currency 
     Total = Currency(CampoRat(M->qMov, "VALORBRUTOINTERNO")->AsFloat());
   TDataSet* itens = M->qItmMov;
   const double perc = CampoRat(Rateio, "PERCENTUAL")->AsFloat();
-  if (!itens->Locate(L("NSEQITMMOV"), CampoRat(Rateio, "NSEQITMMOV")->Value()))
+  if (!itens->Locate(QStringLiteral("NSEQITMMOV"), CampoRat(Rateio, "NSEQITMMOV")->Value()))
     return Currency(0);
-  if (TextoTipo(Tipo, L("EDICAOPRECO")) != QLatin1String("N") && Total != Currency(0))
+  if (TextoTipo(Tipo, QStringLiteral("EDICAOPRECO")) != QLatin1String("N") && Total != Currency(0))
     return ArredondaRat(perc * CalculaValorTotalItem(itens).ToDouble() / Total.ToDouble());
   double soma = 0;
   const QVariant atual = CampoRat(itens, "NSEQITMMOV")->Value();
   for (itens->First(); !itens->Eof(); itens->Next())
     soma += CampoRat(itens, "QUANTIDADE")->AsFloat();
-  itens->Locate(L("NSEQITMMOV"), atual);
+  itens->Locate(QStringLiteral("NSEQITMMOV"), atual);
   const double inteira = std::trunc(CampoRat(itens, "QUANTIDADE")->AsFloat());
   return soma != 0 ? ArredondaRat(perc * inteira / soma) : Currency(0);
 }
@@ -263,11 +269,13 @@ void GravaRateioCCustoMov(int IdMov, const QString& CodCCusto, const QString& Hi
                           const QString& Coluna)
 {
   const int coligada = CurrentCodColigada();
-  QXSAutoInc()->InsertWithNextValue(coligada, L("T"), L("IDMOVRATCCU"), L("TMOVRATCCU"),
-                                    {L("CODCOLIGADA"), L("IDMOV"), L("CODCCUSTO"), Coluna, L("HISTORICO")},
+  QXSAutoInc()->InsertWithNextValue(coligada, QStringLiteral("T"), QStringLiteral("IDMOVRATCCU"),
+                                    QStringLiteral("TMOVRATCCU"),
+                                    {QStringLiteral("CODCOLIGADA"), QStringLiteral("IDMOV"),
+                                     QStringLiteral("CODCCUSTO"), Coluna, QStringLiteral("HISTORICO")},
                                     {coligada, IdMov, CodCCusto, Valor.ToDouble(),
                                      Historico.isEmpty() ? QVariant() : QVariant(Historico)},
-                                    L("IDMOVRATCCU"));
+                                    QStringLiteral("IDMOVRATCCU"));
 }
 
 // A movement share of a centre or department the movement does not hold yet.
@@ -297,7 +305,7 @@ bool MontaRateioMov(TfdmPrepare* M, TTMV* Tipo, bool CCusto, Currency Total, boo
   const bool nenhuma = M->RateiosComoLidos(anteriores) && anteriores->IsEmpty();
   if (!nenhuma)
     ExecSQLCommand(QStringLiteral("DELETE FROM %1 WHERE CODCOLIGADA=:CODCOLIGADA AND IDMOV=:IDMOV")
-                       .arg(CCusto ? L("TMOVRATCCU") : L("TMOVRATDEP")),
+                       .arg(CCusto ? QStringLiteral("TMOVRATCCU") : QStringLiteral("TMOVRATDEP")),
                    {CurrentCodColigada(), idMov});
   TDataSet* rateios = CCusto ? M->qItmMovRatCCu : M->qItmMovRatDep;
   const int n = rateios->RecordCount();
@@ -315,7 +323,7 @@ bool MontaRateioMov(TfdmPrepare* M, TTMV* Tipo, bool CCusto, Currency Total, boo
     ++i;
     Currency v;
     const bool ultimo = i == n && !CampoRat(rateios, "PERCENTUAL")->IsNull() &&
-                        (!CCusto || TextoTipo(Tipo, L("TIPORATEIO")) == QLatin1String("P"));
+                        (!CCusto || TextoTipo(Tipo, QStringLiteral("TIPORATEIO")) == QLatin1String("P"));
     v = ultimo ? Currency(100) - soma : ValorRateioItem(M, Tipo, rateios, Total);
     soma += v;
     const int filial = CCusto ? 0 : CampoRat(rateios, "CODFILIAL")->AsInteger();
@@ -352,7 +360,8 @@ bool MontaRateioMov(TfdmPrepare* M, TTMV* Tipo, bool CCusto, Currency Total, boo
     }
     if (CCusto)
       CampoRat(anteriores, "IDMOVRATCCU")
-          ->SetAsInteger(QXSAutoInc()->NextValueColigada(CurrentCodColigada(), L("IDMOVRATCCU"), L("T")));
+          ->SetAsInteger(QXSAutoInc()->NextValueColigada(CurrentCodColigada(), QStringLiteral("IDMOVRATCCU"),
+                                                         QStringLiteral("T")));
     PostaRateio(anteriores);
     return true;
   }
@@ -368,7 +377,7 @@ bool MontaRateioMov(TfdmPrepare* M, TTMV* Tipo, bool CCusto, Currency Total, boo
 void AjustaRateioItens(TfdmPrepare* M, TTMV* Tipo, bool CCusto)
 {
   TDataSet* rateios = CCusto ? M->qItmMovRatCCu : M->qItmMovRatDep;
-  const QString tabela = CCusto ? L("TITMMOVRATCCU") : L("TITMMOVRATDEP");
+  const QString tabela = CCusto ? QStringLiteral("TITMMOVRATCCU") : QStringLiteral("TITMMOVRATDEP");
   TDataSet* itens = M->qItmMov;
   QList<QPair<int, Currency>> valores;
   for (itens->First(); !itens->Eof(); itens->Next())
@@ -394,7 +403,7 @@ void AjustaRateioMov(TfdmPrepare* M, bool CCusto)
     soma += Currency(CampoRat(rateios, "VALOR")->AsFloat());
   const Currency liquido(CampoRat(M->qMov, "VALORLIQUIDO")->AsFloat());
   if (soma != liquido) {
-    RateiaValorNovoTotal(rateios, CCusto ? L("TMOVRATCCU") : L("TMOVRATDEP"), soma, liquido);
+    RateiaValorNovoTotal(rateios, CCusto ? QStringLiteral("TMOVRATCCU") : QStringLiteral("TMOVRATDEP"), soma, liquido);
     ReabreRat(rateios);
   }
 }
@@ -405,7 +414,7 @@ void ReconstroiRateios(TfdmPrepare* M, Currency Total, bool ReabreMov)
   GeraRateiosItensPorOrigem(M, tipo, true);
   GeraRateiosItensPorOrigem(M, tipo, false);
   for (bool ccusto : {true, false}) {
-    if (!LigadoTipo(tipo, ccusto ? L("USARRATCCUIT") : L("USARRATDEPIT")))
+    if (!LigadoTipo(tipo, ccusto ? QStringLiteral("USARRATCCUIT") : QStringLiteral("USARRATDEPIT")))
       continue;
     if (TipoValorRat(tipo))
       AjustaRateioItens(M, tipo, ccusto);
@@ -434,7 +443,8 @@ void TfdmPrepare::ConsisteRateiosMov()
   TTMV* tipo = TipoRat();
   for (bool ccusto : {true, false}) {
     TDataSet* rateios = ccusto ? qMovRatCCu : qMovRatDep;
-    if (LigadoTipo(tipo, ccusto ? L("USARRATCCU") : L("USARRATDEP")) && !rateios->IsEmpty() && TipoValorRat(tipo))
+    if (LigadoTipo(tipo, ccusto ? QStringLiteral("USARRATCCU") : QStringLiteral("USARRATDEP")) && !rateios->IsEmpty() &&
+        TipoValorRat(tipo))
       AjustaRateioMov(this, ccusto);
     else
       ::ConsisteRateio100(rateios);
@@ -446,13 +456,13 @@ void TfdmPrepare::GeraRateiosPadrao()
   TTMV* tipo = TipoRat();
   const double valor = TipoValorRat(tipo) ? CampoRat(qMov, "VALORLIQUIDO")->AsFloat() : 100.0;
   const QString coluna = ColunaRat(tipo);
-  if (LigadoTipo(tipo, L("USARRATCCU")) && qMovRatCCu->IsEmpty() &&
+  if (LigadoTipo(tipo, QStringLiteral("USARRATCCU")) && qMovRatCCu->IsEmpty() &&
       !CampoRat(qMov, "CODCCUSTO")->AsString().isEmpty()) {
     GravaRateioCCustoMov(CampoRat(qMov, "IDMOV")->AsInteger(), CampoRat(qMov, "CODCCUSTO")->AsString(), QString(),
                          Currency(valor), coluna);
     ReabreRat(qMovRatCCu);
   }
-  if (LigadoTipo(tipo, L("USARRATDEP")) && qMovRatDep->IsEmpty() &&
+  if (LigadoTipo(tipo, QStringLiteral("USARRATDEP")) && qMovRatDep->IsEmpty() &&
       !CampoRat(qMov, "CODDEPARTAMENTO")->AsString().isEmpty()) {
     qMovRatDep->Append();
     CampoRat(qMovRatDep, "CODCOLIGADA")->SetAsInteger(CurrentCodColigada());
@@ -494,10 +504,12 @@ void InsereRateioCCustoItem(int IdMov, int NSeqItmMov, const QString& CodCCusto,
   const QString coluna = ColunaRat(tipo);
   const int ultimo = m->UltimoRateioItem(db, IdMov, NSeqItmMov);
   const int valor =
-      QXSAutoInc()->InsertWithNextValueAfter(coligada, L("T"), L("IDITMMOVRATCCU"), L("TITMMOVRATCCU"),
-                                             {L("CODCOLIGADA"), L("IDMOV"), L("NSEQITMMOV"), L("CODCCUSTO"), coluna},
+      QXSAutoInc()->InsertWithNextValueAfter(coligada, QStringLiteral("T"), QStringLiteral("IDITMMOVRATCCU"),
+                                             QStringLiteral("TITMMOVRATCCU"),
+                                             {QStringLiteral("CODCOLIGADA"), QStringLiteral("IDMOV"),
+                                              QStringLiteral("NSEQITMMOV"), QStringLiteral("CODCCUSTO"), coluna},
                                              {coligada, IdMov, NSeqItmMov, CodCCusto, Valor.ToDouble()},
-                                             L("IDMOVRATCCU"),
+                                             QStringLiteral("IDMOVRATCCU"),
                                              ultimo != 0 && RateioItemCabe(db, CodCCusto, coluna, Valor) ? ultimo : 0);
   m->RateioItemGravado(db, IdMov, NSeqItmMov, valor);
 }

@@ -73,12 +73,15 @@ public:
       if (nome != Sem)
         FCampos.emplace_back(f, std::move(nome));
     }
+    // in the map's order, each row's values go in at its end; of a name given twice the
+    // last value stays, as it did
+    std::stable_sort(FCampos.begin(), FCampos.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
   }
   QVariantMap Atual() const
   {
     QVariantMap m;
     for (const auto& [f, nome] : FCampos)
-      m.insert(nome, f->IsNull() ? QVariant() : f->Value());
+      m.insert(m.cend(), nome, f->IsNull() ? QVariant() : f->Value());
     return m;
   }
 
@@ -217,8 +220,14 @@ struct TEstoque::TItem {
 struct TEstoque::TLinhaLocal {
   bool Existe = false;
   QVariantMap Linha;
-  double Campo(const char* Nome) const { return Num(Linha.value(QLatin1String(Nome))); }
-  QVariant Valor(const char* Nome) const { return Linha.value(QLatin1String(Nome)); }
+  double Campo(const char* Nome) const { return Num(Valor(Nome)); }
+  QVariant Valor(const char* Nome) const
+  {
+    // the name in a buffer of the thread: the lookup does not keep it
+    thread_local QString nome;
+    nome = QLatin1StringView(Nome);
+    return Linha.value(nome);
+  }
 };
 
 TEstoque::TEstoque() = default;

@@ -4,6 +4,7 @@
 #include "db/StoredForm.h"
 #include "core/Currency.h"
 #include <QtCore/QPointer>
+#include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -510,10 +511,17 @@ TEST(DataSetFields, LookupFollowsFieldsMadeRenamedAddedAndFreed)
       {[&] { c->SetIndex(0); }, "VALUE", [&] { return c; }},
       {[] {}, "ID", [&] { return b; }},
   };
+  // a text without storage of its own (as a QStringLiteral), over one buffer for every name
+  char16_t texto[16] = {};
   int n = 0;
   for (const Passo& passo : passos) {
     passo.Faz();
     EXPECT_EQ(p.FindField(q(passo.Nome)), passo.Esperado()) << "passo " << n << ": " << passo.Nome;
+    const QString nome = q(passo.Nome);
+    std::copy(nome.utf16(), nome.utf16() + nome.size(), texto);
+    const QString bruto = QString::fromRawData(reinterpret_cast<const QChar*>(texto), nome.size());
+    EXPECT_EQ(p.FindField(bruto), passo.Esperado()) << "passo " << n << ": " << passo.Nome;
+    EXPECT_EQ(p.FindField(bruto), passo.Esperado()) << "passo " << n << ": " << passo.Nome;
     // a literal name found before is found again the same way (twice: the second by its address)
     EXPECT_EQ(p.FindFieldLatin1(passo.Nome), passo.Esperado()) << "passo " << n << ": " << passo.Nome;
     EXPECT_EQ(p.FindFieldLatin1(passo.Nome), passo.Esperado()) << "passo " << n << ": " << passo.Nome;

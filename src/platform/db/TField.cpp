@@ -1168,7 +1168,43 @@ void TFields::Added(TField* Field) const
     FByName.insert(Field->FieldName, Field);
 }
 
+namespace {
+
+// The field a text without storage of its own (a QStringLiteral, in the program while it
+// runs) found last in a list of fields, by the list's generation and the text's address. A
+// slot is taken only while the field still has that very name, so any text is safe here.
+struct TTextSlot {
+  quint64 Generation = 0;
+  const QChar* Text = nullptr;
+  TField* Field = nullptr;
+};
+
+constexpr size_t kTextSlots = 1024;
+
+thread_local TTextSlot tTextSlots[kTextSlots];
+
+Q_ALWAYS_INLINE size_t TextSlotIndex(quint64 Generation, const QChar* Text)
+{
+  const quint64 p = quint64(quintptr(Text));
+  return ((p >> 3) ^ (p >> 13) ^ ((Generation * 0x9E3779B97F4A7C15ull) >> 40)) & (kTextSlots - 1);
+}
+
+}  // namespace
+
 TField* TFields::FindField(const QString& FieldName) const
+{
+  if (FieldName.data_ptr().isMutable() || FieldName.isEmpty() || FGeneration == 0)
+    return FindFieldByName(FieldName);
+  TTextSlot& slot = tTextSlots[TextSlotIndex(FGeneration, FieldName.constData())];
+  if (slot.Generation == FGeneration && slot.Text == FieldName.constData() && slot.Field->FieldName == FieldName)
+    return slot.Field;
+  TField* f = FindFieldByName(FieldName);
+  if (f && f->FieldName == FieldName)
+    slot = {FGeneration, FieldName.constData(), f};
+  return f;
+}
+
+TField* TFields::FindFieldByName(const QString& FieldName) const
 {
   // Names are nearly always written as declared: an exact match first.
   for (int round = 0; round < 2; ++round) {

@@ -375,6 +375,7 @@ private:
   }
   static quint64 NewGeneration();
   void Added(TField* Field) const;
+  TField* FindFieldByName(const QString& FieldName) const;
   mutable QHash<QString, TField*> FByName;
   mutable bool FIndexed = false;
   mutable quint64 FGeneration = 0;
