@@ -1446,6 +1446,14 @@ template <class F> QImage SobreFundo(QSize Tamanho, QImage::Format Formato, qrea
   return imagem;
 }
 
+// A widget and its children painted whole in Estilo, over the shaded picture.
+QImage PintaInteiro(QWidget& W, QStyle* Estilo, QImage::Format Formato = QImage::Format_RGB32, qreal Escala = 1)
+{
+  W.setStyle(Estilo);
+  return SobreFundo(W.size(), Formato, Escala,
+                    [&](QPainter& P) { W.render(&P, QPoint(), QRegion(), QWidget::DrawChildren); });
+}
+
 }  // namespace
 
 // A sub-window's frame and title bar over Fusion look as Fusion paints them, on a picture with
@@ -1490,11 +1498,7 @@ TEST(ProgramStyle, WindowFramesAndTitleBarsLookAsTheBasePaintsThem)
     const int desenhados = TitulosDesenhadosPeloEstilo();
     const int molduras = MoldurasPreenchidasPeloEstilo();
     for (QImage::Format formato : {QImage::Format_ARGB32_Premultiplied, QImage::Format_RGB32}) {
-      auto pinta = [&](QStyle* Estilo) {
-        c.Janela->setStyle(Estilo);
-        return SobreFundo(c.Janela->size(), formato, c.Escala,
-                          [&](QPainter& P) { c.Janela->render(&P, QPoint(), QRegion(), QWidget::DrawChildren); });
-      };
+      auto pinta = [&](QStyle* Estilo) { return PintaInteiro(*c.Janela, Estilo, formato, c.Escala); };
       const QImage esperada = pinta(fusion.get());
       for (int vez = 0; vez < 2; ++vez)
         EXPECT_EQ(pinta(programa.get()), esperada) << formato << " " << vez;
@@ -1508,11 +1512,7 @@ TEST(ProgramStyle, WindowFramesAndTitleBarsLookAsTheBasePaintsThem)
   // another base style paints its own
   std::unique_ptr<QStyle> windows(QStyleFactory::create(QStringLiteral("Windows")));
   std::unique_ptr<QStyle> sobreWindows(NovoEstiloPrograma(QStyleFactory::create(QStringLiteral("Windows"))));
-  auto pinta = [&](QStyle* Estilo) {
-    primeira->setStyle(Estilo);
-    return SobreFundo(primeira->size(), QImage::Format_RGB32, 1,
-                      [&](QPainter& P) { primeira->render(&P, QPoint(), QRegion(), QWidget::DrawChildren); });
-  };
+  auto pinta = [&](QStyle* Estilo) { return PintaInteiro(*primeira, Estilo); };
   const int desenhados = TitulosDesenhadosPeloEstilo();
   const int molduras = MoldurasPreenchidasPeloEstilo();
   EXPECT_EQ(pinta(sobreWindows.get()), pinta(windows.get()));
@@ -1585,11 +1585,7 @@ TEST(ProgramStyle, LineEditPanelsLookAsTheBasePaintsThem)
   // a line edit with its text, as a whole
   edicao.setText(QStringLiteral("Chapa polida 2 cm"));
   edicao.resize(160, 24);
-  auto pinta = [&](QStyle* Estilo) {
-    edicao.setStyle(Estilo);
-    return SobreFundo(edicao.size(), QImage::Format_RGB32, 1,
-                      [&](QPainter& P) { edicao.render(&P, QPoint(), QRegion(), QWidget::DrawChildren); });
-  };
+  auto pinta = [&](QStyle* Estilo) { return PintaInteiro(edicao, Estilo); };
   const QImage esperada = pinta(fusion.get());
   const int desenhados = PaineisDesenhadosPeloEstilo();
   EXPECT_EQ(pinta(programa.get()), esperada);
@@ -1670,11 +1666,7 @@ TEST(ProgramStyle, TabWidgetPanesLookAsTheBasePaintsThem)
   abas.resize(360, 220);
   abas.show();
   QCoreApplication::processEvents();
-  auto pinta = [&](QStyle* Estilo) {
-    abas.setStyle(Estilo);
-    return SobreFundo(abas.size(), QImage::Format_RGB32, 1,
-                      [&](QPainter& P) { abas.render(&P, QPoint(), QRegion(), QWidget::DrawChildren); });
-  };
+  auto pinta = [&](QStyle* Estilo) { return PintaInteiro(abas, Estilo); };
   const QImage esperada = pinta(fusion.get());
   const int preenchidos = PaineisDeAbasPreenchidosPeloEstilo();
   EXPECT_EQ(pinta(programa.get()), esperada);
@@ -1775,11 +1767,7 @@ TEST(ProgramStyle, PushButtonsHeaderSectionsAndComboBoxesLookAsTheBasePaintsThem
     SCOPED_TRACE(c.Nome);
     const int desenhados = ControlesDesenhadosPeloEstilo();
     for (QImage::Format formato : {QImage::Format_ARGB32_Premultiplied, QImage::Format_RGB32}) {
-      auto pinta = [&](QStyle* Estilo) {
-        c.Alvo->setStyle(Estilo);
-        return SobreFundo(c.Alvo->size(), formato, c.Escala,
-                          [&](QPainter& P) { c.Alvo->render(&P, QPoint(), QRegion(), QWidget::DrawChildren); });
-      };
+      auto pinta = [&](QStyle* Estilo) { return PintaInteiro(*c.Alvo, Estilo, formato, c.Escala); };
       const QImage esperada = pinta(fusion.get());
       for (int vez = 0; vez < 2; ++vez)
         EXPECT_EQ(pinta(programa.get()), esperada) << formato << " " << vez;
@@ -1789,19 +1777,13 @@ TEST(ProgramStyle, PushButtonsHeaderSectionsAndComboBoxesLookAsTheBasePaintsThem
   }
   // each kind of section and button is painted once
   const int feitos = ControlesFeitosPeloEstilo();
-  normal->setStyle(programa.get());
-  SobreFundo(normal->size(), QImage::Format_RGB32, 1,
-             [&](QPainter& P) { normal->render(&P, QPoint(), QRegion(), QWidget::DrawChildren); });
+  PintaInteiro(*normal, programa.get());
   EXPECT_EQ(ControlesFeitosPeloEstilo(), feitos);
   normal->setStyle(fusion.get());
   // another base style paints its own
   std::unique_ptr<QStyle> windows(QStyleFactory::create(QStringLiteral("Windows")));
   std::unique_ptr<QStyle> sobreWindows(NovoEstiloPrograma(QStyleFactory::create(QStringLiteral("Windows"))));
-  auto pinta = [&](QStyle* Estilo) {
-    cabecalho->setStyle(Estilo);
-    return SobreFundo(cabecalho->size(), QImage::Format_RGB32, 1,
-                      [&](QPainter& P) { cabecalho->render(&P, QPoint(), QRegion(), QWidget::DrawChildren); });
-  };
+  auto pinta = [&](QStyle* Estilo) { return PintaInteiro(*cabecalho, Estilo); };
   const int desenhados = ControlesDesenhadosPeloEstilo();
   EXPECT_EQ(pinta(sobreWindows.get()), pinta(windows.get()));
   EXPECT_EQ(ControlesDesenhadosPeloEstilo(), desenhados);
