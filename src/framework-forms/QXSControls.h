@@ -207,8 +207,8 @@ int PaineisDesenhadosPeloEstilo();
 int PaineisFeitosPeloEstilo();
 // Tab widget panes the program's styles filled as the base paints them (tests).
 int PaineisDeAbasPreenchidosPeloEstilo();
-// Push buttons and header sections the program's styles drew from a kept picture, and pictures
-// they made (tests).
+// Push buttons and combo boxes the program's styles drew from a kept picture, and pictures they
+// made (tests).
 int ControlesDesenhadosPeloEstilo();
 int ControlesFeitosPeloEstilo();
 // Files of standard icons the program's styles read as a size first needed them (tests).

@@ -1678,9 +1678,9 @@ TEST(ProgramStyle, TabWidgetPanesLookAsTheBasePaintsThem)
   EXPECT_EQ(PaineisDeAbasPreenchidosPeloEstilo() - preenchidos, 1);
 }
 
-// Push buttons, header sections and combo boxes over Fusion look as Fusion paints them, in each
-// state, on a picture with or without alpha, painted once and laid again; a flat button, one
-// with an icon, a scaled painter and another base style get the base style's.
+// Push buttons and combo boxes over Fusion look as Fusion paints them, in each state, on a
+// picture with or without alpha, painted once and laid again; header sections, a flat button,
+// one with an icon, a scaled painter and another base style get the base style's.
 TEST(ProgramStyle, PushButtonsHeaderSectionsAndComboBoxesLookAsTheBasePaintsThem)
 {
   qxui::App();
@@ -1755,8 +1755,8 @@ TEST(ProgramStyle, PushButtonsHeaderSectionsAndComboBoxesLookAsTheBasePaintsThem
       {"plano", plano.get(), 1, 0},
       {"com ícone", comIcone.get(), 1, 0},
       {"escalado", normal.get(), 1.5, 0},
-      {"cabeçalho", cabecalho, 1, 4},
-      {"ordenado", ordenada.horizontalHeader(), 1, 3},
+      {"cabeçalho", cabecalho, 1, 0},
+      {"ordenado", ordenada.horizontalHeader(), 1, 0},
       {"cabeçalho escalado", cabecalho, 1.5, 0},
       {"lista", &lista, 1, 1},
       {"lista editável", &editavel, 1, 1},
@@ -1775,7 +1775,7 @@ TEST(ProgramStyle, PushButtonsHeaderSectionsAndComboBoxesLookAsTheBasePaintsThem
     c.Alvo->setStyle(fusion.get());
     EXPECT_EQ(ControlesDesenhadosPeloEstilo() - desenhados, 4 * c.Laidos);
   }
-  // each kind of section and button is painted once
+  // each kind of button is painted once
   const int feitos = ControlesFeitosPeloEstilo();
   PintaInteiro(*normal, programa.get());
   EXPECT_EQ(ControlesFeitosPeloEstilo(), feitos);

@@ -980,9 +980,8 @@ TEST_P(MovimentoForm, ItemListIsDrawnWithItsTitles)
 
 // A stored purchase opened by Editar under the program's style: the second opening draws the
 // texts the first shaped without shaping them again, the item grid's cells among them, lays the
-// buttons and the grid's titles from the pictures the first kept and fills the pages' pane, and
-// with a base style other than Fusion the base draws them; every page looks the same in the
-// three openings.
+// buttons from the pictures the first kept and fills the pages' pane, and with a base style
+// other than Fusion the base draws them; every page looks the same in the three openings.
 TEST_P(MovimentoForm, PagesDrawTheTextsShapedAtTheFirstOpening)
 {
   Produto();
@@ -1046,7 +1045,7 @@ TEST_P(MovimentoForm, PagesDrawTheTextsShapedAtTheFirstOpening)
   EXPECT_EQ(segunda.Formados, 0);
   EXPECT_GE(segunda.Desenhados, primeira.Formados);
   EXPECT_EQ(terceira.Formados + terceira.Desenhados + terceira.Celulas, 0);
-  // the buttons and titles laid from kept pictures, and the pane filled
+  // the buttons laid from kept pictures, and the pane filled
   EXPECT_GT(segunda.Controles, 0);
   EXPECT_EQ(segunda.ControlesFeitos, 0);
   EXPECT_GT(segunda.PaineisDeAbas, 0);
