@@ -61,29 +61,33 @@ QStringList ColunasLan()
   return out;
 }
 
-QString Marcas(const QStringList& Colunas)
+// The columns joined by Separador, each written as Antes + column + Meio + column (Meio null:
+// the column once), in one string.
+QString Junta(const QStringList& Colunas, QStringView Separador, QStringView Antes, QStringView Meio = {})
 {
-  QStringList out;
+  qsizetype tamanho = 0;
   for (const QString& c : Colunas)
-    out << u':' + c;
-  return out.join(QStringLiteral(", "));
+    tamanho += Separador.size() + Antes.size() + (Meio.isNull() ? c.size() : 2 * c.size() + Meio.size());
+  QString out;
+  out.reserve(tamanho);
+  for (const QString& c : Colunas) {
+    if (&c != &Colunas.first())
+      out += Separador;
+    out += Antes;
+    out += c;
+    if (!Meio.isNull()) {
+      out += Meio;
+      out += c;
+    }
+  }
+  return out;
 }
 
-QString Atribuicoes(const QStringList& Colunas)
-{
-  QStringList out;
-  for (const QString& c : Colunas)
-    out << QStringLiteral("%1 = :%1").arg(c);
-  return out.join(QStringLiteral(", "));
-}
+QString Marcas(const QStringList& Colunas) { return Junta(Colunas, u", ", u":"); }
 
-QString Onde(const QStringList& Chave)
-{
-  QStringList out;
-  for (const QString& c : Chave)
-    out << QStringLiteral("%1 = :OLD_%1").arg(c);
-  return out.join(QStringLiteral(" AND "));
-}
+QString Atribuicoes(const QStringList& Colunas) { return Junta(Colunas, u", ", u"", u" = :"); }
+
+QString Onde(const QStringList& Chave) { return Junta(Chave, u" AND ", u"", u" = :OLD_"); }
 
 // The statements of an update object over Tabela: insert of Insere, modify setting Altera,
 // modify and delete by Chave (no modify statement when Altera is empty).
@@ -95,11 +99,21 @@ TTextosAtualizacao Textos(const QString& Tabela, const QStringList& Chave, const
                           const QStringList& Altera)
 {
   TTextosAtualizacao t;
-  t.Insere = {
-      QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(Tabela, Insere.join(QStringLiteral(", ")), Marcas(Insere))};
+  const QString onde = Onde(Chave);
+  const auto texto = [](std::initializer_list<QStringView> Partes) {
+    qsizetype n = 0;
+    for (QStringView p : Partes)
+      n += p.size();
+    QString out;
+    out.reserve(n);
+    for (QStringView p : Partes)
+      out += p;
+    return out;
+  };
+  t.Insere = {texto({u"INSERT INTO ", Tabela, u" (", Junta(Insere, u", ", u""), u") VALUES (", Marcas(Insere), u")"})};
   if (!Altera.isEmpty())
-    t.Altera = {QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(Tabela, Atribuicoes(Altera), Onde(Chave))};
-  t.Exclui = {QStringLiteral("DELETE FROM %1 WHERE %2").arg(Tabela, Onde(Chave))};
+    t.Altera = {texto({u"UPDATE ", Tabela, u" SET ", Atribuicoes(Altera), u" WHERE ", onde})};
+  t.Exclui = {texto({u"DELETE FROM ", Tabela, u" WHERE ", onde})};
   return t;
 }
 
