@@ -301,11 +301,38 @@ std::shared_ptr<const TArranjoTMV> ArranjoTMV(const std::vector<std::unique_ptr<
     a->Nomes.push_back(item->Nome());
     chaves.push_back(NomeDobrado(item->Nome()));
   }
+  // the first eight units of each folded name packed in order, a shorter name padded with
+  // zeros (below every unit of a name); the whole names and then the load places settle ties,
+  // so the order is that of a stable sort by AntesDobrado
+  struct TChave {
+    quint64 Inicio[2];
+    quint32 Lugar;
+  };
+  std::vector<TChave> ordem(n);
+  for (size_t i = 0; i < n; ++i) {
+    const QString& c = chaves[i];
+    TChave& k = ordem[i];
+    k.Inicio[0] = k.Inicio[1] = 0;
+    const qsizetype m = std::min<qsizetype>(c.size(), 8);
+    const char16_t* u = QStringView(c).utf16();
+    for (qsizetype j = 0; j < m; ++j)
+      k.Inicio[j / 4] |= quint64(u[j]) << (16 * (3 - j % 4));
+    k.Lugar = quint32(i);
+  }
+  std::sort(ordem.begin(), ordem.end(), [&chaves](const TChave& x, const TChave& y) {
+    if (x.Inicio[0] != y.Inicio[0])
+      return x.Inicio[0] < y.Inicio[0];
+    if (x.Inicio[1] != y.Inicio[1])
+      return x.Inicio[1] < y.Inicio[1];
+    if (AntesDobrado(chaves[x.Lugar], chaves[y.Lugar]))
+      return true;
+    if (AntesDobrado(chaves[y.Lugar], chaves[x.Lugar]))
+      return false;
+    return x.Lugar < y.Lugar;
+  });
   a->Ordem.resize(n);
   for (size_t i = 0; i < n; ++i)
-    a->Ordem[i] = quint32(i);
-  std::stable_sort(a->Ordem.begin(), a->Ordem.end(),
-                   [&chaves](quint32 x, quint32 y) { return AntesDobrado(chaves[x], chaves[y]); });
+    a->Ordem[i] = ordem[i].Lugar;
   // of names equal but for letter case, now side by side, the first in this order answers
   a->Indice.reserve(qsizetype(n));
   for (size_t i = 0; i < n; ++i) {
