@@ -7,6 +7,7 @@
 #include "db/DbValues.h"
 #include "db/TDatabase.h"
 #include "db/TField.h"
+#include <cstdio>
 
 std::function<TIntegracoesColigada(int CodColigada)> IntegracoesColigada;
 std::function<void(int CodColigada)> CarregaParametrosPecuno;
@@ -270,13 +271,21 @@ void TCacheParItemGerais::CarregaValoresPadrao()
   const auto t = [](const char* s) { return QVariant(QString::fromUtf8(s)); };
   QList<QPair<QString, QVariant>>& v = FValoresPadrao;
   v.clear();
+  v.reserve(128);
   const auto add = [&v](const char* Column, const QVariant& Value) { v.append({QString::fromLatin1(Column), Value}); };
+  // a column of a numbered series: the prefix and its number
+  const auto addN = [&v](const char* Prefix, int N, const char* Suffix, const QVariant& Value) {
+    QString column = QString::fromLatin1(Prefix);
+    column += QString::number(N);
+    column += QLatin1String(Suffix);
+    v.append({column, Value});
+  };
   add("CODCOLIGADA", CodColigada());
   const char* tabNames[] = {"Tipo", "Classe", "Status", "Tabela de Classificação 4", "Tabela de Classificação 5"};
   for (int i = 1; i <= 5; ++i) {
-    add(QStringLiteral("USATABESTOQUE%1").arg(i).toLatin1().constData(), i <= 3 ? 7 : 0);
-    add(QStringLiteral("NOMETABESTOQUE%1").arg(i).toLatin1().constData(), t(tabNames[i - 1]));
-    add(QStringLiteral("MASCTABESTOQUE%1").arg(i).toLatin1().constData(), i <= 3 ? t("####") : t(""));
+    addN("USATABESTOQUE", i, "", i <= 3 ? 7 : 0);
+    addN("NOMETABESTOQUE", i, "", t(tabNames[i - 1]));
+    addN("MASCTABESTOQUE", i, "", i <= 3 ? t("####") : t(""));
   }
   add("NOMETABELAPROD", t("Produtos/Serviços"));
   add("MASCCODPROD", t("##.###"));
@@ -306,7 +315,7 @@ void TCacheParItemGerais::CarregaValoresPadrao()
   add("NOMECUSTOREPOSICAO", t("Custo de Reposição A"));
   add("NOMECUSTOREPOSICAOB", t("Custo de Reposição B"));
   for (int i = 5; i <= 10; ++i)
-    add(QStringLiteral("NOMESALDO%1PROD").arg(i).toLatin1().constData(), QStringLiteral("Saldo Físico %1").arg(i));
+    addN("NOMESALDO", i, "PROD", QString(QStringLiteral("Saldo Físico ") + QString::number(i)));
   add("CADNIVELESTPROD", 1);
   add("EDITACUSTOS", 0);
   add("ALTCUSTOUNITPROD", 1);
@@ -317,7 +326,7 @@ void TCacheParItemGerais::CarregaValoresPadrao()
   add("CONSISTESLDSERVICOS", 0);
   for (const char* prefix : {"LIMNEGSALDO", "LIMNEGESTSEGSALDO", "LIMNEGESTMINSALDO", "LIMNEGESTMAXSALDO"})
     for (int i = 1; i <= 10; ++i)
-      add(QStringLiteral("%1%2").arg(QLatin1String(prefix)).arg(i).toLatin1().constData(), t("N"));
+      addN(prefix, i, "", t("N"));
   add("CODCALENDARIO", t("0000001"));
   add("NOMETABELATIPOAPL", t("Tipo de Aplicação"));
   add("MASCODTIPOAPL", t("###"));
@@ -423,11 +432,16 @@ void TCacheParItemGerais::LeZPAR(const TLinhaParametros& r)
   FNomeSaldo[1] = QStringLiteral("Saldo Atual");
   FNomeSaldo[2] = QStringLiteral("Pedidos a Fornecedores");
   FNomeSaldo[3] = QStringLiteral("Pedidos de Clientes");
-  for (int i = 5; i <= 10; ++i)
-    FNomeSaldo[i - 1] = LeTexto(r, QStringLiteral("NOMESALDO%1PROD").arg(i).toLatin1().constData());
+  for (int i = 5; i <= 10; ++i) {
+    char coluna[24];
+    std::snprintf(coluna, sizeof coluna, "NOMESALDO%dPROD", i);
+    FNomeSaldo[i - 1] = LeTexto(r, coluna);
+  }
   for (int i = 1; i <= 10; ++i) {
     const auto mode = [&](const char* Prefix) {
-      return StrToChar(LeTexto(r, QStringLiteral("%1%2").arg(QLatin1String(Prefix)).arg(i).toLatin1().constData()));
+      char coluna[32];
+      std::snprintf(coluna, sizeof coluna, "%s%d", Prefix, i);
+      return StrToChar(LeTexto(r, coluna));
     };
     FLimNegSaldo[i - 1] = mode("LIMNEGSALDO");
     FLimNegEstSegSaldo[i - 1] = mode("LIMNEGESTSEGSALDO");
