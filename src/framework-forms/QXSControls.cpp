@@ -4,6 +4,7 @@
 #include <QtCore/QPointer>
 #include <QtCore/QSignalBlocker>
 #include <QtCore/QThread>
+#include <QtCore/QThreadPool>
 #include <algorithm>
 #include <array>
 #include <memory>
@@ -804,6 +805,16 @@ bool LinhaSimples(const QPainter* P, int Flags, const QString& Texto)
   return TextoSimples(P->font(), Texto);
 }
 
+// Depth of drawing by the program's style in this thread.
+thread_local int DesenhosDoEstilo = 0;
+
+struct TDesenhoDoEstilo {
+  TDesenhoDoEstilo() { ++DesenhosDoEstilo; }
+  ~TDesenhoDoEstilo() { --DesenhosDoEstilo; }
+  TDesenhoDoEstilo(const TDesenhoDoEstilo&) = delete;
+  TDesenhoDoEstilo& operator=(const TDesenhoDoEstilo&) = delete;
+};
+
 // The base style as it stands, except that the title-bar icons every new window asks for are
 // decoded once, and that over Fusion a plain line of text is shaped once per text, font and
 // resolution, group box frames, window title bars and line edit panels are laid from pictures
@@ -837,6 +848,7 @@ public:
   }
   void drawPrimitive(PrimitiveElement Elemento, const QStyleOption* Opcao, QPainter* P, const QWidget* W) const override
   {
+    const TDesenhoDoEstilo desenho;
     const bool feito = (Elemento == PE_FrameGroupBox && DesenhaQuadro(Opcao, P, W)) ||
                        (Elemento == PE_FrameWindow && PreencheMoldura(Opcao, P)) ||
                        (Elemento == PE_FrameTabWidget && PreencheQuadroDeAbas(Opcao, P)) ||
@@ -847,6 +859,7 @@ public:
   void drawComplexControl(ComplexControl Controle, const QStyleOptionComplex* Opcao, QPainter* P,
                           const QWidget* W) const override
   {
+    const TDesenhoDoEstilo desenho;
     const bool feito = (Controle == CC_TitleBar && DesenhaTitulo(Opcao, P, W)) ||
                        (Controle == CC_ComboBox && DesenhaCombo(Opcao, P, W));
     if (!feito)
@@ -854,6 +867,7 @@ public:
   }
   void drawControl(ControlElement Elemento, const QStyleOption* Opcao, QPainter* P, const QWidget* W) const override
   {
+    const TDesenhoDoEstilo desenho;
     if (Elemento == CE_PushButton && DesenhaControle(Elemento, Opcao, P, W))
       return;
     const auto* o = Elemento == CE_ItemViewItem ? qstyleoption_cast<const QStyleOptionViewItem*>(Opcao) : nullptr;
@@ -1395,6 +1409,22 @@ private:
 }  // namespace
 
 QStyle* NovoEstiloPrograma(QStyle* Base) { return new TEstiloPrograma(Base); }
+
+// Qt's raster engine splits a fill of many lines, and an image conversion, into parts that it
+// hands to the global thread pool, waiting for them all. A control that the program's style
+// draws is small: its parts run at once in the drawing thread, without waking the pool's
+// threads, or starting them at a window's first painting. Any other work goes to the pool as
+// Qt's own definition sends it.
+void QThreadPool::start(std::function<void()> Funcao, int Prioridade)
+{
+  if (!Funcao)
+    return;
+  if (DesenhosDoEstilo > 0 && this == QThreadPool::globalInstance()) {
+    Funcao();
+    return;
+  }
+  start(QRunnable::create(std::move(Funcao)), Prioridade);
+}
 
 int TextosFormadosPeloEstilo() { return TextosFormados; }
 
