@@ -183,14 +183,23 @@ TfQXSEdit::TfQXSEdit(QWidget* Owner) : TfQXSDBChild(Owner)
 
   DetailTabs = std::make_unique<TTabDataSets>();
   // the copy dialog is made when the form first names the sources it copies
-
-  qApp->installEventFilter(this);
+  // the application's events are watched from the form's first showing (showEvent): a form
+  // made at start and kept hidden sees none of them
 }
 
 TfQXSEdit::~TfQXSEdit()
 {
-  if (qApp)
+  if (qApp && FKeyFilter)
     qApp->removeEventFilter(this);
+}
+
+void TfQXSEdit::showEvent(QShowEvent* Event)
+{
+  if (!FKeyFilter && qApp) {
+    FKeyFilter = true;
+    qApp->installEventFilter(this);
+  }
+  TfQXSDBChild::showEvent(Event);
 }
 
 // ---------------------------------------------------------------------------

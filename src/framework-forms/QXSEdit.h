@@ -119,6 +119,7 @@ protected:
   void popFieldPropPopup(QWidget* Control);
   void mnupopFieldPropClick(QAction* Item);
   bool eventFilter(QObject* Watched, QEvent* Event) override;
+  void showEvent(QShowEvent* Event) override;
   // Enter as Tab; true when the key was taken.
   bool FormKeyPress(QWidget* Receiver, int Key);
 
@@ -131,5 +132,6 @@ private:
   QList<QPointer<TDataSource>> FCopyPasteSources;
   QList<QPointer<QWidget>> FCopyPasteExcluded;
   bool FCopyPasteConfigured = false;
+  bool FKeyFilter = false;
   class QTimer* FActionTimer = nullptr;
 };
