@@ -207,8 +207,8 @@ int PaineisDesenhadosPeloEstilo();
 int PaineisFeitosPeloEstilo();
 // Tab widget panes the program's styles filled as the base paints them (tests).
 int PaineisDeAbasPreenchidosPeloEstilo();
-// Push buttons and combo boxes the program's styles drew from a kept picture, and pictures they
-// made (tests).
+// Push buttons, header sections and combo boxes the program's styles drew from a kept picture,
+// and pictures they made (tests).
 int ControlesDesenhadosPeloEstilo();
 int ControlesFeitosPeloEstilo();
 // Grid paintings whose lines were filled (tests).

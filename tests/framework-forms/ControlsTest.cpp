@@ -1715,9 +1715,10 @@ TEST(ProgramStyle, TabWidgetPanesLookAsTheBasePaintsThem)
   EXPECT_EQ(PaineisDeAbasPreenchidosPeloEstilo() - preenchidos, 1);
 }
 
-// Push buttons and combo boxes over Fusion look as Fusion paints them, in each state, on a
-// picture with or without alpha, painted once and laid again; header sections, a flat button,
-// one with an icon, a scaled painter and another base style get the base style's.
+// Push buttons, header sections and combo boxes over Fusion look as Fusion paints them, in each
+// state, on a picture with or without alpha, painted once and laid again, a list's titles in
+// their own font under the header's bold one among them; a flat button, one with an icon, a
+// scaled painter and another base style get the base style's.
 TEST(ProgramStyle, PushButtonsHeaderSectionsAndComboBoxesLookAsTheBasePaintsThem)
 {
   qxui::App();
@@ -1763,6 +1764,7 @@ TEST(ProgramStyle, PushButtonsHeaderSectionsAndComboBoxesLookAsTheBasePaintsThem
   ordenada.selectColumn(2);
   ordenada.resize(300, 120);
   ordenada.show();
+  TGradeDeLista clientes;
   QComboBox lista;
   lista.addItems({QStringLiteral("Compra de Chapas"), QStringLiteral("Venda")});
   lista.resize(160, 24);
@@ -1792,9 +1794,10 @@ TEST(ProgramStyle, PushButtonsHeaderSectionsAndComboBoxesLookAsTheBasePaintsThem
       {"plano", plano.get(), 1, 0},
       {"com ícone", comIcone.get(), 1, 0},
       {"escalado", normal.get(), 1.5, 0},
-      {"cabeçalho", cabecalho, 1, 0},
-      {"ordenado", ordenada.horizontalHeader(), 1, 0},
+      {"cabeçalho", cabecalho, 1, 4},
+      {"ordenado", ordenada.horizontalHeader(), 1, 3},
       {"cabeçalho escalado", cabecalho, 1.5, 0},
+      {"títulos de uma lista", clientes.Grade.horizontalHeader(), 1, 3},
       {"lista", &lista, 1, 1},
       {"lista editável", &editavel, 1, 1},
       {"lista desligada", &apagada, 1, 1},
@@ -1812,7 +1815,7 @@ TEST(ProgramStyle, PushButtonsHeaderSectionsAndComboBoxesLookAsTheBasePaintsThem
     c.Alvo->setStyle(fusion.get());
     EXPECT_EQ(ControlesDesenhadosPeloEstilo() - desenhados, 4 * c.Laidos);
   }
-  // each kind of button is painted once
+  // each kind of button and section is painted once
   const int feitos = ControlesFeitosPeloEstilo();
   PintaInteiro(*normal, programa.get());
   EXPECT_EQ(ControlesFeitosPeloEstilo(), feitos);
