@@ -465,7 +465,7 @@ constexpr qint64 kPixelsGuardados = qint64(1) << 22;
 // the pixels the kept title bars and line edit panels may hold, about 4 MB each
 constexpr qint64 kPixelsTitulos = qint64(1) << 20;
 constexpr qint64 kPixelsPaineis = qint64(1) << 20;
-// the pixels the kept push buttons and combo boxes may hold, about 4 MB
+// the pixels the kept push buttons, header sections and combo boxes may hold, about 4 MB
 constexpr qint64 kPixelsControles = qint64(1) << 20;
 
 // Pictures kept by what they are drawn from, up to Limite pixels together: all are dropped when
@@ -697,7 +697,7 @@ struct TPainel {
   int Canto = 0;  // 0: the panel goes to the base style
 };
 
-// What a push button or a combo box is painted from: its size, text, palette, state and
+// What a push button, a header section or a combo box is painted from: its size, text, palette, state and
 // the fields of its kind, the option's font metrics, the painter's font, pen, brush and hints,
 // and the widget's class.
 struct TChaveControle {
@@ -868,7 +868,7 @@ public:
   void drawControl(ControlElement Elemento, const QStyleOption* Opcao, QPainter* P, const QWidget* W) const override
   {
     const TDesenhoDoEstilo desenho;
-    if (Elemento == CE_PushButton && DesenhaControle(Elemento, Opcao, P, W))
+    if ((Elemento == CE_PushButton || Elemento == CE_Header) && DesenhaControle(Elemento, Opcao, P, W))
       return;
     const auto* o = Elemento == CE_ItemViewItem ? qstyleoption_cast<const QStyleOptionViewItem*>(Opcao) : nullptr;
     if (!o || !DesenhaCelula(o, P, W))
@@ -1270,19 +1270,42 @@ private:
     return feito;
   }
 
-  // A push button over Fusion, with no icon, laid from a kept picture (see LaidoGuardado).
-  // False, drawing nothing, for any other.
+  // A push button or a header section over Fusion, with no icon, laid from a kept picture (see
+  // LaidoGuardado). False, drawing nothing, for any other.
   bool DesenhaControle(ControlElement Elemento, const QStyleOption* Opcao, QPainter* P, const QWidget* W) const
   {
-    const auto* b = qstyleoption_cast<const QStyleOptionButton*>(Opcao);
-    if (!b || !b->icon.isNull())
+    std::array<int, 9> campos{};
+    QString texto;
+    std::unique_ptr<QStyleOption> copia;
+    if (const auto* b = Elemento == CE_PushButton ? qstyleoption_cast<const QStyleOptionButton*>(Opcao) : nullptr) {
+      if (!b->icon.isNull())
+        return false;
+      campos = {int(b->features), b->iconSize.width(), b->iconSize.height()};
+      texto = b->text;
+      copia = std::make_unique<QStyleOptionButton>(*b);
+    } else if (const auto* c = Elemento == CE_Header ? qstyleoption_cast<const QStyleOptionHeader*>(Opcao) : nullptr) {
+      if (!c->icon.isNull())
+        return false;
+      const auto* v2 = qstyleoption_cast<const QStyleOptionHeaderV2*>(Opcao);
+      campos = {c->section,
+                int(c->textAlignment),
+                int(c->iconAlignment),
+                int(c->position),
+                int(c->selectedPosition),
+                int(c->sortIndicator),
+                int(c->orientation),
+                v2 ? int(v2->textElideMode) : -1,
+                v2 ? int(v2->isSectionDragTarget) : -1};
+      texto = c->text;
+      copia = v2 ? std::make_unique<QStyleOptionHeaderV2>(*v2) : std::make_unique<QStyleOptionHeader>(*c);
+    } else {
       return false;
-    const std::array<int, 9> campos{int(b->features), b->iconSize.width(), b->iconSize.height()};
-    QStyleOptionButton copia(*b);
-    return LaidoGuardado(int(Elemento), b->text, campos, Opcao, P, W, kCantoBotao, [&](QPainter* Q, const QRect& R) {
-      copia.rect = R;
-      QProxyStyle::drawControl(Elemento, &copia, Q, W);
-    });
+    }
+    return LaidoGuardado(int(Elemento), std::move(texto), campos, Opcao, P, W,
+                         Elemento == CE_PushButton ? kCantoBotao : 0, [&](QPainter* Q, const QRect& R) {
+                           copia->rect = R;
+                           QProxyStyle::drawControl(Elemento, copia.get(), Q, W);
+                         });
   }
 
   // A combo box's frame and arrow over Fusion, with no icon, laid from a kept picture (see
@@ -1320,6 +1343,10 @@ private:
         !SobreFusion() || !PintorDireto(P))
       return false;
     const QPaintDevice* d = P->device();
+    // the picture's fonts take the sizes the painter's take
+    static const QImage amostra(1, 1, QImage::Format_ARGB32_Premultiplied);
+    if (d->logicalDpiX() != amostra.logicalDpiX() || d->logicalDpiY() != amostra.logicalDpiY())
+      return false;
     TChaveControle chave{Tipo,
                          Opcao->rect.size(),
                          std::move(Texto),
@@ -1346,7 +1373,11 @@ private:
       {
         QPainter q(&imagem);
         q.setRenderHints(P->renderHints());
-        q.setFont(P->font());
+        // the painter's font whole: what it leaves unset was taken from its widget's font (a
+        // header's, under a section's own font), which the picture's painter has not
+        QFont fonte = P->font();
+        fonte.setResolveMask(QFont::AllPropertiesResolved);
+        q.setFont(fonte);
         q.setPen(P->pen());
         q.setBrush(P->brush());
         q.setLayoutDirection(P->layoutDirection());

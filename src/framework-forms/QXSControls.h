@@ -207,10 +207,12 @@ int PaineisDesenhadosPeloEstilo();
 int PaineisFeitosPeloEstilo();
 // Tab widget panes the program's styles filled as the base paints them (tests).
 int PaineisDeAbasPreenchidosPeloEstilo();
-// Push buttons and combo boxes the program's styles drew from a kept picture, and pictures they
-// made (tests).
+// Push buttons, header sections and combo boxes the program's styles drew from a kept picture,
+// and pictures they made (tests).
 int ControlesDesenhadosPeloEstilo();
 int ControlesFeitosPeloEstilo();
+// Grid paintings whose lines were filled (tests).
+int GradesDeLinhasPreenchidas();
 // Files of standard icons the program's styles read as a size first needed them (tests).
 int ArquivosDeIconesLidos();
 // The application's style made the program's, over the style it runs; nothing without widgets,
@@ -683,9 +685,18 @@ protected:
   // A grid not shown lays out its headers and scroll bars when it shows.
   void updateGeometries() override;
   void showEvent(QShowEvent* Event) override;
+  // Solid lines between the cells are filled where the view would stroke them a pixel at a time.
+  void paintEvent(QPaintEvent* Event) override;
 
 private:
   friend class TQXSDataSetModel;
+  // Whether the lines between the cells are filled: solid lines of an opaque colour, left to
+  // right, cells drawn by the grid's own delegate, no drag, on a painter in memory at whole
+  // pixels without smoothing.
+  bool FillsGridLines(QColor& Color);
+  // The lines of the cells in Region filled in Color where the view strokes them.
+  void FillGridLines(const QRegion& Region, const QColor& Color);
+  QAbstractItemDelegate* FDelegate = nullptr;
   void FetchForScreen();
   bool FFetchPosted = false;
   bool FGeometriesPending = false;

@@ -19,9 +19,13 @@
 #include <QtGui/QFont>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
+#include <QtGui/QPaintEngine>
+#include <QtGui/QPainter>
+#include <QtGui/QPaintEvent>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QScrollBar>
+#include <QtWidgets/QStyleOption>
 
 // ===========================================================================
 // Grid
@@ -431,7 +435,8 @@ TQXSDBGrid::TQXSDBGrid(QWidget* Parent)
           }));
   setMouseTracking(true);
   viewport()->installEventFilter(new TDuploCliqueMultiplo(this));
-  setItemDelegate(NewGridDelegate(this));
+  FDelegate = NewGridDelegate(this);
+  setItemDelegate(FDelegate);
   setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                   QAbstractItemView::AnyKeyPressed);
   connect(selectionModel(), &QItemSelectionModel::currentColumnChanged, this,
@@ -696,6 +701,112 @@ void TQXSDBGrid::showEvent(QShowEvent* Event)
   if (FGeometriesPending)
     updateGeometries();
   QTableView::showEvent(Event);
+}
+
+namespace {
+int LinhasPreenchidas = 0;
+}  // namespace
+
+int GradesDeLinhasPreenchidas() { return LinhasPreenchidas; }
+
+void TQXSDBGrid::paintEvent(QPaintEvent* Event)
+{
+  QColor cor;
+  if (!FillsGridLines(cor)) {
+    QTableView::paintEvent(Event);
+    return;
+  }
+  // the view draws its cells without the lines, leaving their room, and the lines are filled
+  // after them, as the view strokes them after the cells; the style is set back without a
+  // repaint
+  QWidget* v = viewport();
+  const bool parado = v->testAttribute(Qt::WA_UpdatesDisabled);
+  const auto estilo = [&](Qt::PenStyle Estilo) {
+    v->setAttribute(Qt::WA_UpdatesDisabled, true);
+    setGridStyle(Estilo);
+    v->setAttribute(Qt::WA_UpdatesDisabled, parado);
+  };
+  estilo(Qt::NoPen);
+  QTableView::paintEvent(Event);
+  estilo(Qt::SolidLine);
+  FillGridLines(Event->region(), cor);
+  ++LinhasPreenchidas;
+}
+
+// The grid lays no spans, which the view would keep its lines off.
+bool TQXSDBGrid::FillsGridLines(QColor& Color)
+{
+  if (!showGrid() || gridStyle() != Qt::SolidLine || isRightToLeft() || state() == DraggingState ||
+      itemDelegate() != FDelegate || !model())
+    return false;
+  QStyleOptionViewItem opcao;
+  initViewItemOption(&opcao);
+  if (style()->styleHint(QStyle::SH_Table_AlwaysDrawLeftTopGridLines, &opcao, this))
+    return false;
+  Color = QColor::fromRgba(QRgb(style()->styleHint(QStyle::SH_Table_GridLineColor, &opcao, this)));
+  if (Color.alpha() != 255)
+    return false;
+  for (int c = 0; c < model()->columnCount(); ++c)
+    if (itemDelegateForColumn(c))
+      return false;
+  const int primeira = std::max(verticalHeader()->visualIndexAt(0), 0);
+  int ultima = verticalHeader()->visualIndexAt(verticalHeader()->height());
+  if (ultima < 0)
+    ultima = verticalHeader()->count() - 1;
+  for (int r = primeira; r <= ultima; ++r)
+    if (itemDelegateForRow(verticalHeader()->logicalIndex(r)))
+      return false;
+  QPainter p(viewport());
+  const QTransform& m = p.deviceTransform();
+  return p.paintEngine() && p.paintEngine()->type() == QPaintEngine::Raster && p.device()->devicePixelRatio() == 1 &&
+         p.opacity() == 1 && p.compositionMode() == QPainter::CompositionMode_SourceOver &&
+         !(p.renderHints() & QPainter::Antialiasing) && m.type() <= QTransform::TxTranslate &&
+         m.dx() == qRound(m.dx()) && m.dy() == qRound(m.dy());
+}
+
+void TQXSDBGrid::FillGridLines(const QRegion& Region, const QColor& Color)
+{
+  QHeaderView* colunas = horizontalHeader();
+  QHeaderView* linhas = verticalHeader();
+  if (colunas->count() == 0 || linhas->count() == 0)
+    return;
+  // where the view strokes them: the last pixel row of each row and column, across each dirty
+  // rectangle as far as the cells go
+  const int x = colunas->length() - colunas->offset() - 1;
+  const int y = linhas->length() - linhas->offset() - 1;
+  QPainter p(viewport());
+  for (QRect area : Region) {
+    area.setBottom(std::min(area.bottom(), y));
+    area.setRight(std::min(area.right(), x));
+    if (!area.isValid())
+      continue;
+    int esquerda = colunas->visualIndexAt(area.left());
+    int direita = colunas->visualIndexAt(area.right());
+    if (esquerda == -1)
+      esquerda = 0;
+    if (direita == -1)
+      direita = colunas->count() - 1;
+    int fim = linhas->visualIndexAt(area.bottom());
+    if (fim == -1)
+      fim = linhas->count() - 1;
+    const int inicio = linhas->visualIndexAt(area.top());
+    if (inicio == -1 || inicio > fim)
+      continue;
+    for (int k = inicio; k <= fim; ++k) {
+      const int r = linhas->logicalIndex(k);
+      if (linhas->isSectionHidden(r))
+        continue;
+      const int ly = rowViewportPosition(r) + rowHeight(r) - 1;
+      p.fillRect(QRect(QPoint(area.left(), ly), QPoint(area.right(), ly)), Color);
+    }
+    for (int k = esquerda; k <= direita; ++k) {
+      const int c = colunas->logicalIndex(k);
+      if (colunas->isSectionHidden(c))
+        continue;
+      const int lx = columnViewportPosition(c) + columnWidth(c) - 1;
+      p.fillRect(QRect(QPoint(lx, area.top()), QPoint(lx, area.bottom())), Color);
+    }
+  }
 }
 
 void TQXSDBGrid::FetchForScreen()

@@ -31,6 +31,7 @@
 #include <QtWidgets/QMdiSubWindow>
 #include <QtWidgets/QProxyStyle>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QScrollBar>
 #include <QtWidgets/QStyleFactory>
 #include <QtWidgets/QStyleOption>
 #include <QtWidgets/QStackedWidget>
@@ -39,6 +40,7 @@
 #include <QtWidgets/QTableWidget>
 #include <QtWidgets/QVBoxLayout>
 #include <algorithm>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -1446,6 +1448,41 @@ template <class F> QImage SobreFundo(QSize Tamanho, QImage::Format Formato, qrea
   return imagem;
 }
 
+// A grid of three customers laid out as the list views lay theirs: its font, bold titles in the
+// header over the columns' own title font, alternate row colours, the first row current.
+struct TGradeDeLista {
+  TQXSClientDataSet Ds;
+  TQXSDataSource Src;
+  TQXSDBGrid Grade;
+  TGradeDeLista()
+  {
+    Ds.FieldDefs()->Add("CODCFO", ftString, 10);
+    Ds.FieldDefs()->Add("NOME", ftString, 40);
+    Ds.FieldDefs()->Add("CIDADE", ftString, 30);
+    Ds.CreateDataSet();
+    Ds.AppendRecord({"C001", "Mármores Capixaba Ltda.", "Cachoeiro de Itapemirim"});
+    Ds.AppendRecord({"C002", "Granitos do Sul", "Curitiba"});
+    Ds.AppendRecord({"C003", "Pedras Ornamentais São José", "Vitória"});
+    Ds.First();
+    Src.SetDataSet(&Ds);
+    Grade.SetDataSource(&Src);
+    Grade.setSelectionBehavior(QAbstractItemView::SelectRows);
+    Grade.setAlternatingRowColors(true);
+    QPalette p = Grade.palette();
+    p.setColor(QPalette::Base, Qt::white);
+    p.setColor(QPalette::AlternateBase, QColor(230, 242, 255));
+    Grade.setPalette(p);
+    Grade.setFont(QFont(QStringLiteral("Tahoma"), 8));
+    QFont titulo = Grade.horizontalHeader()->font();
+    titulo.setBold(true);
+    Grade.horizontalHeader()->setFont(titulo);
+    Grade.resize(460, 150);
+    Grade.show();
+    Grade.selectRow(0);
+    QCoreApplication::processEvents();
+  }
+};
+
 // A widget and its children painted whole in Estilo, over the shaded picture.
 QImage PintaInteiro(QWidget& W, QStyle* Estilo, QImage::Format Formato = QImage::Format_RGB32, qreal Escala = 1)
 {
@@ -1678,9 +1715,10 @@ TEST(ProgramStyle, TabWidgetPanesLookAsTheBasePaintsThem)
   EXPECT_EQ(PaineisDeAbasPreenchidosPeloEstilo() - preenchidos, 1);
 }
 
-// Push buttons and combo boxes over Fusion look as Fusion paints them, in each state, on a
-// picture with or without alpha, painted once and laid again; header sections, a flat button,
-// one with an icon, a scaled painter and another base style get the base style's.
+// Push buttons, header sections and combo boxes over Fusion look as Fusion paints them, in each
+// state, on a picture with or without alpha, painted once and laid again, a list's titles in
+// their own font under the header's bold one among them; a flat button, one with an icon, a
+// scaled painter and another base style get the base style's.
 TEST(ProgramStyle, PushButtonsHeaderSectionsAndComboBoxesLookAsTheBasePaintsThem)
 {
   qxui::App();
@@ -1726,6 +1764,7 @@ TEST(ProgramStyle, PushButtonsHeaderSectionsAndComboBoxesLookAsTheBasePaintsThem
   ordenada.selectColumn(2);
   ordenada.resize(300, 120);
   ordenada.show();
+  TGradeDeLista clientes;
   QComboBox lista;
   lista.addItems({QStringLiteral("Compra de Chapas"), QStringLiteral("Venda")});
   lista.resize(160, 24);
@@ -1755,9 +1794,10 @@ TEST(ProgramStyle, PushButtonsHeaderSectionsAndComboBoxesLookAsTheBasePaintsThem
       {"plano", plano.get(), 1, 0},
       {"com ícone", comIcone.get(), 1, 0},
       {"escalado", normal.get(), 1.5, 0},
-      {"cabeçalho", cabecalho, 1, 0},
-      {"ordenado", ordenada.horizontalHeader(), 1, 0},
+      {"cabeçalho", cabecalho, 1, 4},
+      {"ordenado", ordenada.horizontalHeader(), 1, 3},
       {"cabeçalho escalado", cabecalho, 1.5, 0},
+      {"títulos de uma lista", clientes.Grade.horizontalHeader(), 1, 3},
       {"lista", &lista, 1, 1},
       {"lista editável", &editavel, 1, 1},
       {"lista desligada", &apagada, 1, 1},
@@ -1775,7 +1815,7 @@ TEST(ProgramStyle, PushButtonsHeaderSectionsAndComboBoxesLookAsTheBasePaintsThem
     c.Alvo->setStyle(fusion.get());
     EXPECT_EQ(ControlesDesenhadosPeloEstilo() - desenhados, 4 * c.Laidos);
   }
-  // each kind of button is painted once
+  // each kind of button and section is painted once
   const int feitos = ControlesFeitosPeloEstilo();
   PintaInteiro(*normal, programa.get());
   EXPECT_EQ(ControlesFeitosPeloEstilo(), feitos);
@@ -1788,4 +1828,82 @@ TEST(ProgramStyle, PushButtonsHeaderSectionsAndComboBoxesLookAsTheBasePaintsThem
   EXPECT_EQ(pinta(sobreWindows.get()), pinta(windows.get()));
   EXPECT_EQ(ControlesDesenhadosPeloEstilo(), desenhados);
   cabecalho->setStyle(fusion.get());
+}
+
+// A grid's lines between its cells are filled where a plain table view of the same model,
+// sizes and selection strokes them, whole or in part, scrolled, with hidden rows and columns;
+// scaled, or with dashed lines, the view strokes them.
+TEST(Grid, LinesBetweenTheCellsLookAsTheViewStrokesThem)
+{
+  qxui::App();
+  std::unique_ptr<QStyle> fusion(QStyleFactory::create(QStringLiteral("Fusion")));
+  TGradeDeLista lista;
+  TQXSDBGrid& grade = lista.Grade;
+  grade.setStyle(fusion.get());
+  QTableView vista;
+  vista.setStyle(fusion.get());
+  vista.setModel(grade.model());
+  vista.setSelectionModel(grade.selectionModel());
+  vista.setAlternatingRowColors(true);
+  vista.setWordWrap(false);
+  vista.setPalette(grade.palette());
+  vista.setFont(grade.font());
+  vista.horizontalHeader()->setFont(grade.horizontalHeader()->font());
+  vista.resize(grade.size());
+  vista.show();
+  QCoreApplication::processEvents();
+  const auto iguala = [&] {
+    vista.verticalHeader()->setFixedWidth(grade.verticalHeader()->width());
+    vista.horizontalHeader()->setFixedHeight(grade.horizontalHeader()->height());
+    for (int c = 0; c < grade.model()->columnCount(); ++c) {
+      vista.setColumnHidden(c, grade.isColumnHidden(c));
+      vista.setColumnWidth(c, grade.columnWidth(c));
+    }
+    for (int r = 0; r < grade.model()->rowCount(); ++r) {
+      vista.setRowHidden(r, grade.isRowHidden(r));
+      vista.setRowHeight(r, grade.rowHeight(r));
+    }
+    vista.horizontalScrollBar()->setValue(grade.horizontalScrollBar()->value());
+    QCoreApplication::processEvents();
+  };
+  struct TCaso {
+    const char* Nome;
+    std::function<void()> Muda;
+    QRect Parte;  // of the viewport painted; empty: the whole grid
+    qreal Escala;
+    bool Preenchidas;
+  };
+  const TCaso casos[] = {
+      {"inteira", [] {}, QRect(), 1, true},
+      {"parte", [] {}, QRect(30, 7, 90, 31), 1, true},
+      {"colunas largas", [&] { grade.setColumnWidth(1, 300); }, QRect(), 1, true},
+      {"rolada", [&] { grade.horizontalScrollBar()->setValue(grade.horizontalScrollBar()->maximum()); }, QRect(), 1,
+       true},
+      {"ocultas",
+       [&] {
+         grade.setRowHidden(1, true);
+         grade.setColumnHidden(0, true);
+       },
+       QRect(), 1, true},
+      {"escalada", [] {}, QRect(), 1.5, false},
+      {"tracejada", [&] { grade.setGridStyle(Qt::DashLine); }, QRect(), 1, false},
+  };
+  for (const TCaso& c : casos) {
+    SCOPED_TRACE(c.Nome);
+    c.Muda();
+    vista.setGridStyle(grade.gridStyle());
+    iguala();
+    const int preenchidas = GradesDeLinhasPreenchidas();
+    for (QImage::Format formato : {QImage::Format_ARGB32_Premultiplied, QImage::Format_RGB32}) {
+      const auto pinta = [&](QTableView& V) {
+        if (c.Parte.isEmpty())
+          return PintaInteiro(V, fusion.get(), formato, c.Escala);
+        return SobreFundo(c.Parte.size(), formato, c.Escala, [&](QPainter& P) {
+          V.viewport()->render(&P, QPoint(), QRegion(c.Parte), QWidget::DrawChildren);
+        });
+      };
+      EXPECT_EQ(pinta(grade), pinta(vista)) << formato;
+    }
+    EXPECT_EQ(GradesDeLinhasPreenchidas() - preenchidas, c.Preenchidas ? 2 : 0);
+  }
 }

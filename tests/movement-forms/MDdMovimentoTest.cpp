@@ -980,8 +980,9 @@ TEST_P(MovimentoForm, ItemListIsDrawnWithItsTitles)
 
 // A stored purchase opened by Editar under the program's style: the second opening draws the
 // texts the first shaped without shaping them again, the item grid's cells among them, lays the
-// buttons from the pictures the first kept and fills the pages' pane, and with a base style
-// other than Fusion the base draws them; every page looks the same in the three openings.
+// buttons and the grids' titles from the pictures the first kept and fills the pages' pane, and
+// with a base style other than Fusion the base draws them; every page, and the list it was
+// opened from, looks the same in the three openings.
 TEST_P(MovimentoForm, PagesDrawTheTextsShapedAtTheFirstOpening)
 {
   Produto();
@@ -1001,6 +1002,7 @@ TEST_P(MovimentoForm, PagesDrawTheTextsShapedAtTheFirstOpening)
   // each page of the form opened on the movement, and the lines shaped and drawn meanwhile
   struct TAbertura {
     QList<QImage> Paginas;
+    QImage Lista;
     int Formados = 0;
     int Desenhados = 0;
     int Celulas = 0;
@@ -1034,6 +1036,7 @@ TEST_P(MovimentoForm, PagesDrawTheTextsShapedAtTheFirstOpening)
     QCoreApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     ASSERT_FALSE(Form());
+    A.Lista = v->grab().toImage();
   };
   TAbertura primeira, segunda, terceira;
   abre(primeira);
@@ -1045,7 +1048,7 @@ TEST_P(MovimentoForm, PagesDrawTheTextsShapedAtTheFirstOpening)
   EXPECT_EQ(segunda.Formados, 0);
   EXPECT_GE(segunda.Desenhados, primeira.Formados);
   EXPECT_EQ(terceira.Formados + terceira.Desenhados + terceira.Celulas, 0);
-  // the buttons laid from kept pictures, and the pane filled
+  // the buttons and titles laid from kept pictures, and the pane filled
   EXPECT_GT(segunda.Controles, 0);
   EXPECT_EQ(segunda.ControlesFeitos, 0);
   EXPECT_GT(segunda.PaineisDeAbas, 0);
@@ -1060,6 +1063,8 @@ TEST_P(MovimentoForm, PagesDrawTheTextsShapedAtTheFirstOpening)
     EXPECT_EQ(segunda.Paginas.value(i), primeira.Paginas[i]) << i;
     EXPECT_EQ(terceira.Paginas.value(i), primeira.Paginas[i]) << i;
   }
+  EXPECT_EQ(segunda.Lista, primeira.Lista);
+  EXPECT_EQ(terceira.Lista, primeira.Lista);
 }
 
 // Novo over the items list opens the item form on a new item: the product by its code, the
