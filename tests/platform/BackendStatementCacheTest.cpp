@@ -209,8 +209,9 @@ TEST_P(BackendStatements, TextsAboutTheStoresBlockSizesReadBackAsWritten)
     Db->Execute(QStringLiteral("UPDATE G SET B = B || ? WHERE A = ?"), {{t, ftString}, {a, ftInteger}});
     EXPECT_EQ(SelectAll(*Db, QStringLiteral("SELECT B FROM G WHERE A = %1").arg(a)), (QList<QVariantList>{{t + t}}));
   }
-  if (dynamic_cast<TSqliteBackend*>(Db->Backend()))
+  if (dynamic_cast<TSqliteBackend*>(Db->Backend())) {
     EXPECT_GT(TSqliteMemory::Reserved(), 0);
+  }
 }
 
 // A table replaced with other column types, through this connection or another one, is
