@@ -6,6 +6,7 @@
 #include "db/TDatabase.h"
 #include "db/postgresql/PgBackend.h"
 #include "db/sqlite/SqliteBackend.h"
+#include "db/sqlite/SqliteMemory.h"
 #include <QtCore/QDateTime>
 #include <gtest/gtest.h>
 #include <limits>
@@ -182,6 +183,34 @@ TEST_P(BackendStatements, PreparingTakesNoMemoryCount)
   if (dynamic_cast<TSqliteBackend*>(Db->Backend())) {
     EXPECT_EQ(sqlite3_memory_used(), 0);
     EXPECT_EQ(sqlite3_memory_highwater(0), 0);
+  }
+}
+
+// Texts of every size about the bounds of the sizes of SQLite's store of blocks, written, grown,
+// joined and read back as they were; on SQLite the blocks come from the store.
+TEST_P(BackendStatements, TextsAboutTheStoresBlockSizesReadBackAsWritten)
+{
+  Db->Execute(QStringLiteral("CREATE TABLE G (A INTEGER NOT NULL PRIMARY KEY, B VARCHAR(250000))"), {});
+  const auto texto = [](int N) {
+    QString t(N, Qt::Uninitialized);
+    for (int i = 0; i < N; ++i)
+      t[i] = QChar(u'a' + i % 26);
+    return t;
+  };
+  int a = 0;
+  for (const int n :
+       {1, 7, 8, 9, 999, 1000, 1007, 1008, 1009, 1016, 1017, 1279, 2040, 4096, 8183, 8184, 8185, 9000, 120000}) {
+    SCOPED_TRACE(n);
+    const QString t = texto(n);
+    Db->Execute(QStringLiteral("INSERT INTO G (A, B) VALUES (?, ?)"), {{++a, ftInteger}, {t, ftString}});
+    EXPECT_EQ(SelectAll(*Db, QStringLiteral("SELECT B, B || B FROM G WHERE A = %1").arg(a)),
+              (QList<QVariantList>{{t, t + t}}));
+    // grown in place, past the size it was written with
+    Db->Execute(QStringLiteral("UPDATE G SET B = B || ? WHERE A = ?"), {{t, ftString}, {a, ftInteger}});
+    EXPECT_EQ(SelectAll(*Db, QStringLiteral("SELECT B FROM G WHERE A = %1").arg(a)), (QList<QVariantList>{{t + t}}));
+  }
+  if (dynamic_cast<TSqliteBackend*>(Db->Backend())) {
+    EXPECT_GT(TSqliteMemory::Reserved(), 0);
   }
 }
 

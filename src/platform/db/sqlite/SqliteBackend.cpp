@@ -3,6 +3,7 @@
 #include "SqliteDialect.h"
 #include "SqliteErrors.h"
 #include "SqliteFunctions.h"
+#include "SqliteMemory.h"
 #include "core/Exception.h"
 #include "db/SqlSupport.h"
 #include <QtSql/QSqlDatabase>
@@ -153,6 +154,7 @@ void ConfigureLibrary()
     // (a statement's preparing makes thousands)
     sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
     sqlite3_config(SQLITE_CONFIG_STMTJRNL_SPILL, kStatementJournalInMemory);
+    TSqliteMemory::Install();
     return true;
   }();
   (void)done;
