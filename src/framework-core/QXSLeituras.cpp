@@ -422,9 +422,11 @@ void GuardaRegistroDaOperacao(const QString& SQL, const QVariantList& Values, co
 QVariantList ParteDaLeitura(const TDataSet* Leitura, int& Coluna, int Quantas)
 {
   QVariantList linha;
-  if (!Leitura->Fields(Coluna)->IsNull())
+  if (!Leitura->Fields(Coluna)->IsNull()) {
+    linha.reserve(Quantas);
     for (int i = 1; i <= Quantas; ++i)
       linha << Leitura->Fields(Coluna + i)->Value();
+  }
   Coluna += Quantas + 1;
   return linha;
 }

@@ -218,6 +218,7 @@ void TTMV::Inicializa()
   FIndexado = false;
   FPorSlot.clear();
   FPorTexto.clear();
+  FPorGuardado.fill({});
   FTributos.clear();
   FSeries.clear();
   FSeriePrincipal.clear();
@@ -396,6 +397,7 @@ void TTMV::CarregaCampos()
   FIndexado = false;
   FPorSlot.clear();
   FPorTexto.clear();
+  FPorGuardado.fill({});
   CarregaTabela(QStringLiteral(
                     "Select I.*, I.CODCCUSTO as CodCCustoIt,  I.EDITACCUSTO as EditaCCustoIt, I.AplicacaoFrm "
                     "as AplicacaoFrmIt  from TITMTMV I (NOLOCK)  Where I.CodColigada = :CodColigada and "
@@ -546,8 +548,18 @@ TTMVItem* TTMV::PorNomeDobrado(const QString& Dobrado) const
 TTMVItem* TTMV::ProcuraCampo(const QString& Nome) const
 {
   if (FIndexado) {
-    if (Nome.data_ptr().isMutable() || Nome.isEmpty())
+    if (Nome.isEmpty())
       return PorNomeDobrado(NomeDobrado(Nome));
+    if (Nome.data_ptr().isMutable()) {
+      const quintptr a = reinterpret_cast<quintptr>(Nome.constData());
+      TVistoGuardado& visto = FPorGuardado[size_t((a >> 4) ^ (a >> 10)) % FPorGuardado.size()];
+      if (visto.Texto == Nome.constData() && visto.Item->Nome() == Nome)
+        return visto.Item;
+      TTMVItem* item = PorNomeDobrado(NomeDobrado(Nome));
+      if (item)
+        visto = {Nome.constData(), item};
+      return item;
+    }
     const auto visto = FPorTexto.constFind(Nome.constData());
     if (visto != FPorTexto.cend() && visto->first == Nome)
       return visto->second;

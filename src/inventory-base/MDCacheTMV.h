@@ -5,6 +5,7 @@
 #include <QtCore/QHash>
 #include <QtCore/QString>
 #include <QtCore/QVariant>
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -215,6 +216,13 @@ private:
   // once indexed, the items a text without storage of its own (a literal) found, by its
   // address, with the text it had
   mutable QHash<const QChar*, std::pair<QString, TTMVItem*>> FPorTexto;
+  // once indexed, the item a text with storage of its own found last, by the text's address in
+  // a few places: taken again only while the item's name is that text, letter for letter
+  struct TVistoGuardado {
+    const QChar* Texto = nullptr;
+    TTMVItem* Item = nullptr;
+  };
+  mutable std::array<TVistoGuardado, 32> FPorGuardado{};
   std::vector<std::unique_ptr<TTributoTMV>> FTributos;
   QList<QPair<QString, int>> FSeries;
   QString FSeriePrincipal;

@@ -695,9 +695,11 @@ void TFinanceiro::GuardaCliForLido(int ColCfo, const QString& Cfo, const QVarian
   const int coligada = QXSApplication()->GetCodColigada();
   const auto parte = [&l](std::initializer_list<int> Colunas) {
     QVariantList p;
-    if (l.size() >= 9)
+    if (l.size() >= 9) {
+      p.reserve(qsizetype(Colunas.size()));
       for (int c : Colunas)
         p << l.at(c);
+    }
     return p;
   };
   if (PagamentoCliFor && l.size() >= 11)

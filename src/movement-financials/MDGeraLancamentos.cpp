@@ -993,6 +993,7 @@ bool TFinanceiro::LeReferenciasDaGravacao()
   static const int nCfo = int(ColunasCliForDaOperacao().count(u',')) + 1;
   // the party's columns, then the payment default's marker and value, as its own read gives them
   QVariantList cfo;
+  cfo.reserve(nCfo + 2);
   for (int i = 0; i < nCfo + 2; ++i)
     cfo << q->Fields(i)->Value();
   GuardaCliForLido(CodColCfo, CodCfo, cfo, true);

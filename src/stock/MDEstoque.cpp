@@ -56,7 +56,7 @@ QVariantMap LeLinha(const QString& SQL, const QVariantList& Valores)
     return m;
   for (int i = 0; i < q->FieldCount(); ++i) {
     TField* f = q->Fields()->Fields(i);
-    m.insert(QxUpperName(f->FieldName), f->IsNull() ? QVariant() : f->Value());
+    m.insert(QxUpperName(f->FieldName), f->Value());
   }
   return m;
 }
@@ -81,7 +81,7 @@ public:
   {
     QVariantMap m;
     for (const auto& [f, nome] : FCampos)
-      m.insert(m.cend(), nome, f->IsNull() ? QVariant() : f->Value());
+      m.insert(m.cend(), nome, f->Value());
     return m;
   }
 
@@ -431,7 +431,7 @@ void TEstoque::CarregaMovimento(int CodColigada, int IdMov, TDataSet* Cabecalho)
     if (!q->IsEmpty()) {
       for (int i = 0; i < kQuantasCabecalho; ++i) {
         const TField* f = q->Fields(i);
-        FCab.insert(QxUpperName(f->FieldName), f->IsNull() ? QVariant() : f->Value());
+        FCab.insert(QxUpperName(f->FieldName), f->Value());
       }
       const int inventario = q->FieldCount() - 1;
       if (!guardados && !q->Fields(kQuantasCabecalho)->IsNull())
@@ -498,7 +498,7 @@ QVariantMap TEstoque::Linha(const QString& SQL, const QVariantList& Valores)
   if (!q->IsEmpty())
     for (int i = 0; i < q->FieldCount(); ++i) {
       TField* f = q->Fields()->Fields(i);
-      m.insert(QxUpperName(f->FieldName), f->IsNull() ? QVariant() : f->Value());
+      m.insert(QxUpperName(f->FieldName), f->Value());
     }
   q->Close();
   return m;

@@ -14,8 +14,11 @@ QVariant Zero(const QVariant& V) { return V.isNull() ? QVariant(0.0) : V; }
 
 void TBaseAtualizacao::MontaComando(const QVariantList& Chave)
 {
+  // room for a whole statement at once: it is made a line at a time
   SQL.clear();
+  SQL.reserve(640);
   Valores.clear();
+  Valores.reserve(24);
   if (Existe)
     MontaAlteracao(Chave);
   else

@@ -523,6 +523,13 @@ TEST_P(CacheTMVDb, ItemsInNameOrderAndTheFirstOfANameAnswers)
     EXPECT_EQ(t->Campo(QStringLiteral("ZPERMITEANEXOMOV"))->GetAsInteger(), 0);
     EXPECT_EQ(t->Campo(QStringLiteral("codccustoit"))->GetAsString(), QStringLiteral("01.002"));
     EXPECT_EQ(t->ProcuraCampo(QStringLiteral("ZPERMITEANEXOMO")), nullptr);
+    // a text of its own asked again after the type is read again: the item read now
+    const QString centro = QString::fromLatin1("CODCCUSTOIT");
+    EXPECT_EQ(t->ProcuraCampo(centro)->GetAsString(), QStringLiteral("01.002"));
+    Exec("UPDATE TITMTMV SET CODCCUSTO = '01.003'");
+    item->Carrega();
+    EXPECT_EQ(t->ProcuraCampo(centro)->GetAsString(), QStringLiteral("01.003"));
+    Exec("UPDATE TITMTMV SET CODCCUSTO = '01.002'");
   }
 }
 

@@ -1273,12 +1273,18 @@ TEST(Params, NamesFoundInShortAndLongListsAfterChanges)
     EXPECT_EQ(p.FindParam(QStringLiteral("Ção")), nullptr);
     p.CreateParam(ftString, QStringLiteral("Descrição"));
     EXPECT_EQ(p.FindParam(QStringLiteral("DESCRIÇÃO")), p[colunas + 1]);
+    // one text asked again, before and after the changes: its answer follows them
+    const QString col0 = QStringLiteral("COL0"), col1 = QStringLiteral("COL1");
+    EXPECT_EQ(p.FindParam(col0), p[0]);
+    EXPECT_EQ(p.FindParam(col1), p[1]);
     p.RemoveParam(p[1]);  // the repeated name's second now comes first
     EXPECT_EQ(p.FindParam(QStringLiteral("COL1"))->DataType, ftString);
+    EXPECT_EQ(p.FindParam(col1)->DataType, ftString);
     TParam outro(nullptr, QStringLiteral("NOVO"), ftDate);
     p[0]->Assign(outro);  // renamed
     EXPECT_EQ(p.FindParam(QStringLiteral("novo")), p[0]);
     EXPECT_EQ(p.FindParam(QStringLiteral("COL0")), nullptr);
+    EXPECT_EQ(p.FindParam(col0), nullptr);
     TParams copia;
     copia.Assign(p);
     EXPECT_EQ(copia.FindParam(QStringLiteral("Novo")), copia[0]);

@@ -1271,6 +1271,7 @@ void TDataSet::InternalClose()
   D->Made.clear();
   if (FDefaultFields && KeepDefaultFields) {
     DropKeptFields();
+    D->KeptBindings.reserve(size_t(FFields->FList.size()));
     for (const TField* f : FFields->FList)
       D->KeptBindings.push_back({f->FieldKind, f->FSlot, f->FFieldNo});
     D->KeptCalcCount = D->CalcCount;
@@ -1284,6 +1285,7 @@ void TDataSet::InternalClose()
     D->KeptGeneration = FFields->FGeneration;
     D->KeptDefs = *FFieldDefs;
     QList<TField*> rest;
+    D->Kept.reserve(size_t(D->KeptOpen.size()));
     for (TField* f : D->KeptOpen) {
       if (f->FDefaultField) {
         f->FDataSet = nullptr;

@@ -334,11 +334,25 @@ TParam* TParams::FindParam(const QString& Name) const
       if (const QString k = ParamKey(p->Name); !FIndex.contains(k))
         FIndex.insert(k, p);
     FIndexed = true;
+    if (FSeen)
+      std::fill_n(FSeen.get(), kSeen, TSeen());
   }
+  // a text at the same address naming the parameter found for it, letter for letter, is
+  // the same name: its answer stands while the index does
+  const QChar* text = Name.constData();
+  const quintptr a = reinterpret_cast<quintptr>(text);
+  const size_t slot = size_t((a >> 4) ^ (a >> 10)) % kSeen;
+  if (FSeen && FSeen[slot].Text == text && FSeen[slot].Param->Name == Name)
+    return FSeen[slot].Param;
   TParam* p = FIndex.value(ParamKey(Name));
   if (p && !SameNameWithoutCase(p->Name, Name)) {
     FIndexed = false;
     return FindParam(Name);
+  }
+  if (p && !Name.isEmpty()) {
+    if (!FSeen)
+      FSeen = std::make_unique<TSeen[]>(kSeen);
+    FSeen[slot] = {text, p};
   }
   return p;
 }

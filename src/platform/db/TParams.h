@@ -7,6 +7,7 @@
 #include <QtCore/QStringList>
 #include <QtCore/QVariant>
 #include <functional>
+#include <memory>
 
 class TField;
 class TParams;
@@ -128,4 +129,12 @@ private:
   // folded name -> the first parameter of that name
   mutable QHash<QString, TParam*> FIndex;
   mutable bool FIndexed = false;
+  // names asked for again by the same text (a literal's, mostly): the text's address and what
+  // the index gave for it, kept while the index stands
+  struct TSeen {
+    const QChar* Text = nullptr;
+    TParam* Param = nullptr;
+  };
+  static constexpr int kSeen = 32;
+  mutable std::unique_ptr<TSeen[]> FSeen;
 };

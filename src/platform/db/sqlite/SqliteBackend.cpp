@@ -679,7 +679,9 @@ void TSqliteBackend::Run(const char* Sql, const QString& CallerSql)
 
 void TSqliteBackend::DrainCursors(const TSqliteTables* Writer)
 {
-  for (TSqliteCursor* c : QList<TSqliteCursor*>(FCursors))
+  // a copy read as it is: walking it must not detach it
+  const QList<TSqliteCursor*> cursors = FCursors;
+  for (TSqliteCursor* c : cursors)
     if (c->Meets(Writer))
       c->Drain();
 }
