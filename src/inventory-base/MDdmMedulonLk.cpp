@@ -656,14 +656,6 @@ bool MedulonLkVisivel(QWidget* W)
   return !W->isHidden();
 }
 
-void MedulonLkSetVisivel(QWidget* W, bool Valor)
-{
-  if (QTabWidget* abas = MedulonLkAbas(W))
-    MostraAbaPagina(abas, abas->indexOf(W), Valor);
-  else
-    W->setVisible(Valor);
-}
-
 // Group boxes, panels (plain frames and widgets) and tab sheets.
 bool MedulonLkPainel(QWidget* W)
 {
@@ -687,7 +679,10 @@ bool MedulonLkTemVisivel(QWidget* W, QHash<QWidget*, bool>& Vistos)
     raiz = rolagem->widget();
   bool tem = false;
   if (raiz)
-    for (QWidget* c : raiz->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+    for (QObject* o : raiz->children()) {
+      if (!o->isWidgetType())
+        continue;
+      auto* c = static_cast<QWidget*>(o);
       if (!MedulonLkVisivel(c))
         continue;
       if (!MedulonLkContainer(c) || MedulonLkTemVisivel(c, Vistos)) {
@@ -699,14 +694,35 @@ bool MedulonLkTemVisivel(QWidget* W, QHash<QWidget*, bool>& Vistos)
   return tem;
 }
 
-// A widget that belongs to a control (a grid's viewport, the parts of a lookup) is the
-// control's own, not a panel of the form.
-bool MedulonLkDentroDeControle(QWidget* W, QWidget* Form)
+// A panel found outside the controls, with its tab widget when it is a tab sheet.
+struct TPainelForm {
+  QWidget* W;
+  QTabWidget* Abas;
+};
+
+// The panels under Raiz in the order of findChildren, none inside a control: a widget that
+// belongs to a control (a grid's viewport, the parts of a lookup) is the control's own, not a
+// panel of the form.
+void MedulonLkPaineis(const QObject* Raiz, QList<TPainelForm>& Lista)
 {
-  for (QWidget* p = W->parentWidget(); p && p != Form; p = p->parentWidget())
-    if (!MedulonLkContainer(p) && !qobject_cast<QStackedWidget*>(p) && !qobject_cast<QTabWidget*>(p))
-      return true;
-  return false;
+  // the tab widget whose sheets Raiz's children are
+  QTabWidget* abas = nullptr;
+  if (Raiz->isWidgetType() && qobject_cast<const QStackedWidget*>(Raiz))
+    abas = qobject_cast<QTabWidget*>(static_cast<const QWidget*>(Raiz)->parentWidget());
+  for (QObject* o : Raiz->children()) {
+    if (!o->isWidgetType()) {
+      MedulonLkPaineis(o, Lista);
+      continue;
+    }
+    auto* w = static_cast<QWidget*>(o);
+    const char* classe = w->metaObject()->className();
+    const bool painel =
+        abas || qobject_cast<QGroupBox*>(w) || qstrcmp(classe, "QFrame") == 0 || qstrcmp(classe, "QWidget") == 0;
+    if (painel)
+      Lista << TPainelForm{w, abas};
+    if (painel || qobject_cast<QScrollArea*>(w) || qobject_cast<QStackedWidget*>(w) || qobject_cast<QTabWidget*>(w))
+      MedulonLkPaineis(w, Lista);
+  }
 }
 
 // Visible and enabled of a data-aware control by the rights of its fields.
@@ -747,10 +763,17 @@ void AjustaPaineisFormulario(QWidget* Form)
   // a panel only ever goes from shown to hidden here: one already as it should be is left alone;
   // a panel hidden holds nothing visible, so what was found inside the others still holds
   QHash<QWidget*, bool> vistos;
-  for (QWidget* w : Form->findChildren<QWidget*>())
-    if (MedulonLkPainel(w) && MedulonLkVisivel(w) && !MedulonLkDentroDeControle(w, Form) &&
-        !MedulonLkTemVisivel(w, vistos))
-      MedulonLkSetVisivel(w, false);
+  QList<TPainelForm> paineis;
+  MedulonLkPaineis(Form, paineis);
+  for (const TPainelForm& p : std::as_const(paineis)) {
+    const bool visivel = p.Abas ? p.Abas->isTabVisible(p.Abas->indexOf(p.W)) : !p.W->isHidden();
+    if (!visivel || MedulonLkTemVisivel(p.W, vistos))
+      continue;
+    if (p.Abas)
+      MostraAbaPagina(p.Abas, p.Abas->indexOf(p.W), false);
+    else
+      p.W->setVisible(false);
+  }
 }
 
 void AplicaPropriedadesCampos(QWidget* Form)
