@@ -8,7 +8,9 @@
 //               then CancelaMovimento with "excluir" (entries and every row of the invoice
 //               deleted); each in its own transaction
 //   bare:       the same rows written by prepared statements, in two transactions
-// Each iteration works on orders and an invoice of its own, made beforehand, off the clock.
+// Each iteration works on orders and an invoice of its own, made beforehand, off the clock;
+// on SQLite the log is then checkpointed, so that no side's timed commit copies the pages of
+// what was made off the clock.
 #include "InvalidaMov.h"
 #include "MDClasses.h"
 #include "MDParametros.h"
@@ -203,6 +205,16 @@ void Rastro(TTarget* T, bool Liga)
     qxbench::EscreveComandos(T->Db.get(), Liga);
 }
 
+// On SQLite the log's pages are copied to the database and the log written again from its start.
+void CopiaLog(TTarget* T)
+{
+  if (T->Name != QLatin1String("SQLite"))
+    return;
+  QSqlQuery q(QSqlDatabase::database(T->QtConnection, false));
+  if (!q.exec(QStringLiteral("PRAGMA wal_checkpoint(RESTART)")))
+    Fail(q.lastError().text());
+}
+
 void BM_CancelaMov(benchmark::State& State, TTarget* T)
 {
   Sessao(T);
@@ -212,6 +224,7 @@ void BM_CancelaMov(benchmark::State& State, TTarget* T)
   for (auto _ : State) {
     State.PauseTiming();
     const TConjunto c = Conjunto(T);
+    CopiaLog(T);
     TScriptedDialogService dialogos;
     dialogos.OnFailure = [](const QString& F) { Fail(F); };
     TDialogServiceScope escopo(&dialogos);
@@ -272,6 +285,7 @@ void BM_Bare(benchmark::State& State, TTarget* T)
   for (auto _ : State) {
     State.PauseTiming();
     const TConjunto c = Conjunto(T);
+    CopiaLog(T);
     State.ResumeTiming();
     if (!db.transaction())
       Fail(db.lastError().text());
