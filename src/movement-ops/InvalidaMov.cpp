@@ -34,9 +34,8 @@ QString InvStatusMovimento(int IdMov)
 
 bool InvSim(const QString& Pergunta) { return MessageDlg(Pergunta, mtConfirmation, mbYes | mbNo) == mrYes; }
 
-// The movements' query of the last operation, closed, with its fields (a movement's row has
-// some 260 columns) kept for the next operation; one started while another holds it makes
-// its own.
+// The movements' query of the last operation, closed, with its fields kept for the next
+// operation; one started while another holds it makes its own.
 thread_local std::unique_ptr<TQXSQuery> MovimentosGuardados;
 
 // Whether the movements' query an operation leaves may serve the next one: nothing outside
@@ -113,11 +112,22 @@ void TInvalidaMov::Executa(const QString& Operacao_, int IdMov, const QString& M
   ProcessaMovimento(IdMov);
 }
 
-// The movements' rows are read whole once they are locked; until then their identifiers only.
+// The movements' rows are read once they are locked; until then their identifiers only.
+// The operation's steps read the columns listed; a plug-in command may read any, and then the
+// rows are read whole.
 void TInvalidaMov::AbreMovimentos(const QString& Condicao, const QVariantList& Valores)
 {
   const QString ordem = QStringLiteral(" ORDER BY IDMOV");
-  const QString texto = QStringLiteral("SELECT * FROM TMOV WHERE ") + Condicao + ordem;
+  TQXSPlugin* plugins = QXSPlugin();
+  const bool inteiros = plugins && plugins->Commands()->Count() > 0;
+  // the listed columns start with the identifier: their text reads the identifiers too, and
+  // is prepared once for both reads
+  const QString texto = (inteiros ? QStringLiteral("SELECT * FROM TMOV WHERE ")
+                                  : QStringLiteral("SELECT IDMOV, CODTMV, STATUS, CODFILIAL, IDLOTEPROCESSOREFAT, "
+                                                   "IDMOVRELAC, GERADOPORCONTATRABALHO, IDOBJRN, FLAGPROCESSADO, "
+                                                   "GEROUFATURA, CODLOTE, CONTABILIZADOPORTOTAL, IDMOVCFO FROM TMOV "
+                                                   "WHERE ")) +
+                        Condicao + ordem;
   if (!Movimentos && MovimentosGuardados) {
     // kept for the database the operation runs on
     TDatabase* db = nullptr;
@@ -136,7 +146,8 @@ void TInvalidaMov::AbreMovimentos(const QString& Condicao, const QVariantList& V
   }
   FIds.clear();
   for (const QVariantList& l :
-       SelectSQLRowsDB(nullptr, QStringLiteral("SELECT IDMOV FROM TMOV WHERE ") + Condicao + ordem, Valores, INT_MAX))
+       SelectSQLRowsDB(nullptr, inteiros ? QStringLiteral("SELECT IDMOV FROM TMOV WHERE ") + Condicao + ordem : texto,
+                       Valores, INT_MAX))
     FIds << l.value(0).toInt();
 }
 

@@ -1375,7 +1375,8 @@ TEST_P(InvalidaMovDb, PlugInEvents)
 
 // The movements' query an operation leaves serves the next one, fields and all, reading the
 // next one's movement; an operation run inside another, one after a plug-in command was
-// registered, or after the query was left filtered, reads through a query of its own.
+// registered, or after the query was left filtered, reads through a query of its own. While a
+// plug-in command is registered the movements' rows are read whole, on fields made for them.
 TEST_P(InvalidaMovDb, MovementsQueryServesTheNextOperation)
 {
   for (int i = 1; i <= 9; ++i)
@@ -1386,6 +1387,7 @@ TEST_P(InvalidaMovDb, MovementsQueryServesTheNextOperation)
     int Consulta = 0;
     int Campo = 0;
     int IdMov = 0;
+    bool Inteira = false;
   };
   int marcas = 0;
   const auto marca = [&marcas](QObject* O) {
@@ -1402,7 +1404,8 @@ TEST_P(InvalidaMovDb, MovementsQueryServesTheNextOperation)
           const auto visto = [&] {
             S->Movimentos->First();
             TField* f = S->Movimentos->FieldByName(QStringLiteral("IDMOV"));
-            return TVisto{marca(S->Movimentos.get()), marca(f), f->AsInteger()};
+            return TVisto{marca(S->Movimentos.get()), marca(f), f->AsInteger(),
+                          S->Movimentos->FindField(QStringLiteral("NUMEROMOV")) != nullptr};
           };
           vistos.insert(IdMov, visto());
           if (const auto acao = durante.take(IdMov)) {
@@ -1434,16 +1437,17 @@ TEST_P(InvalidaMovDb, MovementsQueryServesTheNextOperation)
   cancela(309);
   for (int i = 1; i <= 9; ++i)
     EXPECT_EQ(vistos.value(300 + i).IdMov, 300 + i) << i;
+  EXPECT_TRUE(vistos.value(305).Inteira);
   const struct {
     int Antes, Depois;
-    bool Mesma;
-  } casos[] = {{301, 302, true},  {302, 303, true},  {303, 304, false}, {304, 305, true},
-               {305, 306, false}, {307, 308, false}, {307, 309, true}};
+    bool Mesma, MesmoCampo;
+  } casos[] = {{301, 302, true, true},   {302, 303, true, true},   {303, 304, false, false}, {304, 305, true, false},
+               {305, 306, false, false}, {307, 308, false, false}, {307, 309, true, true}};
   for (const auto& c : casos) {
     SCOPED_TRACE(QStringLiteral("%1 -> %2").arg(c.Antes).arg(c.Depois).toStdString());
     const TVisto antes = vistos.value(c.Antes), depois = vistos.value(c.Depois);
     EXPECT_EQ(antes.Consulta == depois.Consulta, c.Mesma);
-    EXPECT_EQ(antes.Campo == depois.Campo, c.Mesma);
+    EXPECT_EQ(antes.Campo == depois.Campo, c.MesmoCampo);
   }
   EXPECT_EQ(Status({301, 302, 303, 304, 305, 306, 307, 308, 309}), QStringList(9, QStringLiteral("C")));
 }
