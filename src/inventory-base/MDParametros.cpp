@@ -183,6 +183,32 @@ private:
 
 }  // namespace
 
+// The row the load has just written, of the values it wrote, texts and whole numbers as
+// their columns hold them; every other column is null. A date or money asked of a value
+// marks the row failed: it is then read back.
+class TLinhaInserida final : public TLinhaParametros {
+public:
+  void Coluna(const QString& Nome, const QVariant& Valor) { FValores.insert(Nome, Valor); }
+  bool Falhou() const { return FFalhou; }
+
+  QVariant Valor(const char* Coluna) const override { return FValores.value(QString::fromLatin1(Coluna)); }
+  QDateTime Data(const char* Coluna) const override
+  {
+    FFalhou = FFalhou || FValores.contains(QString::fromLatin1(Coluna));
+    return QDateTime();
+  }
+  Currency Moeda(const char* Coluna) const override
+  {
+    FFalhou = FFalhou || FValores.contains(QString::fromLatin1(Coluna));
+    return Currency();
+  }
+  void Exige(const char*) const override {}
+
+private:
+  QHash<QString, QVariant> FValores;
+  mutable bool FFalhou = false;
+};
+
 std::unique_ptr<TLinhaParametros> TCacheParItemGerais::LeLinha(const QString& SQL, const QVariantList& Values,
                                                                void (TCacheParItemGerais::*Le)(const TLinhaParametros&))
 {
@@ -348,45 +374,62 @@ void TCacheParItemGerais::CarregaValoresPadrao()
   add("NOMETRANSPORTADORA", t("Transportadores"));
 }
 
-void TCacheParItemGerais::InsereParametrosPadrao()
+std::unique_ptr<TLinhaInserida> TCacheParItemGerais::InsereParametrosPadrao()
 {
+  auto linha = std::make_unique<TLinhaInserida>();
+  bool legivel = true;
   QStringList columns;
   QStringList params;
   QVariantList values;
-  for (const auto& [column, value] : FValoresPadrao) {
-    columns << column;
-    params << QLatin1Char(':') + column;
-    values << value;
-  }
+  const qsizetype n = FValoresPadrao.size() + kColunasIntegracao.size() + 2;
+  columns.reserve(n);
+  params.reserve(n);
+  values.reserve(n);
+  const auto add = [&](const QString& Column, const QVariant& Value) {
+    columns << Column;
+    params << QLatin1Char(':') + Column;
+    values << Value;
+    legivel = legivel && (Value.typeId() == QMetaType::QString || Value.typeId() == QMetaType::Int);
+    linha->Coluna(Column, Value);
+  };
+  for (const auto& [column, value] : FValoresPadrao)
+    add(column, value);
   // the integrations the load found for the company (those of a new company: no row yet)
   QList<bool> ligadas;
 #define QX_LIGADA(Name) ligadas << F##Name;
   QX_INTEGRACOES(QX_LIGADA)
 #undef QX_LIGADA
-  for (int i = 0; i < kColunasIntegracao.size(); ++i) {
-    columns << kColunasIntegracao.at(i);
-    params << QLatin1Char(':') + kColunasIntegracao.at(i);
-    values << (ligadas.at(i) ? 1 : 0);
-  }
+  for (int i = 0; i < kColunasIntegracao.size(); ++i)
+    add(kColunasIntegracao.at(i), ligadas.at(i) ? 1 : 0);
   columns << QStringLiteral("TIPOINVENTARIO") << QStringLiteral("CONTROLAESTOQUEFISCAL");
+  linha->Coluna(QStringLiteral("TIPOINVENTARIO"), 0);
+  linha->Coluna(QStringLiteral("CONTROLAESTOQUEFISCAL"), 0);
   ExecSQL(QStringLiteral("insert into zPAR (") + columns.join(u',') + QStringLiteral(") values(") + params.join(u',') +
               QStringLiteral(",0,0)"),
           values);
+  return legivel ? std::move(linha) : nullptr;
 }
 
 void TCacheParItemGerais::CarregaZPAR()
 {
   const QVariantList company{CodColigada()};
   const QString existe = QStringLiteral(" SELECT 1 FROM zPAR (NOLOCK)  WHERE CODCOLIGADA = :1      ");
-  // One insert at most: a row still missing after it fails the load.
+  // One insert at most: a row still missing after it fails the load. The row just written is
+  // read from the values written.
+  std::unique_ptr<TLinhaParametros> r;
   if (!ExisteSQL(existe, company)) {
-    InsereParametrosPadrao();
+    std::unique_ptr<TLinhaInserida> inserida = InsereParametrosPadrao();
     if (!ExisteSQL(existe, company))
       throw Exception(QStringLiteral("Parâmetros da coligada %1 não encontrados.").arg(CodColigada()));
+    if (inserida) {
+      LeZPAR(*inserida);
+      if (!inserida->Falhou())
+        r = std::move(inserida);
+    }
   }
-  const std::unique_ptr<TLinhaParametros> r =
-      LeLinha(QStringLiteral(" SELECT * FROM zPAR (NOLOCK)  WHERE CODCOLIGADA = :1      "), company,
-              &TCacheParItemGerais::LeZPAR);
+  if (!r)
+    r = LeLinha(QStringLiteral(" SELECT * FROM zPAR (NOLOCK)  WHERE CODCOLIGADA = :1      "), company,
+                &TCacheParItemGerais::LeZPAR);
   FNomeNatureza.clear();
   if (FIntegradoQxTabro)
     FNomeNatureza = ValorSQL(kSelectNomeNatureza, company, QString()).toString();

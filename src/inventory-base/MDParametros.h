@@ -160,6 +160,7 @@ extern std::function<TIntegracoesColigada(int CodColigada)> IntegracoesColigada;
 extern std::function<void(int CodColigada)> CarregaParametrosPecuno;
 
 class TLinhaParametros;
+class TLinhaInserida;
 
 // The general parameters of the module for one company (key "NULL"), read only once
 // loaded. Loading them also writes the department and cost-centre masks and the tax
@@ -240,7 +241,8 @@ public:
   // Steps of the load.
   void GaranteCalendarioPadrao();
   void CarregaValoresPadrao();
-  void InsereParametrosPadrao();
+  // The company's default row written; the row as written, or nullptr where it must be read back.
+  std::unique_ptr<TLinhaInserida> InsereParametrosPadrao();
 
 private:
   void CarregaIntegracao();

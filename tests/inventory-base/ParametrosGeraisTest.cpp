@@ -142,6 +142,11 @@ TEST_P(ParametrosGeraisDb, FirstLoadCreatesTheDefaultRowOnce)
   EXPECT_FALSE(p->UsaNumSeqContrato());
   EXPECT_TRUE(p->CodLocalUnico().isEmpty());
 
+  // the row just written reads as it reads back
+  const QStringList escrita = Leituras(*p);
+  p = &Recarrega();
+  EXPECT_EQ(Leituras(*p), escrita);
+
   // served from memory: a change in the table is not seen until the list is emptied
   Exec("UPDATE zPAR SET NUMDECVALORES = 4");
   EXPECT_EQ(ParametrosGeraisAtuais(), p);
