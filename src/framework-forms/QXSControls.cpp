@@ -494,6 +494,9 @@ template <class K, class V> struct TPinturasGuardadas {
 // the side of the picture a large group box frame is drawn at before it is drawn out to its size
 constexpr int kAmostraQuadro = 128;
 
+// four pixels in a vector of the compiler's, which the optimiser keeps whole
+using TQuatroPixels = quint32 __attribute__((vector_size(16)));
+
 // The longest run of equal neighbouring rows of I, or of columns when Colunas, none of them
 // wholly clear: its first line and one past its last; an empty run when there is none.
 std::pair<int, int> MaiorFaixa(const QImage& I, bool Colunas)
@@ -506,10 +509,24 @@ std::pair<int, int> MaiorFaixa(const QImage& I, bool Colunas)
   for (int y = 0; y < I.height(); ++y) {
     const auto* linha = reinterpret_cast<const QRgb*>(I.constScanLine(y));
     if (Colunas) {
-      for (int k = 0; k + 1 < n; ++k)
-        difere[k] |= linha[k] ^ linha[k + 1];
-      for (int k = 0; k < n; ++k)
+      // four columns at a time
+      int k = 0;
+      for (; k + 4 < n; k += 4) {
+        TQuatroPixels a, b, d, p;
+        std::memcpy(&a, linha + k, sizeof a);
+        std::memcpy(&b, linha + k + 1, sizeof b);
+        std::memcpy(&d, difere.data() + k, sizeof d);
+        std::memcpy(&p, pinta.data() + k, sizeof p);
+        d |= a ^ b;
+        p |= a;
+        std::memcpy(difere.data() + k, &d, sizeof d);
+        std::memcpy(pinta.data() + k, &p, sizeof p);
+      }
+      for (; k < n; ++k) {
+        if (k + 1 < n)
+          difere[k] |= linha[k] ^ linha[k + 1];
         pinta[k] |= linha[k];
+      }
     } else {
       if (y + 1 < n)
         difere[y] = std::equal(linha, linha + m, reinterpret_cast<const QRgb*>(I.constScanLine(y + 1))) ? 0 : 1;
@@ -528,9 +545,6 @@ std::pair<int, int> MaiorFaixa(const QImage& I, bool Colunas)
   }
   return maior;
 }
-
-// four pixels in a vector of the compiler's, which the optimiser keeps whole
-using TQuatroPixels = quint32 __attribute__((vector_size(16)));
 
 // N pixels from T on filled with Cor, four at a time.
 void PreencheLinha(QRgb* T, int N, QRgb Cor)
