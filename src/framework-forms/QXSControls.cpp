@@ -7,6 +7,7 @@
 #include <QtCore/QThreadPool>
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <memory>
 #include <vector>
 #include "QXSBDE.h"
@@ -493,6 +494,9 @@ template <class K, class V> struct TPinturasGuardadas {
 // the side of the picture a large group box frame is drawn at before it is drawn out to its size
 constexpr int kAmostraQuadro = 128;
 
+// four pixels in a vector of the compiler's, which the optimiser keeps whole
+using TQuatroPixels = quint32 __attribute__((vector_size(16)));
+
 // The longest run of equal neighbouring rows of I, or of columns when Colunas, none of them
 // wholly clear: its first line and one past its last; an empty run when there is none.
 std::pair<int, int> MaiorFaixa(const QImage& I, bool Colunas)
@@ -505,10 +509,24 @@ std::pair<int, int> MaiorFaixa(const QImage& I, bool Colunas)
   for (int y = 0; y < I.height(); ++y) {
     const auto* linha = reinterpret_cast<const QRgb*>(I.constScanLine(y));
     if (Colunas) {
-      for (int k = 0; k + 1 < n; ++k)
-        difere[k] |= linha[k] ^ linha[k + 1];
-      for (int k = 0; k < n; ++k)
+      // four columns at a time
+      int k = 0;
+      for (; k + 4 < n; k += 4) {
+        TQuatroPixels a, b, d, p;
+        std::memcpy(&a, linha + k, sizeof a);
+        std::memcpy(&b, linha + k + 1, sizeof b);
+        std::memcpy(&d, difere.data() + k, sizeof d);
+        std::memcpy(&p, pinta.data() + k, sizeof p);
+        d |= a ^ b;
+        p |= a;
+        std::memcpy(difere.data() + k, &d, sizeof d);
+        std::memcpy(pinta.data() + k, &p, sizeof p);
+      }
+      for (; k < n; ++k) {
+        if (k + 1 < n)
+          difere[k] |= linha[k] ^ linha[k + 1];
         pinta[k] |= linha[k];
+      }
     } else {
       if (y + 1 < n)
         difere[y] = std::equal(linha, linha + m, reinterpret_cast<const QRgb*>(I.constScanLine(y + 1))) ? 0 : 1;
@@ -526,6 +544,17 @@ std::pair<int, int> MaiorFaixa(const QImage& I, bool Colunas)
       maior = {inicio, k + 2};
   }
   return maior;
+}
+
+// N pixels from T on filled with Cor, four at a time.
+void PreencheLinha(QRgb* T, int N, QRgb Cor)
+{
+  const TQuatroPixels c{Cor, Cor, Cor, Cor};
+  int x = 0;
+  for (; x + 4 <= N; x += 4)
+    std::memcpy(T + x, &c, sizeof c);
+  for (; x < N; ++x)
+    T[x] = Cor;
 }
 
 // A frame picture of Tamanho made from Amostra, the same frame drawn at a smaller size: where
@@ -558,7 +587,7 @@ QImage QuadroAmpliado(const QImage& Amostra, QSize Tamanho)
       continue;
     }
     std::copy(s, s + a, t);
-    std::fill(t + a, t + b + dx, s[a]);
+    PreencheLinha(t + a, b + dx - a, s[a]);
     std::copy(s + b, s + Amostra.width(), t + b + dx);
   }
   return quadro;
@@ -746,6 +775,26 @@ constexpr int kCombo = 0x10000 + QStyle::CC_ComboBox;
 
 // the corners a panel's picture may leave to the base style, in pixels
 constexpr int kMaxCanto = 6;
+// the width a wide line edit's panel is painted at before it is drawn out to its width
+constexpr int kAmostraPainel = 64;
+
+// A partly clear pixel among L's from De up to Ate: one pass without branches over the line
+// (the alpha plus one, 1 or 256 for clear or opaque, loses its lowest and highest bits).
+bool LinhaParcial(const QRgb* L, int De, int Ate)
+{
+  // four pixels at a time
+  TQuatroPixels r4{};
+  int x = De;
+  for (; x + 4 <= Ate; x += 4) {
+    TQuatroPixels p;
+    std::memcpy(&p, L + x, sizeof p);
+    r4 |= ((p >> 24) + 1) & 0xFE;
+  }
+  quint32 r = r4[0] | r4[1] | r4[2] | r4[3];
+  for (; x < Ate; ++x)
+    r |= ((L[x] >> 24) + 1) & 0xFE;
+  return r != 0;
+}
 
 // Each pixel of Imagem opaque or clear outside the corner squares of side Canto.
 bool OpacaOuClara(const QImage& Imagem, int Canto)
@@ -755,13 +804,8 @@ bool OpacaOuClara(const QImage& Imagem, int Canto)
   for (int y = 0; y < h; ++y) {
     const auto* linha = reinterpret_cast<const QRgb*>(Imagem.constScanLine(y));
     const bool faixa = y < Canto || y >= h - Canto;
-    for (int x = 0; x < w; ++x) {
-      if (faixa && (x < Canto || x >= w - Canto))
-        continue;
-      const int a = qAlpha(linha[x]);
-      if (a != 0 && a != 255)
-        return false;
-    }
+    if (faixa ? LinhaParcial(linha, Canto, w - Canto) : LinhaParcial(linha, 0, w))
+      return false;
   }
   return true;
 }
@@ -1242,12 +1286,20 @@ private:
       q.end();
       return imagem;
     };
-    QImage painel = pinta(tamanho);
+    // a wide panel on a plain base is painted narrower and drawn out from it, as the base
+    // paints the same columns between its corners
+    QImage painel;
+    if (tamanho.width() > 2 * kAmostraPainel && O.palette.base().style() == Qt::SolidPattern)
+      painel = QuadroAmpliado(pinta(QSize(kAmostraPainel, tamanho.height())), tamanho);
+    if (painel.isNull())
+      painel = pinta(tamanho);
     const int w = tamanho.width();
     const int h = tamanho.height();
     int canto = 0;
     for (int y = 0; y < h; ++y) {
       const auto* linha = reinterpret_cast<const QRgb*>(painel.constScanLine(y));
+      if (!LinhaParcial(linha, 0, w))
+        continue;
       for (int x = 0; x < w; ++x)
         if (const int a = qAlpha(linha[x]); a != 0 && a != 255)
           canto = std::max(canto, std::max(std::min(x + 1, w - x), std::min(y + 1, h - y)));
@@ -1393,12 +1445,6 @@ private:
           r |= L[x];
         return r != 0;
       };
-      const auto parcial = [](const QRgb* L, int De, int Ate) {
-        uint r = 0;
-        for (int x = De; x < Ate; ++x)
-          r |= ((L[x] >> 24) + 1) & 0xFE;
-        return r != 0;
-      };
       for (int y = 0; y < imagem.height(); ++y) {
         const auto* linha = reinterpret_cast<const QRgb*>(imagem.constScanLine(y));
         if (y < m || y >= m + h) {
@@ -1407,7 +1453,7 @@ private:
           continue;
         }
         const int lado = y < m + Canto || y >= m + h - Canto ? Canto : 0;
-        if (algum(linha, 0, m) || algum(linha, m + w, largura) || parcial(linha, m + lado, m + w - lado))
+        if (algum(linha, 0, m) || algum(linha, m + w, largura) || LinhaParcial(linha, m + lado, m + w - lado))
           return QPixmap();
       }
       return QPixmap::fromImage(imagem.copy(dentro));
