@@ -639,6 +639,39 @@ TEST_P(TipoMovimento, TaxesDevicesAndCurrencyFollowTheType)
   }
 }
 
+// The controls of fields few types show are made when their fields show: in the page's tab
+// order, and hidden for the types that hide them.
+TEST_P(TipoMovimento, FieldsFewTypesShowTakeThePageTabOrder)
+{
+  TfdMDMovimento* f = Edita();
+  ASSERT_TRUE(f);
+  for (QWidget* w : {f->cSUBSERIE, f->cHORASAIDA, f->cPERCCOMISSAO, f->cCOMISSAOREPRES})
+    EXPECT_TRUE(!w || w->isHidden());
+  Fecha(f);
+  Exec(
+      QStringLiteral("UPDATE TTMV SET EDICAOSAIDA = 'E', EDICAOVEN1 = 'E', EDICAOCOMISVEN1 = 'E', EDICAOREPR = 'E', "
+                     "EDICAOCOMISREPR = 'E' WHERE CODTMV = '2.2.01'"));
+  Exec(QStringLiteral("UPDATE TITMTMV SET USASUBSERIE = 1 WHERE CODTMV = '2.2.01'"));
+  Exec(QStringLiteral("UPDATE TTMVEXT SET USAHORASAIDA = 1 WHERE CODTMV = '2.2.01'"));
+  LimpaCachesDoModulo();
+  f = Edita();
+  ASSERT_TRUE(f);
+  const QList<QWidget*> ordem = {f->cNUMEROMOV, f->cSUBSERIE,     f->cDATASAIDA, f->cHORASAIDA,
+                                 f->cCODVEN1,   f->cPERCCOMISSAO, f->cCODRPR,    f->cCOMISSAOREPRES};
+  for (QWidget* w : ordem) {
+    ASSERT_TRUE(w);
+    EXPECT_FALSE(w->isHidden()) << qPrintable(w->objectName());
+  }
+  const auto foco = [](QWidget* W) { return W->focusProxy() ? W->focusProxy() : W; };
+  QList<QWidget*> vistos;
+  for (QWidget* w = foco(f->cNUMEROMOV)->nextInFocusChain(); w != foco(f->cNUMEROMOV); w = w->nextInFocusChain())
+    for (QWidget* c : ordem)
+      if (w == foco(c))
+        vistos << c;
+  EXPECT_EQ(vistos, ordem.mid(1));
+  Fecha(f);
+}
+
 }  // namespace
 
 QX_INSTANTIATE_DB_TEST(TipoMovimento);
