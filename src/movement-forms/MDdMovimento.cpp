@@ -438,17 +438,15 @@ TfdMDMovimento::TfdMDMovimento(QWidget* Owner) : TfQXSEdit(Owner)
                         MovEdit(gbIdentificacao, "cNUMEROMOV", dsChild, "NUMEROMOV", 160));
   cSERIE = MovLinha(gbIdentificacao, 0, 4, QStringLiteral("Série:"),
                     MovBusca(gbIdentificacao, "cSERIE", dsChild, "SERIE", "TTMVSERIE", "SERIE", "SERIE", ""));
-  cSUBSERIE = MovLinha(gbIdentificacao, 0, 6, QStringLiteral("Subsérie:"),
-                       MovEdit(gbIdentificacao, "cSUBSERIE", dsChild, "SUBSERIE", 80));
-  cSEGUNDONUMERO = MovLinha(gbIdentificacao, 1, 0, QStringLiteral("2º Número:"),
-                            MovEdit(gbIdentificacao, "cSEGUNDONUMERO", dsChild, "SEGUNDONUMERO", 160));
+  // the controls of fields few types show are made when their field would first show
+  // (CriaAdiados); null until then
+  AdiaEdit(cSUBSERIE, gbIdentificacao, 0, 6, QStringLiteral("Subsérie:"), "cSUBSERIE", "SUBSERIE", 80);
+  AdiaEdit(cSEGUNDONUMERO, gbIdentificacao, 1, 0, QStringLiteral("2º Número:"), "cSEGUNDONUMERO", "SEGUNDONUMERO", 160);
   cDATAEMISSAO = MovLinha(gbIdentificacao, 1, 2, QStringLiteral("Data de Emissão:"),
                           MovData(gbIdentificacao, "cDATAEMISSAO", dsChild, "DATAEMISSAO"));
   cDATASAIDA = MovLinha(gbIdentificacao, 1, 4, QStringLiteral("Data de Saída:"),
                         MovData(gbIdentificacao, "cDATASAIDA", dsChild, "DATASAIDA"));
-  cHORASAIDA = MovLinha(gbIdentificacao, 1, 6, QStringLiteral("Horário:"),
-                        MovEdit(gbIdentificacao, "cHORASAIDA", dsChild, "HORASAIDA", 80));
-  cHORASAIDA->setMaxLength(8);
+  AdiaEdit(cHORASAIDA, gbIdentificacao, 1, 6, QStringLiteral("Horário:"), "cHORASAIDA", "HORASAIDA", 80, 8);
   vId->addWidget(gbIdentificacao);
 
   // the party panel and the destination-branch panel take the same place
@@ -477,12 +475,25 @@ TfdMDMovimento::TfdMDMovimento(QWidget* Owner) : TfQXSEdit(Owner)
   connect(btnSeleEndereco, &QPushButton::clicked, this, Guarded([] { SelecionaEnderecoEntrega(); }));
   vs->addWidget(pnlCliFor);
   pnlFilialDestino = MovPainel(sobrepostos, "pnlFilialDestino");
-  cCODFILIALDESTINO = MovLinha(pnlFilialDestino, 0, 0, QStringLiteral("Filial de Destino:"),
-                               MovBusca(pnlFilialDestino, "cCODFILIALDESTINO", dsChild, "CODFILIALDESTINO", "GFILIAL",
-                                        "CODFILIAL", "CODFILIAL;NOMEFANTASIA"));
-  cCODLOCDESTINO =
-      MovLinha(pnlFilialDestino, 0, 2, QStringLiteral("Local de Destino:"),
-               MovBusca(pnlFilialDestino, "cCODLOCDESTINO", dsChild, "CODLOCDESTINO", "TLOC", "CODLOC", "CODLOC;NOME"));
+  // the lookups take their filters before they are linked: each reads its row once
+  FAdiados.append({"CODFILIALDESTINO", [this] {
+                     cCODFILIALDESTINO =
+                         MovLinha(pnlFilialDestino, 0, 0, QStringLiteral("Filial de Destino:"),
+                                  MovBusca(pnlFilialDestino, "cCODFILIALDESTINO", nullptr, "CODFILIALDESTINO",
+                                           "GFILIAL", "CODFILIAL", "CODFILIAL;NOMEFANTASIA"));
+                     cCODFILIALDESTINO->SetFilter(FFiltroFilialDestino);
+                     cCODFILIALDESTINO->SetDataSource(dsChild);
+                     return static_cast<QWidget*>(cCODFILIALDESTINO);
+                   }});
+  FAdiados.append({"CODLOCDESTINO", [this] {
+                     cCODLOCDESTINO = MovLinha(pnlFilialDestino, 0, 2, QStringLiteral("Local de Destino:"),
+                                               MovBusca(pnlFilialDestino, "cCODLOCDESTINO", nullptr, "CODLOCDESTINO",
+                                                        "TLOC", "CODLOC", "CODLOC;NOME"));
+                     if (FFiltroLocalDestino)
+                       cCODLOCDESTINO->SetFilter(*FFiltroLocalDestino);
+                     cCODLOCDESTINO->SetDataSource(dsChild);
+                     return static_cast<QWidget*>(cCODLOCDESTINO);
+                   }});
   vs->addWidget(pnlFilialDestino);
   vId->addWidget(sobrepostos);
 
@@ -499,12 +510,10 @@ TfdMDMovimento::TfdMDMovimento(QWidget* Owner) : TfQXSEdit(Owner)
                      MovBusca(campos, "cCODCPG", dsChild, "CODCPG", "TCPG", "CODCPG", "CODCPG;NOME"));
   cCODVEN1 = MovLinha(campos, 1, 2, QStringLiteral("Vendedor 1:"),
                       MovBusca(campos, "cCODVEN1", dsChild, "CODVEN1", "TVEN", "CODVEN", "CODVEN;NOME"));
-  cPERCCOMISSAO = MovLinha(campos, 1, 4, QStringLiteral("% Comissão:"),
-                           MovEdit(campos, "cPERCCOMISSAO", dsChild, "PERCCOMISSAO", 90));
+  AdiaEdit(cPERCCOMISSAO, campos, 1, 4, QStringLiteral("% Comissão:"), "cPERCCOMISSAO", "PERCCOMISSAO", 90);
   cCODRPR = MovLinha(campos, 2, 0, QStringLiteral("Cód. Repres.:"),
                      MovBusca(campos, "cCODRPR", dsChild, "CODRPR", "TRPR", "CODRPR", "CODRPR;NOME"));
-  cCOMISSAOREPRES = MovLinha(campos, 2, 2, QStringLiteral("% Comissão:"),
-                             MovEdit(campos, "cCOMISSAOREPRES", dsChild, "COMISSAOREPRES", 90));
+  AdiaEdit(cCOMISSAOREPRES, campos, 2, 2, QStringLiteral("% Comissão:"), "cCOMISSAOREPRES", "COMISSAOREPRES", 90);
   cCODMOEVALORLIQUIDO = MovLinha(campos, 2, 4, QStringLiteral("Moeda:"),
                                  MovBusca(campos, "cCODMOEVALORLIQUIDO", dsChild, "CODMOEVALORLIQUIDO", "GMOEDA",
                                           "SIMBOLO", "SIMBOLO;DESCRICAO", "DESCRICAO"));
@@ -609,30 +618,17 @@ TfdMDMovimento::TfdMDMovimento(QWidget* Owner) : TfQXSEdit(Owner)
   // transfer type is first adjusted (CriaTransferencia)
   ReservaAba(nullptr, QStringLiteral("Transferência"));
 
-  // "Integração Fiscal": the construction-site deductions with their summaries
+  // "Integração Fiscal": the construction-site deductions with their summaries, made when the
+  // page is first shown (CriaDeducoes); until then an empty label holds the group while one of
+  // its rows would show
   tsIntegracaoFiscal = MovPagina(PageCtrl, "tsIntegracaoFiscal", QStringLiteral("Integração Fiscal"));
   auto* vFis = new QVBoxLayout(tsIntegracaoFiscal);
-  auto* gbDeducoes = MovGrupo(tsIntegracaoFiscal, "gbDeducoes", QString());
-  cVLRDEDUCAOMATERIAL = MovLinha(gbDeducoes, 0, 0, QStringLiteral("Valor do Material"),
-                                 MovEdit(gbDeducoes, "cVLRDEDUCAOMATERIAL", dsMovFiscal, "VLRDEDUCAOMATERIAL", 140));
-  btnResumoMaterial = new QPushButton(QStringLiteral("..."), gbDeducoes);
-  btnResumoMaterial->setObjectName(QStringLiteral("btnResumoMaterial"));
-  btnResumoMaterial->setToolTip(QStringLiteral("Resumo Materiais"));
-  MovGrade(gbDeducoes)->addWidget(btnResumoMaterial, 0, 2);
-  cVLRDEDCAOSUBEMPREITADA =
-      MovLinha(gbDeducoes, 1, 0, QStringLiteral("Valor da Subempreitada"),
-               MovEdit(gbDeducoes, "cVLRDEDCAOSUBEMPREITADA", dsMovFiscal, "VLRDEDCAOSUBEMPREITADA", 140));
-  btnResumoSubEmpreitada = new QPushButton(QStringLiteral("..."), gbDeducoes);
-  btnResumoSubEmpreitada->setObjectName(QStringLiteral("btnResumoSubEmpreitada"));
-  btnResumoSubEmpreitada->setToolTip(QStringLiteral("Resumo Subempreitada"));
-  MovGrade(gbDeducoes)->addWidget(btnResumoSubEmpreitada, 1, 2);
+  gbDeducoes = MovGrupo(tsIntegracaoFiscal, "gbDeducoes", QString());
+  FReservaDeducoes = new QLabel(gbDeducoes);
+  MovGrade(gbDeducoes)->addWidget(FReservaDeducoes, 0, 0);
   MovGrade(gbDeducoes)->setColumnStretch(3, 1);
   vFis->addWidget(gbDeducoes);
   vFis->addStretch(1);
-  connect(btnResumoMaterial, &QPushButton::clicked, this,
-          Guarded([this] { MostraResumoDeducao<TfdResumoMaterial>(btnResumoMaterial); }));
-  connect(btnResumoSubEmpreitada, &QPushButton::clicked, this,
-          Guarded([this] { MostraResumoDeducao<TfdResumoSubEmpreitada>(btnResumoSubEmpreitada); }));
 
   // "Observações": its controls are made when the page is first shown (CriaObservacoes); until
   // then an empty label holds the page
@@ -658,6 +654,8 @@ TfdMDMovimento::TfdMDMovimento(QWidget* Owner) : TfQXSEdit(Owner)
             const bool cabecalho = atual == tsCabecalho->parentWidget()->parentWidget();
             if (atual == tsObservacoes->parentWidget()->parentWidget())
               CriaObservacoes();
+            if (atual == tsIntegracaoFiscal->parentWidget()->parentWidget())
+              CriaDeducoes();
             if (tributos)
               CriaTributos();
             if (tabelas)
@@ -710,6 +708,83 @@ TdmMovimento* TfdMDMovimento::Modulo() const
   if (!dmMovimentoI)
     throw Exception(QStringLiteral("Módulo de movimentos não criado."));
   return dmMovimentoI;
+}
+
+void TfdMDMovimento::AdiaEdit(TQXSDBEdit*& Controle, QWidget* Pai, int L, int C, const QString& Rotulo,
+                              const char* Nome, const char* Campo, int Largura, int Tamanho)
+{
+  FAdiados.append({Campo, [this, &Controle, Pai, L, C, Rotulo, Nome, Campo, Largura, Tamanho] {
+                     Controle = MovLinha(Pai, L, C, Rotulo, MovEdit(Pai, Nome, nullptr, Campo, Largura));
+                     if (Tamanho > 0)
+                       Controle->setMaxLength(Tamanho);
+                     Controle->SetDataSource(dsChild);
+                     return static_cast<QWidget*>(Controle);
+                   }});
+}
+
+void TfdMDMovimento::CriaAdiados()
+{
+  if (FAdiados.isEmpty())
+    return;
+  TDataSet* cab = dsChild->DataSet();
+  QList<QWidget*> feitos;
+  for (qsizetype i = 0; i < FAdiados.size();) {
+    if (cab && !PropriedadeCampos(cab, QLatin1String(FAdiados[i].Campo), 1)) {
+      ++i;
+      continue;
+    }
+    feitos << FAdiados.takeAt(i).Cria();
+  }
+  if (feitos.isEmpty())
+    return;
+  // in the page's tab order and among their siblings where they would stand made with the form
+  QWidget* const ordem[] = {cIDMOV,
+                            cNUMEROMOV,
+                            cSERIE,
+                            cSUBSERIE,
+                            cSEGUNDONUMERO,
+                            cDATAEMISSAO,
+                            cDATASAIDA,
+                            cHORASAIDA,
+                            cCODCFO,
+                            cNOMECFO,
+                            cCGCCFO,
+                            btnSeleEndereco,
+                            cCODFILIALDESTINO,
+                            cCODLOCDESTINO,
+                            cCODLOC,
+                            cIDNAT,
+                            cCODCPG,
+                            cCODVEN1,
+                            cPERCCOMISSAO,
+                            cCODRPR,
+                            cCOMISSAOREPRES,
+                            cCODMOEVALORLIQUIDO};
+  const auto foco = [](QWidget* W) { return W->focusProxy() ? W->focusProxy() : W; };
+  const qsizetype n = qsizetype(std::size(ordem));
+  for (qsizetype i = 0; i < n; ++i) {
+    QWidget* w = ordem[i];
+    if (!w || !feitos.contains(w))
+      continue;
+    for (qsizetype a = i - 1; a >= 0; --a)
+      if (ordem[a]) {
+        QWidget::setTabOrder(foco(ordem[a]), foco(w));
+        break;
+      }
+    for (qsizetype d = i + 1; d < n; ++d)
+      if (ordem[d] && ordem[d]->parentWidget() == w->parentWidget()) {
+        QLabel* rotulo = MovRotuloDe(w);
+        w->stackUnder(ordem[d]);
+        if (rotulo)
+          rotulo->stackUnder(ordem[d]);
+        break;
+      }
+  }
+  // made after the show: what the show gave the others
+  if (FExibida) {
+    MarcaCamposObrigatorios(feitos);
+    AplicaPreferenciasCampos(feitos);
+  }
 }
 
 void TfdMDMovimento::CriaDispositivos()
@@ -1044,6 +1119,46 @@ void TfdMDMovimento::AjustaGradeTributos()
     grdTributos->Columns(i)->ReadOnly = !FTributosEditaveis || (i < 5 && !editaveis[i]);
 }
 
+void TfdMDMovimento::CriaDeducoes()
+{
+  if (DeducoesCriadas())
+    return;
+  delete FReservaDeducoes;
+  FReservaDeducoes = nullptr;
+  cVLRDEDUCAOMATERIAL = MovLinha(gbDeducoes, 0, 0, QStringLiteral("Valor do Material"),
+                                 MovEdit(gbDeducoes, "cVLRDEDUCAOMATERIAL", dsMovFiscal, "VLRDEDUCAOMATERIAL", 140));
+  btnResumoMaterial = new QPushButton(QStringLiteral("..."), gbDeducoes);
+  btnResumoMaterial->setObjectName(QStringLiteral("btnResumoMaterial"));
+  btnResumoMaterial->setToolTip(QStringLiteral("Resumo Materiais"));
+  MovGrade(gbDeducoes)->addWidget(btnResumoMaterial, 0, 2);
+  cVLRDEDCAOSUBEMPREITADA =
+      MovLinha(gbDeducoes, 1, 0, QStringLiteral("Valor da Subempreitada"),
+               MovEdit(gbDeducoes, "cVLRDEDCAOSUBEMPREITADA", dsMovFiscal, "VLRDEDCAOSUBEMPREITADA", 140));
+  btnResumoSubEmpreitada = new QPushButton(QStringLiteral("..."), gbDeducoes);
+  btnResumoSubEmpreitada->setObjectName(QStringLiteral("btnResumoSubEmpreitada"));
+  btnResumoSubEmpreitada->setToolTip(QStringLiteral("Resumo Subempreitada"));
+  MovGrade(gbDeducoes)->addWidget(btnResumoSubEmpreitada, 1, 2);
+  connect(btnResumoMaterial, &QPushButton::clicked, this,
+          Guarded([this] { MostraResumoDeducao<TfdResumoMaterial>(btnResumoMaterial); }));
+  connect(btnResumoSubEmpreitada, &QPushButton::clicked, this,
+          Guarded([this] { MostraResumoDeducao<TfdResumoSubEmpreitada>(btnResumoSubEmpreitada); }));
+  AjustaControlesFeitos({gbDeducoes});
+  // the rows as the last adjustment left them, after the fields' rules
+  if (FDeducoesAjustadas)
+    MostraDeducoes();
+  pagina::MostraFilhos(gbDeducoes);
+}
+
+void TfdMDMovimento::MostraDeducoes()
+{
+  for (QWidget* w : {static_cast<QWidget*>(cVLRDEDUCAOMATERIAL), static_cast<QWidget*>(btnResumoMaterial),
+                     MovGrade(gbDeducoes)->itemAtPosition(0, 0)->widget()})
+    w->setVisible(FDeducoes[0]);
+  for (QWidget* w : {static_cast<QWidget*>(cVLRDEDCAOSUBEMPREITADA), static_cast<QWidget*>(btnResumoSubEmpreitada),
+                     MovGrade(gbDeducoes)->itemAtPosition(1, 0)->widget()})
+    w->setVisible(FDeducoes[1]);
+}
+
 void TfdMDMovimento::AjustaDeducoes()
 {
   TDataSet* cab = Modulo()->TMov();
@@ -1052,12 +1167,13 @@ void TfdMDMovimento::AjustaDeducoes()
   const bool venda = cab->FieldByName(QStringLiteral("CODTMV"))->AsString().startsWith(QLatin1String("2.2"));
   const bool material = DeduzMateriais(coligada, filial, venda);
   const bool subempreitada = DeduzSubempreitada(coligada, filial, venda);
-  for (QWidget* w : {static_cast<QWidget*>(cVLRDEDUCAOMATERIAL), static_cast<QWidget*>(btnResumoMaterial),
-                     MovGrade(cVLRDEDUCAOMATERIAL->parentWidget())->itemAtPosition(0, 0)->widget()})
-    w->setVisible(material);
-  for (QWidget* w : {static_cast<QWidget*>(cVLRDEDCAOSUBEMPREITADA), static_cast<QWidget*>(btnResumoSubEmpreitada),
-                     MovGrade(cVLRDEDCAOSUBEMPREITADA->parentWidget())->itemAtPosition(1, 0)->widget()})
-    w->setVisible(subempreitada);
+  FDeducoes[0] = material;
+  FDeducoes[1] = subempreitada;
+  FDeducoesAjustadas = true;
+  if (DeducoesCriadas())
+    MostraDeducoes();
+  else
+    pagina::Visivel(FReservaDeducoes, material || subempreitada);
   MostraAbaPagina(PageCtrl, PageCtrl->indexOf(tsIntegracaoFiscal->parentWidget()->parentWidget()),
                   material || subempreitada);
 }
@@ -1438,10 +1554,11 @@ void TfdMDMovimento::FormShow()
   });
   const bool novo = btnNovo->isEnabled(), exclui = btnExcluir->isEnabled();
   TfQXSEdit::FormShow();
+  FExibida = true;
   // the search bar offers the header fields of the header, tables, transfer, transport,
   // integrations, tributes and notes pages before their controls are made
   if ((!Transporte->IdentificacaoCriada() || !Integracoes->Criada() || !Retencoes->Criada() || !TabelasCriadas() ||
-       !CabecalhoCriado() || !ObservacoesCriadas() || !cCODDEPTODESTINO) &&
+       !CabecalhoCriado() || !ObservacoesCriadas() || !cCODDEPTODESTINO || !FAdiados.isEmpty()) &&
       !ToolbarLocate->isHidden() && GetDataSet()) {
     if (!CabecalhoCriado())
       for (const char* const* grupo : kCamposCabecalho)
@@ -1453,6 +1570,8 @@ void TfdMDMovimento::FormShow()
           AddSearchField(GetDataSet()->FindField(QLatin1String(*c)));
     if (!cCODDEPTODESTINO)
       AddSearchField(GetDataSet()->FindField(QStringLiteral("CODDEPTODESTINO")));
+    for (const TControleAdiado& a : std::as_const(FAdiados))
+      AddSearchField(GetDataSet()->FindField(QLatin1String(a.Campo)));
     if (!ObservacoesCriadas())
       for (const char* const* c = kCamposObservacoes; *c; ++c)
         AddSearchField(GetDataSet()->FindField(QLatin1String(*c)));
@@ -1774,7 +1893,9 @@ void TfdMDMovimento::AjustaFiltrosLookups()
   const QString filiais = coligada + QStringLiteral(
                                          " AND (CODFILIAL IN (SELECT DISTINCT(B.CODFILIAL) FROM TLOC B "
                                          "(NOLOCK) WHERE B.CODCOLIGADA = CODCOLIGADA))");
-  cCODFILIALDESTINO->SetFilter(filiais);
+  FFiltroFilialDestino = filiais;
+  if (cCODFILIALDESTINO)
+    cCODFILIALDESTINO->SetFilter(filiais);
   NoCabecalho("filialentrega", [this, filiais] { cCODFILIALENTREGA->SetFilter(filiais); });
   AjustaFiltrosTabelas();
   FiltraCondicaoPagamento();
@@ -1928,6 +2049,7 @@ void TfdMDMovimento::AjustaControles()
   {
     if (!FControlesPorCampos)
       FControlesPorCampos = std::make_unique<TMovControlesPorCampos>();
+    CriaAdiados();
     QList<QWidget*> filhos = PageCtrl->findChildren<QWidget*>();
     if (!FControlesPorCampos->Valida(filhos))
       FControlesPorCampos->Monta(std::move(filhos), true);
@@ -2231,9 +2353,12 @@ void TfdMDMovimento::dsChildDataChange(TDataSource* Sender, TField* Field)
     TituloNovo();
   else if (nome == QLatin1String("CODCFO"))
     AjustaFiltroTipoDocumento();
-  else if (nome == QLatin1String("CODFILIALDESTINO"))
-    FiltraLocalPorFilial(cCODLOCDESTINO, "CODFILIALDESTINO", "CODLOCDESTINO");
-  else if (nome == QLatin1String("CODFILIALENTREGA"))
+  else if (nome == QLatin1String("CODFILIALDESTINO")) {
+    if (cCODLOCDESTINO)
+      FiltraLocalPorFilial(cCODLOCDESTINO, "CODFILIALDESTINO", "CODLOCDESTINO");
+    else
+      FFiltroLocalDestino = FiltroLocalPorFilial("CODFILIALDESTINO");
+  } else if (nome == QLatin1String("CODFILIALENTREGA"))
     NoCabecalho("localentrega",
                 [this, filtro = FiltroLocalPorFilial("CODFILIALENTREGA")] { cCODLOCENTREGA->SetFilter(filtro); });
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include <functional>
 #include <memory>
+#include <optional>
 #include "MDuMovContexto.h"
 #include "QXSEdit.h"
 #include <QtCore/QHash>
@@ -78,6 +79,8 @@ public:
   TQXSDBEdit* cIDMOV = nullptr;
   TQXSDBEdit* cNUMEROMOV = nullptr;
   TQXSLookupSearchKey* cSERIE = nullptr;
+  // The sub-series, second number, time, destination lookups and commissions: made when their
+  // field would first show (CriaAdiados); null until then.
   TQXSDBEdit* cSUBSERIE = nullptr;
   TQXSDBEdit* cSEGUNDONUMERO = nullptr;
   TQXSDBEditDate* cDATAEMISSAO = nullptr;
@@ -179,8 +182,11 @@ public:
   QLineEdit* eFilialCopia = nullptr;
   QPushButton* btnCopiar = nullptr;
   QPushButton* btnFecharCopia = nullptr;
-  // "Integração Fiscal": the material and sub-contract deductions with their summaries.
+  // "Integração Fiscal": the material and sub-contract deductions with their summaries, made
+  // when the page is first shown (or by CriaDeducoes); null until then.
   QWidget* tsIntegracaoFiscal = nullptr;
+  void CriaDeducoes();
+  bool DeducoesCriadas() const { return cVLRDEDUCAOMATERIAL != nullptr; }
   TQXSDBEdit* cVLRDEDUCAOMATERIAL = nullptr;
   QPushButton* btnResumoMaterial = nullptr;
   TQXSDBEdit* cVLRDEDCAOSUBEMPREITADA = nullptr;
@@ -309,8 +315,31 @@ private:
   bool VerificaPendente(const QString& Mensagem);
   // The selected rows of the item grid as item bookmarks; the current one without a selection.
   QList<QByteArray> ItensSelecionados();
+  // Controls of the identification page made when their field would first show: the field and
+  // what makes, places and links the control.
+  struct TControleAdiado {
+    const char* Campo;
+    std::function<QWidget*()> Cria;
+  };
+  QList<TControleAdiado> FAdiados;
+  // An edit of the header's field Campo at row L, column C of Pai's grid, with its label; a
+  // Tamanho above 0 is its length.
+  void AdiaEdit(TQXSDBEdit*& Controle, QWidget* Pai, int L, int C, const QString& Rotulo, const char* Nome,
+                const char* Campo, int Largura, int Tamanho = 0);
+  // Those whose field would show now made, all of them without a header.
+  void CriaAdiados();
+  // The destination lookups' filters until they are made.
+  QString FFiltroFilialDestino;
+  std::optional<QString> FFiltroLocalDestino;
+  bool FExibida = false;
   // The deduction values shown for sales of branches that deduct them.
   void AjustaDeducoes();
+  // The deductions' rows as the last adjustment decided.
+  void MostraDeducoes();
+  QGroupBox* gbDeducoes = nullptr;
+  QLabel* FReservaDeducoes = nullptr;
+  bool FDeducoes[2] = {};
+  bool FDeducoesAjustadas = false;
   void CriaDispositivos();
   void CriaTributos();
   // The filters and masks of the "Tabelas" lookups; nothing before they are made.

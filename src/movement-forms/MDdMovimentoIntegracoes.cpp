@@ -103,6 +103,8 @@ void TMovIntegracoes::Cria()
   // the page with its viewport, hidden while it held nothing shown
   pagina::Visivel(pagina->parentWidget(), true);
   pagina::Visivel(pagina, true);
+  // the deductions' rows first: the other fields go below them
+  FForm->CriaDeducoes();
   auto* campos = new QWidget(gbIntegracaoFiscal);
   campos->setObjectName(QStringLiteral("pnlIntegracaoFiscal"));
   auto* f = new QFormLayout(campos);

@@ -486,27 +486,41 @@ TMovRetencoes::TMovRetencoes(TfdMDMovimento* Form) : QObject(Form), FForm(Form)
   if (auto* v = qobject_cast<QVBoxLayout*>(pagina->layout()))
     v->addWidget(pnlRetencoes);
 
-  // the typed net value beside the net value
-  auto* lInformado = new QLabel(QStringLiteral("Valor Informado:"), Form->cVALORLIQUIDO->parentWidget());
-  lInformado->setObjectName(QStringLiteral("lblValorLiquidoInformado"));
-  lInformado->hide();
-  FRotuloValor = lInformado;
-  edValorLiquidoInformado = new QLineEdit(Form->cVALORLIQUIDO->parentWidget());
-  edValorLiquidoInformado->setObjectName(QStringLiteral("edValorLiquidoInformado"));
-  edValorLiquidoInformado->setMaximumWidth(140);
-  edValorLiquidoInformado->setAlignment(Qt::AlignRight);
-  edValorLiquidoInformado->setToolTip(QStringLiteral("Valor Líquido Informado"));
-  edValorLiquidoInformado->hide();
+  // the typed net value beside the net value is made when a type first checks it (CriaValorInformado)
   // the item-tax summary on the identification page too
   btnResumoTributosItens =
       new QPushButton(QStringLiteral("Resumo dos Tributos dos Itens"), Form->cVALORLIQUIDO->parentWidget());
   btnResumoTributosItens->setObjectName(QStringLiteral("btnResumoTributosItens"));
   connect(btnResumoTributosItens, &QPushButton::clicked, this, Guarded([] { MostraResumoTributos(); }));
-  if (auto* g = qobject_cast<QGridLayout*>(Form->cVALORLIQUIDO->parentWidget()->layout())) {
+  if (auto* g = qobject_cast<QGridLayout*>(Form->cVALORLIQUIDO->parentWidget()->layout()))
     g->addWidget(btnResumoTributosItens, 1, 0, 1, 2, Qt::AlignLeft);
+}
+
+void TMovRetencoes::CriaValorInformado()
+{
+  if (edValorLiquidoInformado)
+    return;
+  QWidget* pai = btnResumoTributosItens->parentWidget();
+  auto* lInformado = new QLabel(QStringLiteral("Valor Informado:"), pai);
+  lInformado->setObjectName(QStringLiteral("lblValorLiquidoInformado"));
+  FRotuloValor = lInformado;
+  edValorLiquidoInformado = new QLineEdit(pai);
+  edValorLiquidoInformado->setObjectName(QStringLiteral("edValorLiquidoInformado"));
+  edValorLiquidoInformado->setMaximumWidth(140);
+  edValorLiquidoInformado->setAlignment(Qt::AlignRight);
+  edValorLiquidoInformado->setToolTip(QStringLiteral("Valor Líquido Informado"));
+  if (auto* g = qobject_cast<QGridLayout*>(pai->layout())) {
     g->addWidget(lInformado, 1, 4);
     g->addWidget(edValorLiquidoInformado, 1, 5);
   }
+  // before the summary among their siblings and in the tab order, as when made with the form
+  lInformado->stackUnder(btnResumoTributosItens);
+  edValorLiquidoInformado->stackUnder(btnResumoTributosItens);
+  QWidget* antes = btnResumoTributosItens->previousInFocusChain();
+  while (antes != btnResumoTributosItens && antes->focusPolicy() == Qt::NoFocus)
+    antes = antes->previousInFocusChain();
+  if (antes != btnResumoTributosItens)
+    QWidget::setTabOrder(antes, edValorLiquidoInformado);
   connect(edValorLiquidoInformado, &QLineEdit::textChanged, this, Guarded([this] { ValorLiquidoChange(); }));
 }
 
@@ -607,6 +621,10 @@ void TMovRetencoes::Ajusta(bool Editavel)
   FForm->btnResumoTributos->setVisible(resumo);
 
   const bool consiste = RatInteiroTipo("CONSISTEVALORLIQUIDO") != 0;
+  if (consiste)
+    CriaValorInformado();
+  if (!edValorLiquidoInformado)
+    return;
   edValorLiquidoInformado->setVisible(consiste);
   FRotuloValor->setVisible(consiste);
   edValorLiquidoInformado->setEnabled(Editavel);

@@ -94,6 +94,7 @@ public:
   TQXSDBEdit* cPERCBASEINSSEMPREGADO = nullptr;
   TQXSDBEdit* cPERCENTBASEINSS = nullptr;
   TQXSDBEdit* cOCAUTONOMO = nullptr;
+  // The typed net value: made when a type that checks it is first adjusted; null until then.
   QLineEdit* edValorLiquidoInformado = nullptr;
   QPushButton* btnResumoTributosItens = nullptr;
 
@@ -115,6 +116,7 @@ public:
   void ValorLiquidoChange();
 
 private:
+  void CriaValorInformado();
   // The fields enabled by their groups, the edit right and the occurrence kept.
   void AjustaCampos();
   TfdMDMovimento* FForm;

@@ -6,6 +6,7 @@
 #include "MDdmLookMov.h"
 #include "MDmMovimento.h"
 #include "MDdMovimentoIntegracoes.h"
+#include "MDdMovimentoRateios.h"
 #include "MDdMovimentoTransporte.h"
 #include "QXSBDE.h"
 #include "QXSGeneralForms.h"
@@ -637,6 +638,50 @@ TEST_P(TipoMovimento, TaxesDevicesAndCurrencyFollowTheType)
     EXPECT_EQ(f->lFilial->text(), QStringLiteral("1 - Matriz Pedras"));
     Fecha(f);
   }
+}
+
+// The controls of fields few types show are made when their fields show, and the typed net
+// value when the type checks it: in the page's tab order, and hidden for the types that hide them.
+TEST_P(TipoMovimento, FieldsFewTypesShowTakeThePageTabOrder)
+{
+  TfdMDMovimento* f = Edita();
+  ASSERT_TRUE(f);
+  for (QWidget* w : QList<QWidget*>{f->cSUBSERIE, f->cHORASAIDA, f->cPERCCOMISSAO, f->cCOMISSAOREPRES,
+                                    f->Retencoes->edValorLiquidoInformado})
+    EXPECT_TRUE(!w || w->isHidden());
+  Fecha(f);
+  Exec(
+      QStringLiteral("UPDATE TTMV SET EDICAOSAIDA = 'E', EDICAOVEN1 = 'E', EDICAOCOMISVEN1 = 'E', EDICAOREPR = 'E', "
+                     "EDICAOCOMISREPR = 'E' WHERE CODTMV = '2.2.01'"));
+  Exec(QStringLiteral("UPDATE TITMTMV SET USASUBSERIE = 1, CONSISTEVALORLIQUIDO = 1 WHERE CODTMV = '2.2.01'"));
+  Exec(QStringLiteral("UPDATE TTMVEXT SET USAHORASAIDA = 1 WHERE CODTMV = '2.2.01'"));
+  LimpaCachesDoModulo();
+  f = Edita();
+  ASSERT_TRUE(f);
+  const QList<QWidget*> ordem = {f->cNUMEROMOV,
+                                 f->cSUBSERIE,
+                                 f->cDATASAIDA,
+                                 f->cHORASAIDA,
+                                 f->cCODVEN1,
+                                 f->cPERCCOMISSAO,
+                                 f->cCODRPR,
+                                 f->cCOMISSAOREPRES,
+                                 f->cVALORLIQUIDO,
+                                 f->Retencoes->edValorLiquidoInformado,
+                                 f->Retencoes->btnResumoTributosItens};
+  for (QWidget* w : ordem)
+    ASSERT_TRUE(w);
+  // the item-tax summary, shown or not by the type's taxes, stands after the typed value
+  for (QWidget* w : ordem.mid(0, ordem.size() - 1))
+    EXPECT_FALSE(w->isHidden()) << qPrintable(w->objectName());
+  const auto foco = [](QWidget* W) { return W->focusProxy() ? W->focusProxy() : W; };
+  QList<QWidget*> vistos;
+  for (QWidget* w = foco(f->cNUMEROMOV)->nextInFocusChain(); w != foco(f->cNUMEROMOV); w = w->nextInFocusChain())
+    for (QWidget* c : ordem)
+      if (w == foco(c))
+        vistos << c;
+  EXPECT_EQ(vistos, ordem.mid(1));
+  Fecha(f);
 }
 
 }  // namespace
