@@ -30,6 +30,7 @@
 #include <QtGui/QPixmap>
 #include <QtGui/QTextLayout>
 #include <QtGui/QKeyEvent>
+#include <QtWidgets/QAbstractScrollArea>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QGroupBox>
 #include <QtWidgets/QProxyStyle>
@@ -1368,10 +1369,21 @@ private:
     const auto* O = qstyleoption_cast<const QStyleOptionSlider*>(Opcao);
     if (!O || !W || P->device() != W || O->rect != W->rect() || proxy()->styleHint(SH_ScrollBar_Transient, O, W))
       return false;
-    const std::array<int, 9> campos{int(O->orientation), O->minimum,
-                                    O->maximum,          O->sliderPosition,
-                                    O->pageStep,         O->singleStep,
-                                    int(O->upsideDown),  int(O->subControls) | (int(O->activeSubControls) << 16),
+    // the base paints the slider otherwise over a dark background: a scroll area's base, for
+    // its own bars
+    QColor fundo = O->palette.color(QPalette::Base);
+    if (const QWidget* caixa = W->parentWidget() ? W->parentWidget()->parentWidget() : nullptr;
+        caixa && qobject_cast<const QAbstractScrollArea*>(caixa))
+      fundo = caixa->palette().color(QPalette::Base);
+    const bool escuro = fundo.red() < 128 && fundo.green() < 128 && fundo.blue() < 128;
+    const std::array<int, 9> campos{int(O->orientation),
+                                    O->minimum,
+                                    O->maximum,
+                                    O->sliderPosition,
+                                    O->pageStep,
+                                    O->singleStep,
+                                    int(O->upsideDown) | (escuro ? 2 : 0),
+                                    int(O->subControls) | (int(O->activeSubControls) << 16),
                                     O->sliderValue};
     QStyleOptionSlider copia(*O);
     return LaidoGuardado(kBarra, QString(), campos, Opcao, P, W, 0, [&](QPainter* Q, const QRect& R) {
