@@ -1860,7 +1860,7 @@ void TfdMDMovimento::AjustaTributos(bool Editavel)
                                          {m->GetCodColigada(), m->GetCodTmv()});
                       }).toBool();
   const int aba = PageCtrl->indexOf(tsTributos->parentWidget()->parentWidget());
-  MostraAbaPagina(PageCtrl, aba, !Retencoes->pnlRetencoes->isHidden() || temTributos || doTipo);
+  MostraAbaPagina(PageCtrl, aba, Retencoes->Mostrada() || temTributos || doTipo);
 }
 
 void TfdMDMovimento::AjustaListaCfo()
