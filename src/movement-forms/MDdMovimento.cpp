@@ -1,5 +1,6 @@
 #include "MDdMovimento.h"
 #include "MDdPaginaControles.h"
+#include "db/LinksNotification.h"
 #include "MDPermissao.h"
 #include "MDuBuscaMov.h"
 #include "MddPesqItem.h"
@@ -454,25 +455,8 @@ TfdMDMovimento::TfdMDMovimento(QWidget* Owner) : TfQXSEdit(Owner)
   sobrepostos->setObjectName(QStringLiteral("pnlSobrepostos"));
   auto* vs = new QVBoxLayout(sobrepostos);
   vs->setContentsMargins(0, 0, 0, 0);
+  // the party's controls are made when a type shows the panel (CriaCliFor)
   pnlCliFor = MovPainel(sobrepostos, "pnlCliFor");
-  cCODCFO = MovBuscaMascara(pnlCliFor, "cCODCFO", dsChild, "CODCOLCFO;CODCFO", "FCFO", "CODCOLIGADA;CODCFO",
-                            "CODCFO;NOMEFANTASIA;CODETD;CGCCFO", "NOMEFANTASIA");
-  MovLinha(pnlCliFor, 0, 0, QStringLiteral("Cli/For.:"), cCODCFO);
-  lCliFor = qobject_cast<QLabel*>(MovGrade(pnlCliFor)->itemAtPosition(0, 0)->widget());
-  cNOMECFO = MovBusca(pnlCliFor, "cNOMECFO", dsChild, "CODCOLCFO;CODCFO", "FCFO", "CODCOLIGADA;CODCFO",
-                      "NOMEFANTASIA;CODCFO;CODETD;CGCCFO", "NOMEFANTASIA");
-  cNOMECFO->NotFoundMessage = QStringLiteral("Nome Fantasia não existente");
-  MovGrade(pnlCliFor)->addWidget(cNOMECFO, 0, 2);
-  MovGrade(pnlCliFor)->setColumnStretch(2, 1);
-  cCGCCFO = MovBusca(pnlCliFor, "cCGCCFO", dsChild, "CODCOLCFO;CODCFO", "FCFO", "CODCOLIGADA;CODCFO",
-                     "CGCCFO;NOMEFANTASIA;CODCFO", "NOMEFANTASIA");
-  cCGCCFO->NotFoundMessage = QStringLiteral("CNPJ não existente");
-  MovLinha(pnlCliFor, 0, 3, QStringLiteral("CNPJ / CPF:"), cCGCCFO);
-  btnSeleEndereco = new QPushButton(QStringLiteral("Seleção de Endereços"), pnlCliFor);
-  btnSeleEndereco->setObjectName(QStringLiteral("btnSeleEndereco"));
-  btnSeleEndereco->setVisible(false);
-  MovGrade(pnlCliFor)->addWidget(btnSeleEndereco, 0, 5);
-  connect(btnSeleEndereco, &QPushButton::clicked, this, Guarded([] { SelecionaEnderecoEntrega(); }));
   vs->addWidget(pnlCliFor);
   pnlFilialDestino = MovPainel(sobrepostos, "pnlFilialDestino");
   // the lookups take their filters before they are linked: each reads its row once
@@ -722,12 +706,60 @@ void TfdMDMovimento::AdiaEdit(TQXSDBEdit*& Controle, QWidget* Pai, int L, int C,
                    }});
 }
 
+QList<QWidget*> TfdMDMovimento::CriaCliFor()
+{
+  // hidden only when both ends of the type are the company itself
+  if (cCODCFO)
+    return {};
+  if (TTMV* t = Modulo()->GetTmv();
+      t && TextoTmv(t, "TIPOEMITENTE") == QLatin1String("E") && TextoTmv(t, "TIPODESTIN") == QLatin1String("E"))
+    return {};
+  // the lookups take their lists, masks and filters before they are linked: each reads its row once
+  cCODCFO = MovBuscaMascara(pnlCliFor, "cCODCFO", nullptr, "CODCOLCFO;CODCFO", "FCFO", "CODCOLIGADA;CODCFO",
+                            "CODCFO;NOMEFANTASIA;CODETD;CGCCFO", "NOMEFANTASIA");
+  MovLinha(pnlCliFor, 0, 0, QStringLiteral("Cli/For.:"), cCODCFO);
+  lCliFor = qobject_cast<QLabel*>(MovGrade(pnlCliFor)->itemAtPosition(0, 0)->widget());
+  if (!FRotuloCliFor.isEmpty())
+    lCliFor->setText(FRotuloCliFor);
+  cNOMECFO = MovBusca(pnlCliFor, "cNOMECFO", nullptr, "CODCOLCFO;CODCFO", "FCFO", "CODCOLIGADA;CODCFO",
+                      "NOMEFANTASIA;CODCFO;CODETD;CGCCFO", "NOMEFANTASIA");
+  cNOMECFO->NotFoundMessage = QStringLiteral("Nome Fantasia não existente");
+  MovGrade(pnlCliFor)->addWidget(cNOMECFO, 0, 2);
+  MovGrade(pnlCliFor)->setColumnStretch(2, 1);
+  cCGCCFO = MovBusca(pnlCliFor, "cCGCCFO", nullptr, "CODCOLCFO;CODCFO", "FCFO", "CODCOLIGADA;CODCFO",
+                     "CGCCFO;NOMEFANTASIA;CODCFO", "NOMEFANTASIA");
+  cCGCCFO->NotFoundMessage = QStringLiteral("CNPJ não existente");
+  MovLinha(pnlCliFor, 0, 3, QStringLiteral("CNPJ / CPF:"), cCGCCFO);
+  btnSeleEndereco = new QPushButton(QStringLiteral("Seleção de Endereços"), pnlCliFor);
+  btnSeleEndereco->setObjectName(QStringLiteral("btnSeleEndereco"));
+  btnSeleEndereco->setVisible(FSeleEndereco);
+  MovGrade(pnlCliFor)->addWidget(btnSeleEndereco, 0, 5);
+  connect(btnSeleEndereco, &QPushButton::clicked, this, Guarded([] { SelecionaEnderecoEntrega(); }));
+  if (FListaCfoAjustada)
+    AjustaListaCfo();
+  if (FMascarasAjustadas) {
+    const TPECXParametros* fin = ParametrosPecuno();
+    cCODCFO->SetEditMask(fin ? fin->MascaraCliFor : QString());
+  }
+  if (FFiltroCfo)
+    for (TQXSLookupSearchKey* k : {cCODCFO, cNOMECFO, cCGCCFO})
+      k->SetFilter(FFiltroCfo->first, FFiltroCfo->second);
+  // linked together: the three keys read the party's row once
+  {
+    const TLinksNotificationScope juntos;
+    for (TQXSLookupSearchKey* k : {cCODCFO, cNOMECFO, cCGCCFO})
+      k->SetDataSource(dsChild);
+  }
+  pagina::MostraFilhos(pnlCliFor);
+  return {cCODCFO, cNOMECFO, cCGCCFO, btnSeleEndereco};
+}
+
 void TfdMDMovimento::CriaAdiados()
 {
-  if (FAdiados.isEmpty())
+  QList<QWidget*> feitos = CriaCliFor();
+  if (FAdiados.isEmpty() && feitos.isEmpty())
     return;
   TDataSet* cab = dsChild->DataSet();
-  QList<QWidget*> feitos;
   for (qsizetype i = 0; i < FAdiados.size();) {
     if (cab && !PropriedadeCampos(cab, QLatin1String(FAdiados[i].Campo), 1)) {
       ++i;
@@ -1558,7 +1590,7 @@ void TfdMDMovimento::FormShow()
   // the search bar offers the header fields of the header, tables, transfer, transport,
   // integrations, tributes and notes pages before their controls are made
   if ((!Transporte->IdentificacaoCriada() || !Integracoes->Criada() || !Retencoes->Criada() || !TabelasCriadas() ||
-       !CabecalhoCriado() || !ObservacoesCriadas() || !cCODDEPTODESTINO || !FAdiados.isEmpty()) &&
+       !CabecalhoCriado() || !ObservacoesCriadas() || !cCODDEPTODESTINO || !FAdiados.isEmpty() || !cCODCFO) &&
       !ToolbarLocate->isHidden() && GetDataSet()) {
     if (!CabecalhoCriado())
       for (const char* const* grupo : kCamposCabecalho)
@@ -1572,6 +1604,9 @@ void TfdMDMovimento::FormShow()
       AddSearchField(GetDataSet()->FindField(QStringLiteral("CODDEPTODESTINO")));
     for (const TControleAdiado& a : std::as_const(FAdiados))
       AddSearchField(GetDataSet()->FindField(QLatin1String(a.Campo)));
+    // the party lookups' last field
+    if (!cCODCFO)
+      AddSearchField(GetDataSet()->FindField(QStringLiteral("CODCFO")));
     if (!ObservacoesCriadas())
       for (const char* const* c = kCamposObservacoes; *c; ++c)
         AddSearchField(GetDataSet()->FindField(QLatin1String(*c)));
@@ -1651,8 +1686,11 @@ void TfdMDMovimento::AjustaRotulos()
   }
   if (const QString s = texto("NOMESUBTOTAL"); !s.isEmpty())
     lSubTotal->setText(s);
-  if (t->ExigeCfo())
-    lCliFor->setText(t->GetTipoCfo() == u'F' ? QStringLiteral("Fornecedor:") : QStringLiteral("Cliente:"));
+  if (t->ExigeCfo()) {
+    FRotuloCliFor = t->GetTipoCfo() == u'F' ? QStringLiteral("Fornecedor:") : QStringLiteral("Cliente:");
+    if (lCliFor)
+      lCliFor->setText(FRotuloCliFor);
+  }
   AjustaRotulosTransporte();
   // the number as long as its mask, typed through it
   const QString mascara = texto("MASCARANUMEROMOV");
@@ -1702,6 +1740,7 @@ void TfdMDMovimento::AjustaMascaras(TTMV* T)
     Transporte->CriaTransferencia();
   // the party codes (header, transfer origin; the transport nature's with its captions) by the
   // parameters' mask
+  FMascarasAjustadas = true;
   for (TQXSLookupSearchKey* k : {cCODCFO, Transporte->cCODCFOORIGEM})
     if (k)
       k->SetEditMask(fin ? fin->MascaraCliFor : QString());
@@ -1860,7 +1899,7 @@ void TfdMDMovimento::AjustaTributos(bool Editavel)
                                          {m->GetCodColigada(), m->GetCodTmv()});
                       }).toBool();
   const int aba = PageCtrl->indexOf(tsTributos->parentWidget()->parentWidget());
-  MostraAbaPagina(PageCtrl, aba, !Retencoes->pnlRetencoes->isHidden() || temTributos || doTipo);
+  MostraAbaPagina(PageCtrl, aba, Retencoes->Mostrada() || temTributos || doTipo);
 }
 
 void TfdMDMovimento::AjustaListaCfo()
@@ -1868,6 +1907,9 @@ void TfdMDMovimento::AjustaListaCfo()
   const TCacheParItemGerais* p = ParametrosGeraisAtuais();
   const QString coluna =
       p && p->CampoDescreveCFO() == QLatin1String("R") ? QStringLiteral("NOME") : QStringLiteral("NOMEFANTASIA");
+  FListaCfoAjustada = true;
+  if (!cCODCFO)
+    return;
   cCODCFO->SetListField(QStringLiteral("CODCFO;") + coluna + QStringLiteral(";CODETD;CGCCFO"));
   cNOMECFO->SetListField(coluna + QStringLiteral(";CODCFO;CODETD;CGCCFO"));
   cCGCCFO->SetListField(QStringLiteral("CGCCFO;") + coluna + QStringLiteral(";CODCFO"));
@@ -1887,8 +1929,10 @@ void TfdMDMovimento::AjustaFiltrosLookups()
   QString cfo;
   QVariantMap parametros;
   Modulo()->FiltroClientesFornecedores(cfo, parametros);
-  for (TQXSLookupSearchKey* k : {cCODCFO, cNOMECFO, cCGCCFO})
-    k->SetFilter(cfo, parametros);
+  if (cCODCFO)
+    for (TQXSLookupSearchKey* k : {cCODCFO, cNOMECFO, cCGCCFO})
+      k->SetFilter(cfo, parametros);
+  FFiltroCfo.emplace(cfo, parametros);
   // branches that have stock locations
   const QString filiais = coligada + QStringLiteral(
                                          " AND (CODFILIAL IN (SELECT DISTINCT(B.CODFILIAL) FROM TLOC B "
@@ -2027,7 +2071,9 @@ void TfdMDMovimento::AjustaControles()
     btnPagamentos->setVisible(inteiro("EDITARFORMAPAGAMENTO") != 0);
     btnPagamentos->setEnabled(btnFinanceiro->isEnabled());
     btnContabilizacao->setEnabled(btnFinanceiro->isEnabled());
-    btnSeleEndereco->setVisible(m->GetCodTmv().startsWith(u'2'));
+    FSeleEndereco = m->GetCodTmv().startsWith(u'2');
+    if (btnSeleEndereco)
+      btnSeleEndereco->setVisible(FSeleEndereco);
     if (ObservacoesCriadas())
       btnHistorico->setVisible(inteiro("TIPOHISTORICO") == 1);
     NFTerceiros->Ajusta();
@@ -2150,11 +2196,11 @@ void TfdMDMovimento::AjustaRegrasTipo(TTMV* T)
   // the party by CNPJ only, by any of the three, or by none
   const QString destino = texto("EDICAODESTIN");
   const bool podeAlterar = Modulo()->PermiteAlterar();
-  if (destino == QLatin1String("C")) {
+  if (cCODCFO && destino == QLatin1String("C")) {
     cCGCCFO->SetReadOnly(!podeAlterar);
     cCODCFO->SetReadOnly(true);
     cNOMECFO->SetReadOnly(true);
-  } else if (destino == QLatin1String("E") || destino == QLatin1String("M")) {
+  } else if (cCODCFO && (destino == QLatin1String("E") || destino == QLatin1String("M"))) {
     for (TQXSLookupSearchKey* k : {cCODCFO, cNOMECFO, cCGCCFO})
       k->SetReadOnly(destino == QLatin1String("M") || !podeAlterar);
   }
@@ -2435,7 +2481,8 @@ void TfdMDMovimento::AplicaSomenteLeitura()
   for (TQXSDBGrid* g : PageCtrl->findChildren<TQXSDBGrid*>())
     g->setEditTriggers(QAbstractItemView::NoEditTriggers);
   for (QPushButton* b : {btnNovoItem, btnEditarItem, btnExcluirItem, btnPagamentos, btnSeleEndereco})
-    b->setEnabled(false);
+    if (b)
+      b->setEnabled(false);
   actRecalcular->setEnabled(false);
 }
 

@@ -2,9 +2,11 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 #include "MDuMovContexto.h"
 #include "QXSEdit.h"
 #include <QtCore/QHash>
+#include <QtCore/QMap>
 #include <QtCore/QPointer>
 #include <QtCore/QVariant>
 
@@ -87,6 +89,7 @@ public:
   TQXSDBEditDate* cDATASAIDA = nullptr;
   TQXSDBEdit* cHORASAIDA = nullptr;
   QWidget* pnlCliFor = nullptr;
+  // The party's controls: made when a type shows the panel (CriaCliFor); null until then.
   QLabel* lCliFor = nullptr;
   TQXSLookupSearchKey* cCODCFO = nullptr;
   TQXSLookupSearchKey* cNOMECFO = nullptr;
@@ -328,6 +331,14 @@ private:
                 const char* Campo, int Largura, int Tamanho = 0);
   // Those whose field would show now made, all of them without a header.
   void CriaAdiados();
+  // The party's controls, when the type shows their panel, taking what was set before them;
+  // the controls made.
+  QList<QWidget*> CriaCliFor();
+  QString FRotuloCliFor;
+  bool FSeleEndereco = false;
+  bool FListaCfoAjustada = false;
+  bool FMascarasAjustadas = false;
+  std::optional<std::pair<QString, QVariantMap>> FFiltroCfo;
   // The destination lookups' filters until they are made.
   QString FFiltroFilialDestino;
   std::optional<QString> FFiltroLocalDestino;

@@ -466,7 +466,25 @@ void TMovRateios::AtualizaTotais()
 TMovRetencoes::TMovRetencoes(TfdMDMovimento* Form) : QObject(Form), FForm(Form)
 {
   setObjectName(QStringLiteral("Retencoes"));
-  QWidget* pagina = Form->tsTributos;
+  // the withholding panel is made when its groups would show or "Tributos" is first shown
+  // (CriaPainel), the typed net value beside the net value when a type first checks it
+  // (CriaValorInformado)
+  // the item-tax summary on the identification page
+  btnResumoTributosItens =
+      new QPushButton(QStringLiteral("Resumo dos Tributos dos Itens"), Form->cVALORLIQUIDO->parentWidget());
+  btnResumoTributosItens->setObjectName(QStringLiteral("btnResumoTributosItens"));
+  connect(btnResumoTributosItens, &QPushButton::clicked, this, Guarded([] { MostraResumoTributos(); }));
+  if (auto* g = qobject_cast<QGridLayout*>(Form->cVALORLIQUIDO->parentWidget()->layout()))
+    g->addWidget(btnResumoTributosItens, 1, 0, 1, 2, Qt::AlignLeft);
+}
+
+bool TMovRetencoes::Mostrada() const { return pnlRetencoes && !pnlRetencoes->isHidden(); }
+
+void TMovRetencoes::CriaPainel(bool Reservas)
+{
+  if (pnlRetencoes)
+    return;
+  QWidget* pagina = FForm->tsTributos;
   pnlRetencoes = new QWidget(pagina);
   pnlRetencoes->setObjectName(QStringLiteral("pnlRetencoes"));
   auto* h = new QHBoxLayout(pnlRetencoes);
@@ -479,21 +497,26 @@ TMovRetencoes::TMovRetencoes(TfdMDMovimento* Form) : QObject(Form), FForm(Form)
   auto* inss = new QGroupBox(QStringLiteral(" INSS Pessoa Física "), pnlRetencoes);
   inss->setObjectName(QStringLiteral("gbINSS"));
   gbINSS = inss;
-  FReservas[0] = new QLabel(irrf);
-  FReservas[1] = new QLabel(inss);
+  if (Reservas) {
+    FReservas[0] = new QLabel(irrf);
+    FReservas[1] = new QLabel(inss);
+    if (FGruposAjustados)
+      for (int n = 0; n < 2; ++n)
+        pagina::Visivel(FReservas[n], FGrupos[n]);
+  }
   h->addWidget(irrf);
   h->addWidget(inss, 1);
+  // after the items-tax summary, before the tax list, as made with the form
   if (auto* v = qobject_cast<QVBoxLayout*>(pagina->layout()))
     v->addWidget(pnlRetencoes);
-
-  // the typed net value beside the net value is made when a type first checks it (CriaValorInformado)
-  // the item-tax summary on the identification page too
-  btnResumoTributosItens =
-      new QPushButton(QStringLiteral("Resumo dos Tributos dos Itens"), Form->cVALORLIQUIDO->parentWidget());
-  btnResumoTributosItens->setObjectName(QStringLiteral("btnResumoTributosItens"));
-  connect(btnResumoTributosItens, &QPushButton::clicked, this, Guarded([] { MostraResumoTributos(); }));
-  if (auto* g = qobject_cast<QGridLayout*>(Form->cVALORLIQUIDO->parentWidget()->layout()))
-    g->addWidget(btnResumoTributosItens, 1, 0, 1, 2, Qt::AlignLeft);
+  if (FForm->grdTributos)
+    pnlRetencoes->stackUnder(FForm->grdTributos);
+  // as the last adjustment left them
+  if (FAjustada) {
+    gbIRRF->setEnabled(FIrrf);
+    gbINSS->setEnabled(FInss);
+    pnlRetencoes->setVisible(FIrrf || FInss);
+  }
 }
 
 void TMovRetencoes::CriaValorInformado()
@@ -532,14 +555,19 @@ void TMovRetencoes::MostraGruposPorCampos()
   bool algum[2] = {false, false};
   for (size_t i = 0; i < std::size(kCamposCabecalho); ++i)
     algum[i >= 2] = algum[i >= 2] || PropriedadeCampos(cab, QLatin1String(kCamposCabecalho[i]), 1);
-  for (int n = 0; n < 2; ++n)
-    pagina::Visivel(FReservas[n], algum[n]);
+  FGrupos[0] = algum[0];
+  FGrupos[1] = algum[1];
+  FGruposAjustados = true;
+  if (FReservas[0])
+    for (int n = 0; n < 2; ++n)
+      pagina::Visivel(FReservas[n], algum[n]);
 }
 
 void TMovRetencoes::Cria()
 {
   if (Criada())
     return;
+  CriaPainel(false);
   for (QLabel*& r : FReservas) {
     delete r;
     r = nullptr;
@@ -595,15 +623,21 @@ void TMovRetencoes::Ajusta(bool Editavel)
   }();
   const bool irrf = (classe == 5 || classe == 10) && RatTextoTipo("CODFRMVALORIRLAN").isEmpty();
   const bool inss = classe == 9 || classe == 10;
-  gbIRRF->setEnabled(irrf);
-  gbINSS->setEnabled(inss);
-  pnlRetencoes->setVisible(irrf || inss);
+  FIrrf = irrf;
+  FInss = inss;
   FAjustada = true;
+  if (irrf || inss)
+    CriaPainel(true);
+  if (pnlRetencoes) {
+    gbIRRF->setEnabled(irrf);
+    gbINSS->setEnabled(inss);
+    pnlRetencoes->setVisible(irrf || inss);
+  }
   FEditavel = Editavel;
   AjustaCampos();
   // the tributes page also for the withholding panel
   const int aba = FForm->PageCtrl->indexOf(FForm->tsTributos->parentWidget()->parentWidget());
-  if (!pnlRetencoes->isHidden())
+  if (Mostrada())
     MostraAbaPagina(FForm->PageCtrl, aba, true);
   AjustaColunasTributos();
   // the item-tax summaries: the movement has item taxes, or its type uses them

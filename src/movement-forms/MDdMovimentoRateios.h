@@ -84,9 +84,13 @@ class TMovRetencoes : public QObject {
 public:
   explicit TMovRetencoes(TfdMDMovimento* Form);
 
+  // The panel and its groups: made when the groups would show or "Tributos" is first shown
+  // (or by Cria); null until then.
   QWidget* pnlRetencoes = nullptr;
   QWidget* gbIRRF = nullptr;
   QWidget* gbINSS = nullptr;
+  // The panel made and not hidden.
+  bool Mostrada() const;
   // The groups' fields are made when "Tributos" is first shown (or by Cria); null until then.
   TQXSDBEdit* cCODIGOIRRF = nullptr;
   TQXSDBEdit* cDEDUCAOIRRF = nullptr;
@@ -116,6 +120,9 @@ public:
   void ValorLiquidoChange();
 
 private:
+  // The panel and its groups as the last adjustments left them, with the groups' places
+  // (Reservas) until their fields are made.
+  void CriaPainel(bool Reservas);
   void CriaValorInformado();
   // The fields enabled by their groups, the edit right and the occurrence kept.
   void AjustaCampos();
@@ -126,4 +133,10 @@ private:
   bool FEditavel = false;
   // The groups' places before their fields are made.
   QLabel* FReservas[2] = {nullptr, nullptr};
+  // What the last adjustments decided before the panel was made: the groups enabled, and
+  // whether each one's fields would show.
+  bool FIrrf = false;
+  bool FInss = false;
+  bool FGrupos[2] = {false, false};
+  bool FGruposAjustados = false;
 };

@@ -640,8 +640,9 @@ TEST_P(TipoMovimento, TaxesDevicesAndCurrencyFollowTheType)
   }
 }
 
-// The controls of fields few types show are made when their fields show, and the typed net
-// value when the type checks it: in the page's tab order, and hidden for the types that hide them.
+// The controls of fields few types show are made when their fields show, the party's when the
+// type shows their panel, and the typed net value when the type checks it: in the page's tab
+// order, and hidden for the types that hide them.
 TEST_P(TipoMovimento, FieldsFewTypesShowTakeThePageTabOrder)
 {
   TfdMDMovimento* f = Edita();
@@ -662,6 +663,9 @@ TEST_P(TipoMovimento, FieldsFewTypesShowTakeThePageTabOrder)
                                  f->cSUBSERIE,
                                  f->cDATASAIDA,
                                  f->cHORASAIDA,
+                                 f->cCODCFO,
+                                 f->cNOMECFO,
+                                 f->cCGCCFO,
                                  f->cCODVEN1,
                                  f->cPERCCOMISSAO,
                                  f->cCODRPR,
@@ -671,9 +675,11 @@ TEST_P(TipoMovimento, FieldsFewTypesShowTakeThePageTabOrder)
                                  f->Retencoes->btnResumoTributosItens};
   for (QWidget* w : ordem)
     ASSERT_TRUE(w);
-  // the item-tax summary, shown or not by the type's taxes, stands after the typed value
+  // the item-tax summary, shown or not by the type's taxes, stands after the typed value; the
+  // party's lookups, made with their panel, are hidden by their fields' rules here
   for (QWidget* w : ordem.mid(0, ordem.size() - 1))
-    EXPECT_FALSE(w->isHidden()) << qPrintable(w->objectName());
+    if (w->parentWidget() != f->pnlCliFor)
+      EXPECT_FALSE(w->isHidden()) << qPrintable(w->objectName());
   const auto foco = [](QWidget* W) { return W->focusProxy() ? W->focusProxy() : W; };
   QList<QWidget*> vistos;
   for (QWidget* w = foco(f->cNUMEROMOV)->nextInFocusChain(); w != foco(f->cNUMEROMOV); w = w->nextInFocusChain())

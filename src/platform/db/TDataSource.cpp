@@ -154,6 +154,10 @@ bool TDataSource::IsLinkedTo(TDataSet* DataSet) const
 
 quint64 LinksNotification() { return tNotificacao; }
 
+TLinksNotificationScope::TLinksNotificationScope() : FPrevious(tNotificacao) { tNotificacao = ++tUltimaNotificacao; }
+
+TLinksNotificationScope::~TLinksNotificationScope() { tNotificacao = FPrevious; }
+
 void TDataSource::NotifyLinks(TDataEvent Event, qintptr Info)
 {
   const QScopedValueRollback notificacao(tNotificacao, ++tUltimaNotificacao);
