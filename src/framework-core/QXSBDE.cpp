@@ -48,8 +48,6 @@ constexpr std::array<const char*, 27> kDriverTypeNames = {"dtUnknown",
                                                           "dtODBC_Driver_11_for_SQL_Server",
                                                           "dtODBC_Driver_13_for_SQL_Server"};
 
-bool IsBlank(QChar c) { return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r'; }
-
 }  // namespace
 
 TDriverType DriverTypeFromName(const QString& DriverName)
@@ -152,41 +150,51 @@ TDatabaseKind GetDatabaseKind(TDatabase* Database)
 QString NormalizeSQL(const QString& SQL)
 {
   // written in place: the text only shrinks
-  QString out(SQL.size(), Qt::Uninitialized);
-  char16_t* d = reinterpret_cast<char16_t*>(out.data());
-  qsizetype k = 0;
-  bool inLiteral = false;
-  bool lastBlank = true;  // drops blanks at the start of the text
   const qsizetype n = SQL.size();
+  QString out(n, Qt::Uninitialized);
+  const char16_t* s = QStringView(SQL).utf16();
+  char16_t* const first = reinterpret_cast<char16_t*>(out.data());
+  char16_t* d = first;
+  bool lastBlank = true;  // drops blanks at the start of the text
   for (qsizetype i = 0; i < n; ++i) {
-    const QChar c = SQL.at(i);
-    if (c == u'\'') {
-      inLiteral = !inLiteral;
-      d[k++] = c.unicode();
+    const char16_t u = s[i];
+    // past the quote nothing but "-" asks for more than its capital
+    if (u > u'\'' && u != u'-') {
+      *d++ = char16_t(u - u'a') < 26 ? char16_t(u - 32) : u;
       lastBlank = false;
       continue;
     }
-    if (inLiteral) {
-      d[k++] = c.unicode();
+    if (u == u'\'') {
+      // the literal as it stands, with its closing quote
+      *d++ = u;
+      qsizetype j = i + 1;
+      while (j < n && s[j] != u'\'')
+        *d++ = s[j++];
+      if (j < n)
+        *d++ = s[j];
+      i = j;
+      lastBlank = false;
       continue;
     }
     // A line comment ends at the line break; it must not swallow the rest of the text.
-    if (c == u'-' && i + 1 < n && SQL.at(i + 1) == u'-') {
-      i = QxCommentEnd(SQL, i) - 1;
+    if (u == u'-' && i + 1 < n && s[i + 1] == u'-') {
+      qsizetype j = i + 2;
+      while (j < n && s[j] != u'\n' && s[j] != u'\r')
+        ++j;
+      i = j - 1;
       continue;
     }
-    if (IsBlank(c)) {
+    if (u == u' ' || u == u'\t' || u == u'\n' || u == u'\r') {
       if (!lastBlank)
-        d[k++] = u' ';
+        *d++ = u' ';
       lastBlank = true;
       continue;
     }
-    const char16_t u = c.unicode();
-    d[k++] = (u >= u'a' && u <= u'z') ? char16_t(u - 32) : u;
+    *d++ = u;
     lastBlank = false;
   }
-  out.truncate(k);
-  return out.trimmed();
+  out.truncate(d - first);
+  return std::move(out).trimmed();
 }
 
 static QString RewriteSQLForKindText(const QString& SQL, TDatabaseKind Kind);

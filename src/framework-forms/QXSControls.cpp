@@ -31,6 +31,7 @@
 #include <QtGui/QPixmap>
 #include <QtGui/QTextLayout>
 #include <QtGui/QKeyEvent>
+#include <QtWidgets/QAbstractScrollArea>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QGroupBox>
 #include <QtWidgets/QProxyStyle>
@@ -437,6 +438,7 @@ int TitulosFeitos = 0;
 int PaineisDesenhados = 0;
 int PaineisFeitos = 0;
 int PaineisDeAbasPreenchidos = 0;
+int ContornosPreenchidos = 0;
 int ControlesDesenhados = 0;
 int ControlesFeitos = 0;
 
@@ -772,6 +774,7 @@ constexpr int kMargemControle = 2;
 constexpr int kCantoBotao = 3;
 // the kind of a combo box's key, after those of the control elements
 constexpr int kCombo = 0x10000 + QStyle::CC_ComboBox;
+constexpr int kBarra = 0x10000 + QStyle::CC_ScrollBar;
 
 // the corners a panel's picture may leave to the base style, in pixels
 constexpr int kMaxCanto = 6;
@@ -902,6 +905,7 @@ public:
     const bool feito = (Elemento == PE_PanelButtonCommand && DesenhaEstreito(Elemento, Opcao, P, W)) ||
                        (Elemento == PE_FrameGroupBox && DesenhaQuadro(Opcao, P, W)) ||
                        (Elemento == PE_FrameWindow && PreencheMoldura(Opcao, P)) ||
+                       (Elemento == PE_Frame && PreencheContorno(Opcao, P, W)) ||
                        (Elemento == PE_FrameTabWidget && PreencheQuadroDeAbas(Opcao, P)) ||
                        (Elemento == PE_PanelLineEdit && DesenhaPainel(Opcao, P, W));
     if (!feito)
@@ -912,7 +916,8 @@ public:
   {
     const TDesenhoDoEstilo desenho;
     const bool feito = (Controle == CC_TitleBar && DesenhaTitulo(Opcao, P, W)) ||
-                       (Controle == CC_ComboBox && DesenhaCombo(Opcao, P, W));
+                       (Controle == CC_ComboBox && DesenhaCombo(Opcao, P, W)) ||
+                       (Controle == CC_ScrollBar && DesenhaBarra(Opcao, P, W));
     if (!feito)
       QProxyStyle::drawComplexControl(Controle, Opcao, P, W);
   }
@@ -1132,6 +1137,33 @@ private:
     P->fillRect(QRect(r.left() + 1, r.bottom() - 1, w - 3, 1), sombra);
     P->fillRect(QRect(r.right() - 1, r.top() + 1, 1, h - 2), sombra);
     ++MoldurasPreenchidas;
+    return true;
+  }
+
+  // A styled panel's frame over Fusion, the one-pixel outline Fusion strokes around it, filled
+  // line by line. Only where the painter lays whole pixels without smoothing or a brush and the
+  // outline's color is plain and opaque, and not for a combo box's list; false, drawing
+  // nothing, for any other.
+  bool PreencheContorno(const QStyleOption* O, QPainter* P, const QWidget* W) const
+  {
+    if (!O || O->rect.width() < 3 || O->rect.height() < 3 || !SobreFusion() || !PintorDireto(P) ||
+        (P->renderHints() & QPainter::Antialiasing) || P->brush().style() != Qt::NoBrush ||
+        (W && W->inherits("QComboBoxPrivateContainer")))
+      return false;
+    const QBrush& janela = O->palette.window();
+    if (janela.style() == Qt::TexturePattern)
+      return false;
+    const QColor cor = janela.color().darker(140).lighter(108);
+    if (cor.alpha() != 255)
+      return false;
+    const QRect& r = O->rect;
+    const int w = r.width();
+    const int h = r.height();
+    P->fillRect(QRect(r.left(), r.top(), w, 1), cor);
+    P->fillRect(QRect(r.left(), r.bottom(), w, 1), cor);
+    P->fillRect(QRect(r.left(), r.top() + 1, 1, h - 2), cor);
+    P->fillRect(QRect(r.right(), r.top() + 1, 1, h - 2), cor);
+    ++ContornosPreenchidos;
     return true;
   }
 
@@ -1389,6 +1421,49 @@ private:
                          });
   }
 
+  // A scroll bar over Fusion painting itself, laid from a kept picture for its range, position,
+  // steps and the parts shown and active (see LaidoGuardado): Fusion paints each of its pixels
+  // over its own groove, and a little outside, which the widget's own painting clips off.
+  // False, drawing nothing, for any other, a transient one among them.
+  bool DesenhaBarra(const QStyleOptionComplex* Opcao, QPainter* P, const QWidget* W) const
+  {
+    const auto* O = qstyleoption_cast<const QStyleOptionSlider*>(Opcao);
+    if (!O || !W || P->device() != W || O->rect != W->rect() || proxy()->styleHint(SH_ScrollBar_Transient, O, W))
+      return false;
+    // the base paints the slider otherwise over a dark background: a scroll area's base, for
+    // its own bars
+    QColor fundo = O->palette.color(QPalette::Base);
+    if (const QWidget* caixa = W->parentWidget() ? W->parentWidget()->parentWidget() : nullptr;
+        caixa && qobject_cast<const QAbstractScrollArea*>(caixa))
+      fundo = caixa->palette().color(QPalette::Base);
+    const bool escuro = fundo.red() < 128 && fundo.green() < 128 && fundo.blue() < 128;
+    const std::array<int, 9> campos{int(O->orientation),
+                                    O->minimum,
+                                    O->maximum,
+                                    O->sliderPosition,
+                                    O->pageStep,
+                                    O->singleStep,
+                                    int(O->upsideDown) | (escuro ? 2 : 0),
+                                    int(O->subControls) | (int(O->activeSubControls) << 16),
+                                    O->sliderValue};
+    QStyleOptionSlider copia(*O);
+    return LaidoGuardado(kBarra, QString(), campos, Opcao, P, W, 0, [&](QPainter* Q, const QRect& R) {
+      // the base places the bar's parts from the origin, where the widget's own bar lies
+      copia.rect = QRect(QPoint(0, 0), R.size());
+      Q->translate(R.topLeft());
+      QProxyStyle::drawComplexControl(CC_ScrollBar, &copia, Q, W);
+      Q->resetTransform();
+      // what the widget's own painting clips off
+      Q->setClipping(false);
+      Q->setCompositionMode(QPainter::CompositionMode_Clear);
+      const QRect fora = R.adjusted(-kMargemControle, -kMargemControle, kMargemControle, kMargemControle);
+      Q->fillRect(QRect(fora.left(), fora.top(), fora.width(), kMargemControle), Qt::transparent);
+      Q->fillRect(QRect(fora.left(), R.bottom() + 1, fora.width(), kMargemControle), Qt::transparent);
+      Q->fillRect(QRect(fora.left(), R.top(), kMargemControle, R.height()), Qt::transparent);
+      Q->fillRect(QRect(R.right() + 1, R.top(), kMargemControle, R.height()), Qt::transparent);
+    });
+  }
+
   // A control over Fusion painted once by Pinta (with the base style, at the rectangle given)
   // for its kind, text and fields, size, palette, state, font metrics, the painter's font, pen,
   // brush and hints and the widget's class, into a kept picture, and laid from it where the
@@ -1579,6 +1654,8 @@ int PaineisDesenhadosPeloEstilo() { return PaineisDesenhados; }
 int PaineisFeitosPeloEstilo() { return PaineisFeitos; }
 
 int PaineisDeAbasPreenchidosPeloEstilo() { return PaineisDeAbasPreenchidos; }
+
+int ContornosPreenchidosPeloEstilo() { return ContornosPreenchidos; }
 
 int ControlesDesenhadosPeloEstilo() { return ControlesDesenhados; }
 

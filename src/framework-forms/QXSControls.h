@@ -207,6 +207,8 @@ int PaineisDesenhadosPeloEstilo();
 int PaineisFeitosPeloEstilo();
 // Tab widget panes the program's styles filled as the base paints them (tests).
 int PaineisDeAbasPreenchidosPeloEstilo();
+// Styled panel frames the program's styles filled as the base strokes them (tests).
+int ContornosPreenchidosPeloEstilo();
 // Push buttons, header sections and combo boxes the program's styles drew from a kept picture,
 // and pictures they made (tests).
 int ControlesDesenhadosPeloEstilo();

@@ -48,6 +48,8 @@ TEST(StatementText, RewritingByKind)
       {"select a -- the code\nfrom t where b = '--x'", dkMSSQL, "SELECT A FROM T WHERE B = '--x'"},
       {"select a from t -- trailing", dkMSSQL, "SELECT A FROM T"},
       {"update t set b = 'it''s  ok'", dkMSSQL, "UPDATE T SET B = 'it''s  ok'"},
+      {"select \"x\" ,a!=b%c&d-e -- z\rfrom t\f", dkMSSQL, "SELECT \"X\" ,A!=B%C&D-E FROM T"},
+      {"select a from t where b = 'x  y", dkMSSQL, "SELECT A FROM T WHERE B = 'x  y"},
       // only ASCII letters go to capitals; a text of blanks alone leaves nothing
       {"select ação, 'ção' from t\t\twhere x = 1 --", dkOracle, "SELECT AçãO, 'ção' FROM T WHERE X = 1"},
       {" \r\n\t ", dkMSSQL, ""},

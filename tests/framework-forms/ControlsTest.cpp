@@ -1940,6 +1940,131 @@ TEST(ProgramStyle, WideControlsLookAsTheBasePaintsThemAtEachWidth)
     }
 }
 
+// Scroll bars over Fusion look as Fusion paints them, at each end and between, pressed, off and
+// too short for their slider, on a picture with or without alpha, laid from a kept picture;
+// a scaled painter gets the base style's.
+TEST(ProgramStyle, ScrollBarsLookAsTheBasePaintsThem)
+{
+  qxui::App();
+  std::unique_ptr<QStyle> fusion(QStyleFactory::create(QStringLiteral("Fusion")));
+  std::unique_ptr<QStyle> programa(NovoEstiloPrograma(QStyleFactory::create(QStringLiteral("Fusion"))));
+  struct TCaso {
+    const char* Nome;
+    Qt::Orientation Direcao;
+    QSize Tamanho;
+    int Maximo;
+    int Valor;
+    std::function<void(QScrollBar&)> Muda;
+    qreal Escala;
+    int Laidos;  // pictures laid for each painting; 0: by the base
+  };
+  const auto nada = [](QScrollBar&) {};
+  const TCaso casos[] = {
+      {"no início", Qt::Vertical, QSize(16, 180), 100, 0, nada, 1, 1},
+      {"no meio", Qt::Vertical, QSize(16, 180), 100, 37, nada, 1, 1},
+      {"no fim", Qt::Vertical, QSize(16, 180), 100, 100, nada, 1, 1},
+      {"deitada", Qt::Horizontal, QSize(240, 16), 500, 120, nada, 1, 1},
+      {"sem curso", Qt::Horizontal, QSize(240, 16), 0, 0, nada, 1, 1},
+      {"curta", Qt::Vertical, QSize(16, 30), 100, 50, nada, 1, 1},
+      {"pressionada", Qt::Vertical, QSize(16, 180), 100, 37, [](QScrollBar& B) { B.setSliderDown(true); }, 1, 1},
+      {"desligada", Qt::Horizontal, QSize(240, 16), 500, 120, [](QScrollBar& B) { B.setEnabled(false); }, 1, 1},
+      {"escalada", Qt::Vertical, QSize(16, 180), 100, 37, nada, 1.5, 0},
+  };
+  for (const TCaso& c : casos) {
+    SCOPED_TRACE(c.Nome);
+    QScrollBar barra(c.Direcao);
+    barra.setRange(0, c.Maximo);
+    barra.setPageStep(20);
+    barra.setValue(c.Valor);
+    barra.resize(c.Tamanho);
+    c.Muda(barra);
+    const int desenhados = ControlesDesenhadosPeloEstilo();
+    for (QImage::Format formato : {QImage::Format_ARGB32_Premultiplied, QImage::Format_RGB32}) {
+      auto pinta = [&](QStyle* Estilo) { return PintaInteiro(barra, Estilo, formato, c.Escala); };
+      const QImage esperada = pinta(fusion.get());
+      for (int vez = 0; vez < 2; ++vez)
+        EXPECT_EQ(pinta(programa.get()), esperada) << formato << " " << vez;
+    }
+    barra.setStyle(fusion.get());
+    EXPECT_EQ(ControlesDesenhadosPeloEstilo() - desenhados, 4 * c.Laidos);
+  }
+  // drawn for another widget, what it paints outside the bar is not clipped: the base paints it
+  QScrollBar barra(Qt::Vertical);
+  barra.resize(16, 120);
+  QStyleOptionSlider opcao;
+  opcao.initFrom(&barra);
+  opcao.orientation = Qt::Vertical;
+  opcao.maximum = 100;
+  opcao.pageStep = 20;
+  opcao.subControls = QStyle::SC_All;
+  opcao.rect = QRect(4, 4, 16, 120);
+  const auto solta = [&](QStyle* Estilo) {
+    return SobreFundo(QSize(24, 130), QImage::Format_RGB32, 1,
+                      [&](QPainter& P) { Estilo->drawComplexControl(QStyle::CC_ScrollBar, &opcao, &P, &barra); });
+  };
+  const int desenhados = ControlesDesenhadosPeloEstilo();
+  EXPECT_EQ(solta(programa.get()), solta(fusion.get()));
+  EXPECT_EQ(ControlesDesenhadosPeloEstilo(), desenhados);
+}
+
+// A styled panel's frame over Fusion is filled where Fusion strokes it, plain, sunken, in its own
+// colors and around a grid, on a picture with or without alpha; a scaled painter, a smoothing
+// one and another base style get the base style's.
+TEST(ProgramStyle, StyledPanelFramesLookAsTheBaseStrokesThem)
+{
+  qxui::App();
+  std::unique_ptr<QStyle> fusion(QStyleFactory::create(QStringLiteral("Fusion")));
+  std::unique_ptr<QStyle> programa(NovoEstiloPrograma(QStyleFactory::create(QStringLiteral("Fusion"))));
+  QFrame plano;
+  plano.setFrameStyle(QFrame::StyledPanel | QFrame::Plain);
+  plano.resize(120, 60);
+  QFrame fundo;
+  fundo.setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+  fundo.resize(33, 7);
+  QFrame colorido;
+  colorido.setFrameStyle(QFrame::StyledPanel | QFrame::Raised);
+  QPalette cores = colorido.palette();
+  cores.setColor(QPalette::Window, QColor(90, 160, 220));
+  colorido.setPalette(cores);
+  colorido.resize(80, 40);
+  TGradeDeLista lista;
+  struct TCaso {
+    const char* Nome;
+    QWidget* Alvo;
+    qreal Escala;
+    bool Preenchido;
+  };
+  const TCaso casos[] = {
+      {"plano", &plano, 1, true},       {"fundo", &fundo, 1, true},       {"colorido", &colorido, 1, true},
+      {"grade", &lista.Grade, 1, true}, {"escalado", &plano, 1.5, false},
+  };
+  for (const TCaso& c : casos) {
+    SCOPED_TRACE(c.Nome);
+    const int preenchidos = ContornosPreenchidosPeloEstilo();
+    for (QImage::Format formato : {QImage::Format_ARGB32_Premultiplied, QImage::Format_RGB32}) {
+      auto pinta = [&](QStyle* Estilo) { return PintaInteiro(*c.Alvo, Estilo, formato, c.Escala); };
+      EXPECT_EQ(pinta(programa.get()), pinta(fusion.get())) << formato;
+    }
+    c.Alvo->setStyle(fusion.get());
+    EXPECT_EQ(ContornosPreenchidosPeloEstilo() - preenchidos, c.Preenchido ? 2 : 0);
+  }
+  // a smoothing painter and another base style stroke their own
+  QStyleOptionFrame opcao;
+  opcao.initFrom(&plano);
+  const auto primitiva = [&](QStyle* Estilo, bool Suave) {
+    return SobreFundo(plano.size(), QImage::Format_RGB32, 1, [&](QPainter& P) {
+      P.setRenderHint(QPainter::Antialiasing, Suave);
+      Estilo->drawPrimitive(QStyle::PE_Frame, &opcao, &P, &plano);
+    });
+  };
+  std::unique_ptr<QStyle> windows(QStyleFactory::create(QStringLiteral("Windows")));
+  std::unique_ptr<QStyle> sobreWindows(NovoEstiloPrograma(QStyleFactory::create(QStringLiteral("Windows"))));
+  const int preenchidos = ContornosPreenchidosPeloEstilo();
+  EXPECT_EQ(primitiva(programa.get(), true), primitiva(fusion.get(), true));
+  EXPECT_EQ(primitiva(sobreWindows.get(), false), primitiva(windows.get(), false));
+  EXPECT_EQ(ContornosPreenchidosPeloEstilo(), preenchidos);
+}
+
 // A grid's lines between its cells are filled where a plain table view of the same model,
 // sizes and selection strokes them, whole or in part, scrolled, with hidden rows and columns;
 // scaled, or with dashed lines, the view strokes them.

@@ -94,6 +94,29 @@ protected:
   }
 };
 
+// A child that can name itself again and paint its window as it shows, as a dialog opened
+// while it shows does.
+class TfTestTitled : public TfQXSChild {
+  Q_OBJECT
+public:
+  explicit TfTestTitled(QWidget* Owner = nullptr) : TfQXSChild(Owner) { SetCaption("Pedidos"); }
+  QString NovoTitulo;
+  bool Pinta = false;
+  QString TituloPintado;
+
+protected:
+  void FormShow() override
+  {
+    TfQXSChild::FormShow();
+    if (!NovoTitulo.isEmpty())
+      SetCaption(NovoTitulo);
+    if (Pinta) {
+      MdiSubWindow()->repaint();
+      TituloPintado = MdiSubWindow()->windowTitle();
+    }
+  }
+};
+
 // A child with a plain table of long titles (the second column already wide, the third
 // hidden) and a data grid whose column has a width of its own.
 class TfTestTables : public TfQXSChild {
@@ -334,6 +357,41 @@ TEST(QXSChildTest, AChildGrowsToWhatItsSetUpShows)
   EXPECT_TRUE(main.Area->viewport()->rect().contains(f->MdiSubWindow()->geometry()));
   f->Close();
   qxforms::FlushDeletes();
+}
+
+// The window's title is the form's caption once it shows, painted or not meanwhile, and
+// follows the form's title after.
+TEST(QXSChildTest, TheWindowTitleIsTheCaptionOfTheShownForm)
+{
+  qxforms::TMainWindow main;
+  const struct {
+    const char* Novo;
+    bool Pinta;
+    const char* Titulo;
+  } casos[] = {{"", false, "Pedidos"},
+               {"", true, "Pedidos"},
+               {"Pedido: 000097", false, "Pedido: 000097"},
+               {"Pedido: 000097", true, "Pedido: 000097"}};
+  for (const auto& c : casos) {
+    SCOPED_TRACE(std::string(c.Novo) + (c.Pinta ? " pintado" : ""));
+    auto* f = CreateForm<TfTestTitled>(main.Form);
+    f->NovoTitulo = QString::fromUtf8(c.Novo);
+    f->Pinta = c.Pinta;
+    f->ShowChild();
+    ASSERT_NE(f->MdiSubWindow(), nullptr);
+    EXPECT_EQ(f->MdiSubWindow()->windowTitle(), c.Titulo);
+    if (c.Pinta) {
+      EXPECT_EQ(f->TituloPintado, c.Titulo);
+    }
+    QCoreApplication::processEvents();
+    EXPECT_EQ(f->MdiSubWindow()->windowTitle(), c.Titulo);
+    f->SetCaption("Pedido: 000098");
+    EXPECT_EQ(f->MdiSubWindow()->windowTitle(), "Pedido: 000098");
+    f->setWindowTitle("Pedido: 000099");
+    EXPECT_EQ(f->MdiSubWindow()->windowTitle(), "Pedido: 000099");
+    f->Close();
+    qxforms::FlushDeletes();
+  }
 }
 
 // At its first show a form widens every column of its plain tables that is narrower than its

@@ -1182,6 +1182,8 @@ TEST(Params, MarkersOfAnSqlText)
       {"SELECT 1 FROM T", "SELECT 1 FROM T", {}},
       {"WHERE A = :A AND B = 'x:B", "WHERE A = ? AND B = 'x:B", {"A"}},
       {"WHERE NOME = 'São' AND A=:Ação", "WHERE NOME = 'São' AND A=?", {"Ação"}},
+      {"WHERE A = :A AND B = \"x:B", "WHERE A = ? AND B = \"x:B", {"A"}},
+      {"WHERE A = :A:", "WHERE A = ?:", {"A"}},
   };
   for (const auto& c : cases) {
     QStringList names;
@@ -1194,6 +1196,10 @@ TEST(Params, MarkersOfAnSqlText)
         return Nome == u"B" ? QString() : QStringLiteral("<%1>").arg(Nome);
       });
   EXPECT_EQ(trocado, QStringLiteral("A = <A> AND B = :B AND C = <Cc>::TEXT"));
+  const QString depois = TParams::ReplaceMarkers(QStringLiteral("B = :B AND A = :A"), [](const QString& Nome) {
+    return Nome == u"B" ? QString() : QStringLiteral("<%1>").arg(Nome);
+  });
+  EXPECT_EQ(depois, QStringLiteral("B = :B AND A = <A>"));
 }
 
 // Texts made as the program runs (each one let go before the next is made), made twice, or

@@ -12,8 +12,27 @@ namespace qxsql {
 
 namespace {
 
-bool IsWordStart(QChar c) { return c.isLetter() || c == u'_' || c == u'@' || c == u'#'; }
-bool IsWordChar(QChar c) { return c.isLetterOrNumber() || c == u'_' || c == u'@' || c == u'#' || c == u'$'; }
+// the ASCII characters of names: 1 starts one, 2 goes on one
+constexpr std::array<unsigned char, 128> kNameChars = [] {
+  std::array<unsigned char, 128> t{};
+  for (int c = 0; c < 128; ++c) {
+    const bool letter = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+    t[c] = (letter || c == '_' || c == '@' || c == '#' ? 1 : 0) |
+           (letter || (c >= '0' && c <= '9') || c == '_' || c == '@' || c == '#' || c == '$' ? 2 : 0);
+  }
+  return t;
+}();
+
+bool IsWordStart(QChar c)
+{
+  const char16_t u = c.unicode();
+  return u < 128 ? (kNameChars[u] & 1) != 0 : c.isLetter();
+}
+bool IsWordChar(QChar c)
+{
+  const char16_t u = c.unicode();
+  return u < 128 ? (kNameChars[u] & 2) != 0 : c.isLetterOrNumber();
+}
 
 // Whether the "[" at I opens a quoted name: right after a name, ")" or "]" it is array syntax.
 bool OpensBracketName(QStringView s, qsizetype I)
@@ -1731,9 +1750,9 @@ bool AdaptPlainStatement(const QString& Sql, const TDialectRules& Rules, QString
       }
     } else if (IsWordStart(c)) {
       i = WordEnd(s, i);
-      const QStringView w = s.mid(start, i - start);
-      for (QChar x : w)
-        if (x.unicode() >= 128)
+      const QStringView w(s.data() + start, i - start);
+      for (const char16_t *x = w.utf16(), *e = x + w.size(); x != e; ++x)
+        if (*x >= 128)
           return false;  // case rules beyond ASCII: left to the tree
       if ((w.size() > 1 && w[0] == u'#') ||
           (w.size() > 4 && w[3] == u'.' && SameAscii(w.left(3), "DBO") && IsWordStart(w[4])) ||
@@ -1844,16 +1863,22 @@ bool AdaptPlainStatement(const QString& Sql, const TDialectRules& Rules, QString
     if (named.isEmpty()) {
       Named->Parsed = Sql;
     } else {
-      QString p;
-      p.reserve(n);
+      // each ":NAME" becomes "?": the text's size is known before it is written
+      qsizetype size = n;
+      for (const auto& [at, to] : named)
+        size -= to - at - 1;
+      QString p(size, Qt::Uninitialized);
+      char16_t* d = reinterpret_cast<char16_t*>(p.data());
+      const char16_t* src = s.utf16();
+      Named->Names.reserve(named.size());
       qsizetype from = 0;
       for (const auto& [at, to] : named) {
-        p.append(s.mid(from, at - from));
-        p.append(u'?');
+        d = std::copy(src + from, src + at, d);
+        *d++ = u'?';
         Named->Names.append(s.mid(at + 1, to - at - 1).toString());
         from = to;
       }
-      p.append(s.mid(from));
+      std::copy(src + from, src + n, d);
       Named->Parsed = std::move(p);
     }
   }

@@ -375,12 +375,14 @@ bool QxAsciiUpperName(const char* Utf8, qsizetype Size, QString& Out)
   // checked and written in one pass; a name with any other byte is dropped
   QString s(Size, Qt::Uninitialized);
   char16_t* d = reinterpret_cast<char16_t*>(s.data());
+  unsigned all = 0;  // the bits of every byte: the high one tells a byte beyond ASCII
   for (qsizetype i = 0; i < Size; ++i) {
-    const uchar c = uchar(Utf8[i]);
-    if (c >= 0x80)
-      return false;
-    d[i] = char16_t(c >= 'a' && c <= 'z' ? c - ('a' - 'A') : c);
+    const unsigned c = uchar(Utf8[i]);
+    all |= c;
+    d[i] = char16_t(c - (c - 'a' < 26u ? 'a' - 'A' : 0));
   }
+  if (all >= 0x80)
+    return false;
   Out = std::move(s);
   return true;
 }

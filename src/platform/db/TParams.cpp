@@ -453,38 +453,42 @@ static QString ParseSQLText(const QString& SQL, QStringList& Names)
 
 QString TParams::ReplaceMarkers(const QString& SQL, const std::function<QString(const QString& Name)>& Replace)
 {
-  QString out;
-  out.reserve(SQL.size());
-  const int n = SQL.size();
+  QString out;  // made at the first marker replaced
+  const qsizetype n = SQL.size();
+  const char16_t* s = QStringView(SQL).utf16();
   // the text from Copiado on is copied as it stands when a marker or the end is met
-  int copiado = 0;
-  int i = 0;
+  qsizetype copiado = 0;
+  qsizetype i = 0;
   while (i < n) {
-    const QChar c = SQL.at(i);
+    const char16_t c = s[i];
     if (c == u'\'' || c == u'"') {
-      const int end = SQL.indexOf(c, i + 1);
-      i = end < 0 ? n : end + 1;
+      qsizetype j = i + 1;
+      while (j < n && s[j] != c)
+        ++j;
+      i = j < n ? j + 1 : n;
       continue;
     }
     if (c == u'-' || c == u'/') {
       // comments hold no markers
-      const int stop = int(QxCommentEnd(SQL, i));
+      const qsizetype stop = QxCommentEnd(SQL, i);
       if (stop > i) {
         i = stop;
         continue;
       }
     }
     if (c == u':') {
-      if (i + 1 < n && SQL.at(i + 1) == u':') {
+      if (i + 1 < n && s[i + 1] == u':') {
         i += 2;
         continue;
       }
-      int j = i + 1;
-      while (j < n && qxsql::IsMarkerNameChar(SQL.at(j)))
+      qsizetype j = i + 1;
+      while (j < n && qxsql::IsMarkerNameChar(QChar(s[j])))
         ++j;
       if (j > i + 1) {
         const QString r = Replace(SQL.mid(i + 1, j - i - 1));
         if (!r.isNull()) {
+          if (copiado == 0)
+            out.reserve(n);
           out += QStringView(SQL).mid(copiado, i - copiado);
           out += r;
           copiado = j;

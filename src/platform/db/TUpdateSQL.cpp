@@ -644,6 +644,14 @@ QStringList TUpdateSQL::CheckedSQL(TUpdateKind UpdateKind, TQuery* Query)
       fresh->Shared = kept.value(key);
     if (!fresh->Shared) {
       auto shared = std::make_shared<TCheckPlan::TShared>();
+      // the fields' places, looked up by field (a table's fields are many)
+      QHash<const TField*, int> places;
+      const auto placeOf = [&](const TField* F) {
+        if (places.isEmpty())
+          for (int i = fields->Count() - 1; i >= 0; --i)  // the first place of a field
+            places.insert(fields->Fields(i), i);
+        return places.value(F, -1);
+      };
       QStringList columns = statement.Sets;
       if (ofModify)
         columns = modify.Sets;
@@ -666,14 +674,14 @@ QStringList TUpdateSQL::CheckedSQL(TUpdateKind UpdateKind, TQuery* Query)
         TField* f = ds->FindField(c);
         if (!f || f->FieldKind != fkData || !QxComparableField(f))
           continue;
-        shared->Checks.append(TCheck{int(fields->IndexOf(f)), c, CompareWithOld(f, c, db, pg)});
+        shared->Checks.append(TCheck{placeOf(f), c, CompareWithOld(f, c, db, pg)});
       }
       if (UpdateKind == ukModify && statement.Update)
         for (const QString& c : statement.AssignedColumns) {
           TField* f = c.isEmpty() ? nullptr : ds->FindField(c);
           if (f && f->FieldKind != fkData)
             f = nullptr;
-          shared->Assigned << (f ? int(fields->IndexOf(f)) : -1);
+          shared->Assigned << (f ? placeOf(f) : -1);
           shared->Leaves = shared->Leaves || f;
         }
       fresh->Shared = shared;

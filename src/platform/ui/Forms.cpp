@@ -19,14 +19,34 @@ namespace {
 
 // A form's sub-window. Qt's sub-window computes its minimum size, margins and frame regions
 // again at every layout request of its own or of its form, eliding its title a dozen times
-// each time: a request that finds what these are computed from as it was is left out.
+// each time: a request that finds what these are computed from as it was is left out, and
+// the title is put off while the window is being made.
 class TSubJanela : public QMdiSubWindow {
 public:
   explicit TSubJanela(QWidget* Pai) : QMdiSubWindow(Pai) {}
 
+  // No title until DaTitulo: "[*]" shows as none, and keeps the sub-window from taking its
+  // form's title meanwhile.
+  void AdiaTitulo()
+  {
+    FTituloAdiado = true;
+    setWindowTitle(QStringLiteral("[*]"));
+  }
+  // The form's title, as the sub-window takes it.
+  void DaTitulo()
+  {
+    if (!FTituloAdiado)
+      return;
+    FTituloAdiado = false;
+    setWindowTitle(widget() ? widget()->windowTitle() : QString());
+  }
+
 protected:
   bool event(QEvent* E) override
   {
+    // painted before its making ended (a dialog while the form shows): the title first
+    if (E->type() == QEvent::Paint)
+      DaTitulo();
     if (E->type() != QEvent::LayoutRequest)
       return QMdiSubWindow::event(E);
     if (Inalterada())
@@ -75,6 +95,7 @@ private:
       FGuardadas = Medidas();
   }
   std::optional<TMedidas> FGuardadas;
+  bool FTituloAdiado = false;
 };
 
 // Forms and data modules alive, in creation order.
@@ -344,6 +365,7 @@ void TForm::PlaceOnScreen()
 void TForm::Show()
 {
   const bool novaJanela = FFormStyle == fsMDIChild && !FSubWindow;
+  QPointer<TSubJanela> sub;
   if (novaJanela) {
     TForm* main = Application->MainForm();
     if (QMdiArea* area = main ? main->MdiArea() : nullptr) {
@@ -354,7 +376,9 @@ void TForm::Show()
       if (PlacesSubWindow()) {
         // an empty sub-window goes into the area, the form into it: the area sizes and places
         // no window around the form that PlaceSubWindow places again
-        auto* sub = new TSubJanela(area->viewport());
+        sub = new TSubJanela(area->viewport());
+        // the title goes on once the window is shown and laid out
+        sub->AdiaTitulo();
         FSubWindow = area->addSubWindow(sub);
         // taking the form in clears its focus
         QWidget* foco = focusWidget();
@@ -365,7 +389,8 @@ void TForm::Show()
         FSubWindow = area->addSubWindow(this);
       }
       FSubWindow->setAttribute(Qt::WA_DeleteOnClose, false);
-      FSubWindow->setWindowTitle(windowTitle());
+      if (!sub)
+        FSubWindow->setWindowTitle(windowTitle());
       // the sub-window takes the form's own size around its frame and title
       FSubWindow->ensurePolished();
       const QMargins frame = FSubWindow->contentsMargins();
@@ -381,6 +406,11 @@ void TForm::Show()
   if (FSubWindow) {
     QWidget::show();
     FSubWindow->show();
+    if (sub) {
+      // the frame follows the form laid out at its show, then the title goes on
+      QCoreApplication::sendPostedEvents(this, QEvent::LayoutRequest);
+      sub->DaTitulo();
+    }
     // its title bar stays within the frame's area
     if (const QPoint at = FSubWindow->pos(); at.x() < 0 || at.y() < 0)
       FSubWindow->move(qMax(0, at.x()), qMax(0, at.y()));
