@@ -855,6 +855,12 @@ bool LinhaSimples(const QPainter* P, int Flags, const QString& Texto)
 // Depth of drawing by the program's style in this thread.
 thread_local int DesenhosDoEstilo = 0;
 
+// Depth of the making of kept control pictures in this thread.
+thread_local int ControlesEmFeitura = 0;
+
+// the width a wide push button's panel or header section is painted at before it is drawn out
+constexpr int kAmostraBotao = 32;
+
 struct TDesenhoDoEstilo {
   TDesenhoDoEstilo() { ++DesenhosDoEstilo; }
   ~TDesenhoDoEstilo() { --DesenhosDoEstilo; }
@@ -896,7 +902,8 @@ public:
   void drawPrimitive(PrimitiveElement Elemento, const QStyleOption* Opcao, QPainter* P, const QWidget* W) const override
   {
     const TDesenhoDoEstilo desenho;
-    const bool feito = (Elemento == PE_FrameGroupBox && DesenhaQuadro(Opcao, P, W)) ||
+    const bool feito = (Elemento == PE_PanelButtonCommand && DesenhaEstreito(Elemento, Opcao, P, W)) ||
+                       (Elemento == PE_FrameGroupBox && DesenhaQuadro(Opcao, P, W)) ||
                        (Elemento == PE_FrameWindow && PreencheMoldura(Opcao, P)) ||
                        (Elemento == PE_Frame && PreencheContorno(Opcao, P, W)) ||
                        (Elemento == PE_FrameTabWidget && PreencheQuadroDeAbas(Opcao, P)) ||
@@ -918,6 +925,8 @@ public:
   {
     const TDesenhoDoEstilo desenho;
     if ((Elemento == CE_PushButton || Elemento == CE_Header) && DesenhaControle(Elemento, Opcao, P, W))
+      return;
+    if (Elemento == CE_HeaderSection && DesenhaEstreito(0x20000 + Elemento, Opcao, P, W))
       return;
     const auto* o = Elemento == CE_ItemViewItem ? qstyleoption_cast<const QStyleOptionViewItem*>(Opcao) : nullptr;
     if (!o || !DesenhaCelula(o, P, W))
@@ -1508,7 +1517,9 @@ private:
         q.setPen(P->pen());
         q.setBrush(P->brush());
         q.setLayoutDirection(P->layoutDirection());
+        ++ControlesEmFeitura;
         Pinta(&q, dentro);
+        --ControlesEmFeitura;
       }
       // clear in the margin; opaque or clear within, but in the corners
       const int largura = imagem.width();
@@ -1537,6 +1548,49 @@ private:
       return false;
     ++ControlesDesenhados;
     P->drawPixmap(Opcao->rect.topLeft(), feito);
+    return true;
+  }
+
+  // While a kept control picture is made over Fusion, a wide push button's panel or horizontal
+  // header section painted at a narrow width by the base and its equal middle columns drawn out
+  // to the width: the base paints either into a picture of its own whose columns between the
+  // ends are alike and lays it at its place. Tipo is the primitive, or 0x20000 plus the control
+  // element. False, drawing nothing, for any other: a flat button the base paints itself.
+  bool DesenhaEstreito(int Tipo, const QStyleOption* O, QPainter* P, const QWidget* W) const
+  {
+    if (!ControlesEmFeitura || !O || O->rect.width() <= kAmostraBotao || O->rect.height() <= 0 || !SobreFusion() ||
+        !PintorDireto(P) || qGuiApp->devicePixelRatio() != 1)
+      return false;
+    std::unique_ptr<QStyleOption> copia;
+    if (Tipo == PE_PanelButtonCommand) {
+      const auto* b = qstyleoption_cast<const QStyleOptionButton*>(O);
+      if (b && (b->features & QStyleOptionButton::Flat))
+        return false;
+      copia = b ? std::make_unique<QStyleOptionButton>(*b) : std::make_unique<QStyleOption>(*O);
+    } else if (const auto* h = qstyleoption_cast<const QStyleOptionHeader*>(O); h && h->orientation == Qt::Horizontal) {
+      const auto* v2 = qstyleoption_cast<const QStyleOptionHeaderV2*>(O);
+      copia = v2 ? std::make_unique<QStyleOptionHeaderV2>(*v2) : std::make_unique<QStyleOptionHeader>(*h);
+    } else {
+      return false;
+    }
+    QImage amostra(kAmostraBotao, O->rect.height(), QImage::Format_ARGB32_Premultiplied);
+    amostra.fill(Qt::transparent);
+    {
+      QPainter q(&amostra);
+      copia->rect = amostra.rect();
+      if (Tipo == PE_PanelButtonCommand)
+        QProxyStyle::drawPrimitive(PE_PanelButtonCommand, copia.get(), &q, W);
+      else
+        QProxyStyle::drawControl(CE_HeaderSection, copia.get(), &q, W);
+    }
+    QImage feito = QuadroAmpliado(amostra, O->rect.size());
+    if (feito.isNull())
+      return false;
+    if (Tipo != PE_PanelButtonCommand)
+      P->save();
+    P->drawPixmap(O->rect.topLeft(), QPixmap::fromImage(std::move(feito)));
+    if (Tipo != PE_PanelButtonCommand)
+      P->restore();
     return true;
   }
 

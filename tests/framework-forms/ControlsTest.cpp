@@ -20,6 +20,7 @@
 #include <QtGui/QKeyEvent>
 #include <QtGui/QPainter>
 #include <QtGui/QPicture>
+#include <QtGui/QPixmapCache>
 #include <QtGui/QTextLayout>
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QApplication>
@@ -1828,6 +1829,115 @@ TEST(ProgramStyle, PushButtonsHeaderSectionsAndComboBoxesLookAsTheBasePaintsThem
   EXPECT_EQ(pinta(sobreWindows.get()), pinta(windows.get()));
   EXPECT_EQ(ControlesDesenhadosPeloEstilo(), desenhados);
   cabecalho->setStyle(fusion.get());
+}
+
+// Wide push buttons, header sections and combo boxes over Fusion look as Fusion paints them at
+// each width about the narrow one their panels are drawn out from, in each state and palette,
+// on a picture with or without alpha.
+TEST(ProgramStyle, WideControlsLookAsTheBasePaintsThemAtEachWidth)
+{
+  qxui::App();
+  std::unique_ptr<QStyle> fusion(QStyleFactory::create(QStringLiteral("Fusion")));
+  std::unique_ptr<QStyle> programa(NovoEstiloPrograma(QStyleFactory::create(QStringLiteral("Fusion"))));
+  QPushButton base;
+  QPalette colorida = base.palette();
+  colorida.setColor(QPalette::Button, QColor(200, 120, 40));
+  colorida.setColor(QPalette::ButtonText, QColor(20, 40, 200));
+  colorida.setColor(QPalette::Highlight, QColor(30, 160, 60));
+  // what is painted: a push button, a header section or a combo box, from a variant of its
+  // kind, a state and a palette
+  enum TTipo { Botao, Secao, Combo };
+  struct TCaso {
+    const char* Nome;
+    TTipo Tipo;
+    int Variante;
+    QStyle::State Estado;
+    bool Colorida;
+  };
+  const QStyle::State ligado = QStyle::State_Enabled;
+  const TCaso casos[] = {
+      {"botão", Botao, 0, ligado | QStyle::State_Raised, false},
+      {"botão desligado", Botao, 0, QStyle::State_Raised, false},
+      {"botão sob o mouse", Botao, 0, ligado | QStyle::State_MouseOver, false},
+      {"botão baixo", Botao, 0, ligado | QStyle::State_Sunken, false},
+      {"botão marcado", Botao, 0, ligado | QStyle::State_On, false},
+      {"botão com foco", Botao, 0, ligado | QStyle::State_HasFocus | QStyle::State_KeyboardFocusChange, false},
+      {"botão padrão", Botao, 1, ligado, false},
+      {"botão padrão baixo com foco", Botao, 1,
+       ligado | QStyle::State_Sunken | QStyle::State_HasFocus | QStyle::State_KeyboardFocusChange, false},
+      {"botão colorido", Botao, 0, ligado | QStyle::State_MouseOver, true},
+      {"botão padrão colorido", Botao, 1, ligado, true},
+      {"botão plano", Botao, 2, ligado, false},
+      {"botão plano baixo", Botao, 2, ligado | QStyle::State_Sunken, false},
+      {"seção do início", Secao, int(QStyleOptionHeader::Beginning), ligado | QStyle::State_Raised, false},
+      {"seção do meio", Secao, int(QStyleOptionHeader::Middle), ligado | QStyle::State_Sunken, false},
+      {"seção do fim", Secao, int(QStyleOptionHeader::End), ligado | QStyle::State_MouseOver, true},
+      {"seção única", Secao, int(QStyleOptionHeader::OnlyOneSection), QStyle::State_Raised, false},
+      {"seção vertical", Secao, 10 + int(QStyleOptionHeader::Middle), ligado, false},
+      {"lista", Combo, 0, ligado, false},
+      {"lista aberta com foco", Combo, 0,
+       ligado | QStyle::State_Sunken | QStyle::State_HasFocus | QStyle::State_KeyboardFocusChange, false},
+      {"lista colorida sob o mouse", Combo, 0, ligado | QStyle::State_MouseOver, true},
+      {"lista desligada", Combo, 0, QStyle::State_None, false},
+      {"lista editável", Combo, 1, ligado | QStyle::State_HasFocus, false},
+  };
+  const QSize tamanhos[] = {{31, 25}, {32, 25}, {33, 25}, {34, 18}, {64, 25}, {65, 40}, {200, 23}, {421, 27}};
+  for (const TCaso& c : casos)
+    for (const QSize tamanho : tamanhos) {
+      SCOPED_TRACE(std::string(c.Nome) + " " + std::to_string(tamanho.width()) + "x" +
+                   std::to_string(tamanho.height()));
+      auto pinta = [&](QStyle* Estilo, QPainter& P) {
+        const QRect r(QPoint(3, 2), tamanho);
+        if (c.Tipo == Botao) {
+          QStyleOptionButton o;
+          o.initFrom(&base);
+          o.rect = r;
+          o.state = c.Estado;
+          o.text = QStringLiteral("Confirma");
+          o.features = c.Variante == 1 ? QStyleOptionButton::DefaultButton
+                                       : (c.Variante == 2 ? QStyleOptionButton::Flat : QStyleOptionButton::None);
+          if (c.Colorida)
+            o.palette = colorida;
+          Estilo->drawControl(QStyle::CE_PushButton, &o, &P, nullptr);
+        } else if (c.Tipo == Secao) {
+          QStyleOptionHeaderV2 o;
+          o.initFrom(&base);
+          o.rect = r;
+          o.state = c.Estado;
+          o.text = QStringLiteral("Descrição");
+          o.section = 1;
+          o.position = QStyleOptionHeader::SectionPosition(c.Variante % 10);
+          o.orientation = c.Variante >= 10 ? Qt::Vertical : Qt::Horizontal;
+          if (c.Colorida)
+            o.palette = colorida;
+          Estilo->drawControl(QStyle::CE_Header, &o, &P, nullptr);
+        } else {
+          QStyleOptionComboBox o;
+          o.initFrom(&base);
+          o.rect = r;
+          o.state = c.Estado;
+          o.editable = c.Variante == 1;
+          o.currentText = QStringLiteral("Venda");
+          o.subControls = QStyle::SC_All;
+          if (c.Colorida)
+            o.palette = colorida;
+          Estilo->drawComplexControl(QStyle::CC_ComboBox, &o, &P, nullptr);
+        }
+      };
+      for (QImage::Format formato : {QImage::Format_ARGB32_Premultiplied, QImage::Format_RGB32}) {
+        auto pintada = [&](QStyle* Estilo) {
+          QPixmapCache::clear();
+          QImage imagem(tamanho + QSize(6, 4), formato);
+          imagem.fill(formato == QImage::Format_RGB32 ? QColor(90, 130, 170) : QColor(Qt::transparent));
+          QPainter p(&imagem);
+          pinta(Estilo, p);
+          p.end();
+          return imagem;
+        };
+        const QImage feita = pintada(programa.get());
+        EXPECT_EQ(feita, pintada(fusion.get())) << formato;
+      }
+    }
 }
 
 // Scroll bars over Fusion look as Fusion paints them, at each end and between, pressed, off and
