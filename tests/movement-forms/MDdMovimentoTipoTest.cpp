@@ -677,9 +677,11 @@ TEST_P(TipoMovimento, FieldsFewTypesShowTakeThePageTabOrder)
     ASSERT_TRUE(w);
   // the item-tax summary, shown or not by the type's taxes, stands after the typed value; the
   // party's lookups, made with their panel, are hidden by their fields' rules here
-  for (QWidget* w : ordem.mid(0, ordem.size() - 1))
-    if (w->parentWidget() != f->pnlCliFor)
+  for (QWidget* w : ordem.mid(0, ordem.size() - 1)) {
+    if (w->parentWidget() != f->pnlCliFor) {
       EXPECT_FALSE(w->isHidden()) << qPrintable(w->objectName());
+    }
+  }
   const auto foco = [](QWidget* W) { return W->focusProxy() ? W->focusProxy() : W; };
   QList<QWidget*> vistos;
   for (QWidget* w = foco(f->cNUMEROMOV)->nextInFocusChain(); w != foco(f->cNUMEROMOV); w = w->nextInFocusChain())
