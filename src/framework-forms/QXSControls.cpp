@@ -1108,6 +1108,15 @@ private:
     return QThread::currentThread() == thread() && qstrcmp(baseStyle()->metaObject()->className(), "QFusionStyle") == 0;
   }
 
+  // The one-pixel outline of R filled in Cor.
+  static void PreencheBorda(QPainter* P, const QRect& R, const QColor& Cor)
+  {
+    P->fillRect(QRect(R.left(), R.top(), R.width(), 1), Cor);
+    P->fillRect(QRect(R.left(), R.bottom(), R.width(), 1), Cor);
+    P->fillRect(QRect(R.left(), R.top() + 1, 1, R.height() - 2), Cor);
+    P->fillRect(QRect(R.right(), R.top() + 1, 1, R.height() - 2), Cor);
+  }
+
   // A window's frame over Fusion, two rings of plain colors, filled line by line as Fusion
   // strokes them: its outline, then the light left side and the shaded bottom and right sides
   // within it. Only where the painter lays whole pixels without smoothing and the colors are
@@ -1129,10 +1138,7 @@ private:
     const QRect& r = O->rect;
     const int w = r.width();
     const int h = r.height();
-    P->fillRect(QRect(r.left(), r.top(), w, 1), contorno);
-    P->fillRect(QRect(r.left(), r.bottom(), w, 1), contorno);
-    P->fillRect(QRect(r.left(), r.top() + 1, 1, h - 2), contorno);
-    P->fillRect(QRect(r.right(), r.top() + 1, 1, h - 2), contorno);
+    PreencheBorda(P, r, contorno);
     P->fillRect(QRect(r.left() + 1, r.top() + 1, 1, h - 2), claro);
     P->fillRect(QRect(r.left() + 1, r.bottom() - 1, w - 3, 1), sombra);
     P->fillRect(QRect(r.right() - 1, r.top() + 1, 1, h - 2), sombra);
@@ -1156,13 +1162,7 @@ private:
     const QColor cor = janela.color().darker(140).lighter(108);
     if (cor.alpha() != 255)
       return false;
-    const QRect& r = O->rect;
-    const int w = r.width();
-    const int h = r.height();
-    P->fillRect(QRect(r.left(), r.top(), w, 1), cor);
-    P->fillRect(QRect(r.left(), r.bottom(), w, 1), cor);
-    P->fillRect(QRect(r.left(), r.top() + 1, 1, h - 2), cor);
-    P->fillRect(QRect(r.right(), r.top() + 1, 1, h - 2), cor);
+    PreencheBorda(P, O->rect, cor);
     ++ContornosPreenchidos;
     return true;
   }

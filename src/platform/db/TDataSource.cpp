@@ -2,7 +2,6 @@
 #include "LinksNotification.h"
 #include "TDataSet.h"
 #include "TField.h"
-#include <QtCore/QScopedValueRollback>
 
 namespace {
 thread_local quint64 tNotificacao = 0;
@@ -160,7 +159,7 @@ TLinksNotificationScope::~TLinksNotificationScope() { tNotificacao = FPrevious; 
 
 void TDataSource::NotifyLinks(TDataEvent Event, qintptr Info)
 {
-  const QScopedValueRollback notificacao(tNotificacao, ++tUltimaNotificacao);
+  const TLinksNotificationScope notificacao;
   const auto links = FLinks;
   for (TDataLink* l : links)
     if (FLinks.contains(l))
