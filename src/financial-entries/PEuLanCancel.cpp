@@ -88,24 +88,22 @@ void DesmarcaBaseIRRF(int Coligada, int Anterior, int Posterior)
                  {Coligada, Posterior, 25});
 }
 
-// The read of a related set's type-25 relations, loan rows, pass-on rows, relations of the
-// kinds cancelled together, cash-statement rows, tax rows and relations of any kind for
-// Tamanho identifiers: each part takes the company, then the identifiers (the fourth and the
-// seventh, twice). Made once per size.
+// The read of a related set's loan rows, pass-on rows, cash-statement rows, tax rows and
+// relations of any kind, with their kind (the type-25 relations and those of the kinds
+// cancelled together are among them), for Tamanho identifiers: each part takes the company,
+// then the identifiers (the last, twice). Made once per size.
 const QString& LeituraConjunto(qsizetype Tamanho)
 {
   thread_local QHash<qsizetype, QString> textos;
   auto it = textos.constFind(Tamanho);
   if (it == textos.cend()) {
     static const char* const partes[] = {
-        "SELECT 1, IDLAN, IDLANREL FROM FRELLAN (NOLOCK) WHERE CODCOLIGADA = %1 AND TIPOREL = 25 AND IDLAN IN (%2)",
-        "SELECT 2, IDLAN, IDEMPRESTIMO FROM FEMPRESTIMOREL WHERE CODCOLIGADA = %1 AND IDLAN IN (%2)",
-        "SELECT 3, IDLAN, IDLANREPASSE FROM FREPASSE WHERE CODCOLIGADA = %1 AND IDLAN IN (%2)",
-        "SELECT 4, IDLAN, IDLANREL FROM FRELLAN WHERE CODCOLIGADA = %1 AND TIPOREL IN (1, 5, 6, 26) AND (IDLAN IN "
-        "(%2) OR IDLANREL IN (%3))",
-        "SELECT 5, IDLAN, 1 FROM FXCX WHERE CODCOLIGADA = %1 AND IDLAN IN (%2)",
-        "SELECT 6, IDLAN, 1 FROM FTRBLAN WHERE CODCOLIGADA = %1 AND IDLAN IN (%2)",
-        "SELECT 7, IDLAN, IDLANREL FROM FRELLAN WHERE CODCOLIGADA = %1 AND (IDLAN IN (%2) OR IDLANREL IN (%3))"};
+        "SELECT 2, IDLAN, IDEMPRESTIMO, 0 FROM FEMPRESTIMOREL WHERE CODCOLIGADA = %1 AND IDLAN IN (%2)",
+        "SELECT 3, IDLAN, IDLANREPASSE, 0 FROM FREPASSE WHERE CODCOLIGADA = %1 AND IDLAN IN (%2)",
+        "SELECT 5, IDLAN, 1, 0 FROM FXCX WHERE CODCOLIGADA = %1 AND IDLAN IN (%2)",
+        "SELECT 6, IDLAN, 1, 0 FROM FTRBLAN WHERE CODCOLIGADA = %1 AND IDLAN IN (%2)",
+        "SELECT 7, IDLAN, IDLANREL, TIPOREL FROM FRELLAN WHERE CODCOLIGADA = %1 AND (IDLAN IN (%2) OR IDLANREL IN "
+        "(%3))"};
     qsizetype proxima = 1;
     const auto lista = [&] {
       QStringList marcas;
@@ -599,9 +597,9 @@ void TCancel::LeConjunto(const QList<int>& ids)
   while (tamanho < ids.size())
     tamanho *= 2;
   QVariantList valores;
-  valores.reserve(9 * tamanho + 7);
-  for (int parte = 1; parte <= 7; ++parte)
-    for (int vez = 0; vez < (parte == 4 || parte == 7 ? 2 : 1); ++vez) {
+  valores.reserve(6 * tamanho + 5);
+  for (int parte = 1; parte <= 5; ++parte)
+    for (int vez = 0; vez < (parte == 5 ? 2 : 1); ++vez) {
       if (vez == 0)
         valores << coligada;
       for (qsizetype i = 0; i < tamanho; ++i)
@@ -609,8 +607,8 @@ void TCancel::LeConjunto(const QList<int>& ids)
     }
   for (int id : ids)
     lidos->Retencoes.insert(id, {});
-  // the type-25 relations (kind 1) and the loan rows (kind 2) of the set in one read; an
-  // entry's first loan row answers, as the single read does
+  // the relations (kind 7, type 25 among them) and the loan rows (kind 2) of the set in one
+  // read; an entry's first loan row answers, as the single read does
   // so does its first pass-on row
   QSet<int> vistos, vistosRepasse, relacionados, extratos, tributos, comRelacoes;
   // integer columns, read as plain rows without a query object
@@ -618,19 +616,19 @@ void TCancel::LeConjunto(const QList<int>& ids)
     const int id = l.value(1).toInt();
     const int tipo = l.value(0).toInt();
     const int outro = l.value(2).toInt();
-    if (tipo == 1) {
-      if (auto it = lidos->Retencoes.find(id); it != lidos->Retencoes.end())
-        it->append(outro);
-      continue;
-    }
     if (tipo == 7) {
       comRelacoes.insert(id);
       comRelacoes.insert(outro);
-      continue;
-    }
-    if (tipo == 4) {
-      relacionados.insert(id);
-      relacionados.insert(outro);
+      // the relation's kind: a type-25 one of an entry of the set, or one of the kinds
+      // cancelled together
+      const int tipoRel = l.value(3).toInt();
+      if (tipoRel == 25)
+        if (auto it = lidos->Retencoes.find(id); it != lidos->Retencoes.end())
+          it->append(outro);
+      if (tipoRel == 1 || tipoRel == 5 || tipoRel == 6 || tipoRel == 26) {
+        relacionados.insert(id);
+        relacionados.insert(outro);
+      }
       continue;
     }
     if (tipo == 5 || tipo == 6) {
