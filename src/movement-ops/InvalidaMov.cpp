@@ -289,8 +289,7 @@ void TInvalidaMov::ProcessaMovimento(int IdMov)
   try {
     // the selected movement is locked before its status is read again: a second station
     // doing the same waits here and then finds nothing to do
-    ExecSQLCommand(QStringLiteral("UPDATE TMOV SET STATUS = STATUS WHERE CODCOLIGADA = :1 AND IDMOV = :2"),
-                   {col, IdMov});
+    InvGravaStatus(col, IdMov, QString());
     // the covered movements as they stand now; the selected one's status read among them
     Movimentos->Close();
     Movimentos->Open();
@@ -331,9 +330,7 @@ void TInvalidaMov::ProcessaMovimento(int IdMov)
     } else {
       ExcluiLinhasFinanceiras(IdMov);
       for (int id : ids)
-        ExecSQLCommand(QStringLiteral("UPDATE TMOV SET STATUS = :1, DATACANCELAMENTOMOV = :2 WHERE CODCOLIGADA = :3 "
-                                      "AND IDMOV = :4"),
-                       {NovoStatus, DataCancelamento, col, id});
+        InvGravaStatus(col, id, NovoStatus, true, DataCancelamento);
     }
     if (pagamentos) {
       // the selected movement's payment links went with its financial rows above

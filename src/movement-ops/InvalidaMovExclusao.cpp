@@ -64,6 +64,14 @@ QString InvTextoTipo(const TTMV* T, const char* Nome)
 
 int InvInteiroTipo(const TTMV* T, const char* Nome) { return InvTextoTipo(T, Nome).toInt(); }
 
+void InvGravaStatus(int Coligada, int IdMov, const QString& Status, bool ComData, const QDateTime& Data)
+{
+  ExecSQLCommand(QStringLiteral("UPDATE TMOV SET STATUS = COALESCE(:1, STATUS), DATACANCELAMENTOMOV = CASE WHEN :2 = "
+                                "1 THEN :3 ELSE DATACANCELAMENTOMOV END WHERE CODCOLIGADA = :4 AND IDMOV = :5"),
+                 {Status.isNull() ? QVariant() : QVariant(Status), ComData ? 1 : 0,
+                  ComData ? QVariant(Data) : QVariant(), Coligada, IdMov});
+}
+
 // ---------------------------------------------------------------------------------------
 
 void TExclusaoMov::ExcluiTabela(const QString& Tabela, int IdMov) { ExcluiTabelaItem(Tabela, IdMov, 0); }

@@ -1,4 +1,5 @@
 #pragma once
+#include <QtCore/QDateTime>
 #include <QtCore/QString>
 
 class TDataSet;
@@ -11,3 +12,8 @@ int InvInteiro(TDataSet* D, const char* Nome);
 QString InvTexto(TDataSet* D, const char* Nome);
 QString InvTextoTipo(const TTMV* T, const char* Nome);
 int InvInteiroTipo(const TTMV* T, const char* Nome);
+
+// The movement's status written (a null status keeps it: the row is only locked) and, with
+// ComData, its cancellation date: one statement for all of them.
+void InvGravaStatus(int Coligada, int IdMov, const QString& Status, bool ComData = false,
+                    const QDateTime& Data = QDateTime());

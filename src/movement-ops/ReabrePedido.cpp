@@ -46,7 +46,7 @@ void TReabrePedido::ReabrePedido(int IdMov)
     return;
   const QString codTmv = InvTexto(pedido.get(), "CODTMV");
   Tmv = CacheTMV() ? CacheTMV()->GetTMV(codTmv) : nullptr;
-  ExecSQLCommand(QStringLiteral("UPDATE TMOV SET STATUS = 'A' WHERE CODCOLIGADA = :1 AND IDMOV = :2"), {col, IdMov});
+  InvGravaStatus(col, IdMov, QStringLiteral("A"));
 
   const QVariantList chave{col, IdMov};
   const auto soma = [&pedido](const char* Nome) {
