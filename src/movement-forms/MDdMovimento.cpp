@@ -60,6 +60,7 @@
 #include "ui/Dialogs.h"
 #include <QtCore/QItemSelectionModel>
 #include <QtCore/QScopeGuard>
+#include <QtCore/QSet>
 #include <QtCore/QTimer>
 #include <QtGui/QAction>
 #include <QtGui/QMouseEvent>
@@ -249,15 +250,21 @@ struct TMovControlesPorCampos {
     QStringList Nomes;
   };
   QList<QWidget*> Filhos;
+  QSet<QWidget*> Conjunto;
   QList<QPointer<QWidget>> Vivos;
   QList<TControle> Controles;
   QList<TQXSLabel*> Rotulos;
 
-  // The same widgets, none deleted since (a new one could take a deleted one's address).
+  // The same widgets, none deleted since (a new one could take a deleted one's address), in
+  // any order: a scroll area raises its bars over its viewport when first laid out.
   bool Valida(const QList<QWidget*>& Atuais) const
   {
-    if (Atuais != Filhos)
+    if (Atuais.size() != Filhos.size())
       return false;
+    if (Atuais != Filhos)
+      for (QWidget* w : Atuais)
+        if (!Conjunto.contains(w))
+          return false;
     for (const QPointer<QWidget>& v : Vivos)
       if (v.isNull())
         return false;
@@ -294,6 +301,7 @@ struct TMovControlesPorCampos {
       if ((dados || busca) && !qobject_cast<TQXSDBGrid*>(w))
         Controles << TControle{w, dados, busca, QString(), QStringList()};
     }
+    Conjunto = QSet<QWidget*>(Atuais.cbegin(), Atuais.cend());
     Filhos = std::move(Atuais);
   }
 };
