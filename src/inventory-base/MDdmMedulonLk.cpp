@@ -776,6 +776,12 @@ void AjustaPaineisFormulario(QWidget* Form)
   }
 }
 
+bool PainelTemVisivel(QWidget* Painel)
+{
+  QHash<QWidget*, bool> vistos;
+  return MedulonLkTemVisivel(Painel, vistos);
+}
+
 void AplicaPropriedadesCampos(QWidget* Form)
 {
   for (QWidget* w : Form->findChildren<QWidget*>()) {

@@ -73,6 +73,8 @@ void MostraAbaPagina(QTabWidget* Abas, int Indice, bool Visivel);
 
 // A form adapted to the field rights of its datasets.
 void AjustaPaineisFormulario(QWidget* Form);
+// Whether a panel holds a visible control at any depth: what AjustaPaineisFormulario keeps it for.
+bool PainelTemVisivel(QWidget* Painel);
 void AplicaPropriedadesCampos(QWidget* Form);
 void AjustaRotulos(QWidget* Form);
 

@@ -60,6 +60,7 @@
 #include "ui/Dialogs.h"
 #include <QtCore/QItemSelectionModel>
 #include <QtCore/QScopeGuard>
+#include <QtCore/QSet>
 #include <QtCore/QTimer>
 #include <QtGui/QAction>
 #include <QtGui/QMouseEvent>
@@ -249,15 +250,21 @@ struct TMovControlesPorCampos {
     QStringList Nomes;
   };
   QList<QWidget*> Filhos;
+  QSet<QWidget*> Conjunto;
   QList<QPointer<QWidget>> Vivos;
   QList<TControle> Controles;
   QList<TQXSLabel*> Rotulos;
 
-  // The same widgets, none deleted since (a new one could take a deleted one's address).
+  // The same widgets, none deleted since (a new one could take a deleted one's address), in
+  // any order: a scroll area raises its bars over its viewport when first laid out.
   bool Valida(const QList<QWidget*>& Atuais) const
   {
-    if (Atuais != Filhos)
+    if (Atuais.size() != Filhos.size())
       return false;
+    if (Atuais != Filhos)
+      for (QWidget* w : Atuais)
+        if (!Conjunto.contains(w))
+          return false;
     for (const QPointer<QWidget>& v : Vivos)
       if (v.isNull())
         return false;
@@ -294,6 +301,7 @@ struct TMovControlesPorCampos {
       if ((dados || busca) && !qobject_cast<TQXSDBGrid*>(w))
         Controles << TControle{w, dados, busca, QString(), QStringList()};
     }
+    Conjunto = QSet<QWidget*>(Atuais.cbegin(), Atuais.cend());
     Filhos = std::move(Atuais);
   }
 };
@@ -302,8 +310,9 @@ namespace {
 
 // Every data control visible as its fields are and enabled unless one is read-only; a
 // label follows its control. Lookups follow the fields of the header source Cabecalho,
-// except those of the page Fora, whose own rules they keep.
-void MovAjustaControlesPorCampos(TMovControlesPorCampos& C, TDataSource* Cabecalho, QWidget* Fora)
+// except those of the page Fora, whose own rules they keep. Oculto stays hidden.
+void MovAjustaControlesPorCampos(TMovControlesPorCampos& C, TDataSource* Cabecalho, QWidget* Fora,
+                                 QWidget* Oculto = nullptr)
 {
   for (TMovControlesPorCampos::TControle& e : C.Controles) {
     if (!e.Dados && (e.Busca->DataSource() != Cabecalho || (Fora && Fora->isAncestorOf(e.Busca))))
@@ -326,7 +335,7 @@ void MovAjustaControlesPorCampos(TMovControlesPorCampos& C, TDataSource* Cabecal
         visivel = visivel && f->Visible;
         somenteLeitura = somenteLeitura || f->ReadOnly;
       }
-    pagina::Visivel(e.W, visivel);
+    pagina::Visivel(e.W, visivel && e.W != Oculto);
     e.W->setEnabled(!somenteLeitura);
   }
   for (TQXSLabel* r : std::as_const(C.Rotulos))
@@ -1865,15 +1874,19 @@ void TfdMDMovimento::AjustaDescricoes()
   EspelhaCampo(reducao, cReducaoZ, lReducaoZ);
 }
 
-void TfdMDMovimento::AjustaSerie()
+bool TfdMDMovimento::SerieDoTipo()
 {
   TDataSet* cab = Modulo()->TMov();
   const QString serie = cab->Active() ? MovTexto(cab, "SERIE") : QString();
   // the type's series, kept with its other settings
   const TTMV* t = Modulo()->GetTmv();
-  const bool doTipo = serie.isEmpty() || (t && std::any_of(t->Series().cbegin(), t->Series().cend(),
-                                                           [&serie](const auto& S) { return S.first == serie; }));
-  if (!doTipo)
+  return serie.isEmpty() || (t && std::any_of(t->Series().cbegin(), t->Series().cend(),
+                                              [&serie](const auto& S) { return S.first == serie; }));
+}
+
+void TfdMDMovimento::AjustaSerie()
+{
+  if (!SerieDoTipo())
     MovMostra(cSERIE, false);
 }
 
@@ -2099,7 +2112,8 @@ void TfdMDMovimento::AjustaControles()
     QList<QWidget*> filhos = PageCtrl->findChildren<QWidget*>();
     if (!FControlesPorCampos->Valida(filhos))
       FControlesPorCampos->Monta(std::move(filhos), true);
-    MovAjustaControlesPorCampos(*FControlesPorCampos, dsChild, tsTransferencia);
+    // a series the type does not have stays hidden (AjustaSerie)
+    MovAjustaControlesPorCampos(*FControlesPorCampos, dsChild, tsTransferencia, SerieDoTipo() ? nullptr : cSERIE);
   }
   AjustaReservaTabelas();
   AjustaReservaCabecalho();
@@ -2204,8 +2218,11 @@ void TfdMDMovimento::AjustaRegrasTipo(TTMV* T)
     for (TQXSLookupSearchKey* k : {cCODCFO, cNOMECFO, cCGCCFO})
       k->SetReadOnly(destino == QLatin1String("M") || !podeAlterar);
   }
-  // hidden only when both ends are the company itself; shown again for any other type
-  pnlCliFor->setVisible(texto("TIPOEMITENTE") != QLatin1String("E") || texto("TIPODESTIN") != QLatin1String("E"));
+  // hidden only when both ends are the company itself; shown again for any other type, unless
+  // it holds nothing shown: the panels' rule of AjustaControles would hide it again
+  const bool cliFor = texto("TIPOEMITENTE") != QLatin1String("E") || texto("TIPODESTIN") != QLatin1String("E");
+  if (!cliFor || !pnlCliFor->isHidden() || PainelTemVisivel(pnlCliFor))
+    pnlCliFor->setVisible(cliFor);
   // the stock location by item, kept with the type's other settings
   pnlLocal->setVisible(InteiroTmv(T, "LOCALESTOQUEPORITEM") != 1);
 }

@@ -238,6 +238,7 @@ public:
   void AjustaDescricoes();
   // The series shown when empty or of the type.
   void AjustaSerie();
+  bool SerieDoTipo();
   // The tax grid's read-only columns, the tributes page and the safety devices by the type.
   void AjustaTributos(bool Editavel);
   // The apportionment's cost-centre lookups by the cost-centre mask rule of the type.

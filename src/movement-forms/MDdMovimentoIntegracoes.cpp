@@ -256,14 +256,20 @@ void TMovIntegracoes::MostraPagina(bool SoEla)
   QWidget* aba = Pagina();
   if (!aba)
     return;
-  // the page shows while something on it does; the fiscal group never in Portugal
-  pagina::Visivel(gbIntegracaoFiscal, !EhPortugal());
-  if (gbNfeEstadual)
-    pagina::Visivel(gbNfeEstadual, true);
-  for (QWidget* w : {static_cast<QWidget*>(FForm->tsIntegracaoFiscal),
-                     aba->findChild<QWidget*>(QStringLiteral("pnlIntegracaoFiscal"))})
-    if (w)
-      pagina::Visivel(w, true);
+  // the page shows while something on it does; the fiscal group never in Portugal. A panel
+  // that holds nothing shown stays hidden, as the panels' rule below would hide it again: the
+  // inner ones first, so that the outer ones see them
+  const auto mostra = [](QWidget* W) {
+    if (W && W->isHidden() && PainelTemVisivel(W))
+      W->setVisible(true);
+  };
+  mostra(aba->findChild<QWidget*>(QStringLiteral("pnlIntegracaoFiscal")));
+  if (EhPortugal())
+    pagina::Visivel(gbIntegracaoFiscal, false);
+  else
+    mostra(gbIntegracaoFiscal);
+  mostra(gbNfeEstadual);
+  mostra(FForm->tsIntegracaoFiscal);
   MostraAbaPagina(pc, pc->indexOf(aba), true);
   AjustaPaineisFormulario(SoEla ? aba : aba->parentWidget());
   TTMV* t = dmMovimentoI ? dmMovimentoI->GetTmv() : nullptr;
