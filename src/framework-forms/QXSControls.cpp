@@ -955,6 +955,15 @@ public:
       i = FIcones.insert(int(Icone), QProxyStyle::standardIcon(Icone, nullptr, W));
     return *i;
   }
+  // The line kept for drawing a plain text in Fonte at a resolution, shaped now when none is
+  // kept; null where the style draws no such text from a kept line.
+  const TTextoFormado* LinhaParaMedir(const QString& Texto, const QFont& Fonte, int DpiX, int DpiY) const
+  {
+    if (Texto.isEmpty() || QThread::currentThread() != thread() ||
+        qstrcmp(baseStyle()->metaObject()->className(), "QFusionStyle") != 0 || !TextoSimples(Fonte, Texto))
+      return nullptr;
+    return &Guardado(Texto, Fonte, DpiX, DpiY);
+  }
 
 private:
   // The line placed in R as the painter places it, clipped to R when it overflows.
@@ -1615,6 +1624,33 @@ private:
 }  // namespace
 
 QStyle* NovoEstiloPrograma(QStyle* Base) { return new TEstiloPrograma(Base); }
+
+// A character the bidi analysis may lay right to left, or one that embeds, overrides or isolates.
+static bool GiraNaAnaliseBidi(QChar C)
+{
+  constexpr QChar::Direction giram[] = {QChar::DirR,   QChar::DirAL,  QChar::DirAN,  QChar::DirRLE,
+                                        QChar::DirRLO, QChar::DirLRE, QChar::DirLRO, QChar::DirPDF,
+                                        QChar::DirRLI, QChar::DirLRI, QChar::DirFSI, QChar::DirPDI};
+  return C.isSurrogate() || std::find(std::begin(giram), std::end(giram), C.direction()) != std::end(giram);
+}
+
+QSize TamanhoLinhaDoEstilo(const QWidget* W, const QString& Texto)
+{
+  // no space at the end and nothing that the bidi analysis would turn: measured without a
+  // painter, a line keeps its trailing spaces and is laid without that analysis
+  if (Texto.isEmpty() || Texto.back().isSpace())
+    return {};
+  for (const QChar c : Texto)
+    if (GiraNaAnaliseBidi(c))
+      return {};
+  const auto* estilo = dynamic_cast<const TEstiloPrograma*>(W->style());
+  const TTextoFormado* t =
+      estilo ? estilo->LinhaParaMedir(Texto, W->font(), W->logicalDpiX(), W->logicalDpiY()) : nullptr;
+  if (!t)
+    return {};
+  // as the painter bounds one line at the origin: its natural width by its ascent and descent
+  return {qCeil(t->Largura), qCeil(t->Altura)};
+}
 
 // Qt's raster engine splits a fill of many lines, and an image conversion, into parts that it
 // hands to the global thread pool, waiting for them all. A control that the program's style

@@ -189,6 +189,10 @@ QIcon IconeEstilo(QStyle* Estilo, QStyle::StandardPixmap Icone);
 // and line edit panels laid from kept pictures, pixel for pixel as Fusion paints them, and the
 // files of its arrow-down and detailed-view icons read as their sizes are first needed.
 QStyle* NovoEstiloPrograma(QStyle* Base);
+// The size the font metrics give a plain line of Texto in W's font at the origin, measured on the
+// line the program's style keeps to draw it, shaped once for both; invalid where the style
+// would not draw it from such a line.
+QSize TamanhoLinhaDoEstilo(const QWidget* W, const QString& Texto);
 // Lines of text the program's styles have shaped and kept, and lines they drew from what they
 // kept (tests).
 int TextosFormadosPeloEstilo();

@@ -95,7 +95,10 @@ QSize LinhaRotulo(const QLabel* R)
   const QMargins cm = R->contentsMargins();
   const QSize margens(cm.left() + cm.right(), cm.top() + cm.bottom());
   const int flags = (a & ~(Qt::AlignVCenter | Qt::AlignHCenter)) | Qt::TextExpandTabs;
-  const QRect br = fm.boundingRect(0, 0, 2000 - (hextra + margens.width()), 2000, flags, t);
+  // the text's bounds from the line the style draws it by, where it keeps one
+  QSize br = TamanhoLinhaDoEstilo(R, t);
+  if (!br.isValid())
+    br = fm.boundingRect(0, 0, 2000 - (hextra + margens.width()), 2000, flags, t).size();
   return (QSize(br.width() + hextra, br.height() + vextra) + margens).expandedTo(R->minimumSize());
 }
 

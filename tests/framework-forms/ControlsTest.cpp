@@ -1348,6 +1348,47 @@ TEST(Label, PlainLinesTakeTheSizesKeptForTheirTextAndMeasureAsAPlainLabel)
   EXPECT_EQ(RotulosMedidos(), medidos);
 }
 
+// A label of plain text on one line is measured on the line the program's style keeps to draw
+// it: its text is shaped once for its sizes and its painting, and it measures and looks as a
+// plain QLabel. A text ending in spaces, or of another script, is measured by the font metrics.
+TEST(Label, PlainLineIsShapedOnceForItsSizesAndItsPainting)
+{
+  qxui::App();
+  const TEstiloDeVolta volta;
+  InstalaEstiloPrograma();
+  struct TCaso {
+    const char* Texto;
+    bool Negrito;
+    bool NaLinha;  // measured on the style's line
+  };
+  const TCaso casos[] = {
+      {"Data de Emissão:", false, true}, {"Nº 000097 — R$ 1.234,56", false, true},
+      {"Valor Líquido:", true, true},    {"(Fornecedor)", false, true},
+      {"Série:  ", false, false},        {"Ação \u0645\u062b\u0644", false, false},
+  };
+  for (const TCaso& c : casos) {
+    SCOPED_TRACE(c.Texto);
+    QLabel plano(QString::fromUtf8(c.Texto));
+    TQXSLabel rotulo;
+    rotulo.setText(plano.text());
+    if (c.Negrito) {
+      QFont f = plano.font();
+      f.setBold(true);
+      plano.setFont(f);
+      rotulo.setFont(f);
+    }
+    const int formados = TextosFormadosPeloEstilo();
+    EXPECT_EQ(rotulo.sizeHint(), plano.sizeHint());
+    EXPECT_EQ(rotulo.minimumSizeHint(), plano.minimumSizeHint());
+    EXPECT_EQ(TextosFormadosPeloEstilo() - formados, c.NaLinha ? 1 : 0);
+    rotulo.resize(rotulo.sizeHint());
+    plano.resize(rotulo.size());
+    const QImage imagem = rotulo.grab().toImage();
+    EXPECT_EQ(TextosFormadosPeloEstilo() - formados, 1);
+    EXPECT_EQ(imagem, plano.grab().toImage());
+  }
+}
+
 namespace {
 
 // A group box drawn by Estilo over a shaded picture, at a place that is no whole pixel when
