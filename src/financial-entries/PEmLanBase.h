@@ -361,11 +361,9 @@ private:
   QHash<int, QVariantList> FLidos;
   QStringList FColunasLidas;
   QString FTextoLido;
-  // The statements of a list of entries (the entry's, the details' question) kept with their
-  // texts, parsed again only when a text changes; never left open.
+  // The statement of a list of entries kept with its text, parsed again only when the text
+  // changes; never left open.
   std::unique_ptr<TQXSQuery> FConsultaLista;
-  std::unique_ptr<TQXSQuery> FConsultaDetalhes;
-  TQXSQuery* ConsultaGuardada(std::unique_ptr<TQXSQuery>& Consulta, const QString& Texto);
   // The entries' statement for a list of Ids entries (TextoDaLista of TextoPorId), kept.
   TQXSQuery* ConsultaDaLista(const QString& TextoPorId, qsizetype Ids);
   QString FTextoPorIdLista;

@@ -916,14 +916,9 @@ QHash<int, QList<const TDataSet*>> TfPEmLanBase::DetalhesVaziosDe(const QList<in
     for (qsizetype k = 0; k < tamanho; ++k)
       valores << Ids.value(k, Ids.first());
   }
-  // integer columns, read as plain rows by a statement kept parsed
-  TQXSQuery* q = ConsultaGuardada(FConsultaDetalhes, leitura);
-  q->SetParamValues(valores);
-  QStringList colunas;
-  QList<QVariantList> linhas;
-  q->ReadRows(colunas, linhas);
+  // integer columns, read as plain rows without a query object
   QSet<QPair<int, int>> com;
-  for (const QVariantList& l : std::as_const(linhas))
+  for (const QVariantList& l : SelectSQLRowsDB(nullptr, leitura, valores, INT_MAX))
     com.insert({l.value(1).toInt(), l.value(0).toInt()});
   QHash<int, QList<const TDataSet*>> vazios;
   for (int id : Ids) {
@@ -990,21 +985,13 @@ void TfPEmLanBase::AbreVazioComoLista(qsizetype Ids)
   qLan->OpenEmptyLike(q);
 }
 
-TQXSQuery* TfPEmLanBase::ConsultaGuardada(std::unique_ptr<TQXSQuery>& Consulta, const QString& Texto)
-{
-  if (!Consulta)
-    Consulta = std::make_unique<TQXSQuery>();
-  Consulta->DatabaseName = qLan->DatabaseName;
-  if (Consulta->SQLText() != Texto)
-    Consulta->SetSQLText(Texto);
-  return Consulta.get();
-}
-
 TQXSQuery* TfPEmLanBase::ConsultaDaLista(const QString& TextoPorId, qsizetype Ids)
 {
   const qsizetype tamanho = TamanhoDaLista(Ids);
   if (!FConsultaLista || tamanho != FTamanhoLista || TextoPorId != FTextoPorIdLista) {
-    ConsultaGuardada(FConsultaLista, TextoDaLista(TextoPorId, Ids));
+    if (!FConsultaLista)
+      FConsultaLista = std::make_unique<TQXSQuery>();
+    FConsultaLista->SetSQLText(TextoDaLista(TextoPorId, Ids));
     FTextoPorIdLista = TextoPorId;
     FTamanhoLista = tamanho;
   }
