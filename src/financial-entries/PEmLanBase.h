@@ -361,6 +361,17 @@ private:
   QHash<int, QVariantList> FLidos;
   QStringList FColunasLidas;
   QString FTextoLido;
+  // The statement of a list of entries kept with its text, parsed again only when the text
+  // changes; never left open.
+  std::unique_ptr<TQXSQuery> FConsultaLista;
+  // The entries' statement for a list of Ids entries (TextoDaLista of TextoPorId), kept.
+  TQXSQuery* ConsultaDaLista(const QString& TextoPorId, qsizetype Ids);
+  QString FTextoPorIdLista;
+  qsizetype FTamanhoLista = 0;
+  // The details' statements and list size the question FTextoDetalhes was made of.
+  QList<QStringList> FSqlDetalhes;
+  qsizetype FTamanhoDetalhes = 0;
+  QString FTextoDetalhes;
   bool FRecargaPendente = false;
   bool FRecargaDispensada = false;
   // the relations closed between cancellations of a run, and the text they go back to

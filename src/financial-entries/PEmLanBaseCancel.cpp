@@ -345,16 +345,23 @@ QString LeituraDetalhes(const QStringList& Textos, qsizetype Tamanho)
     const QString maiusculas = direto ? texto.toUpper() : QString();
     for (const char* palavra : {"ORDER", "GROUP", "HAVING", "LIMIT", "OFFSET", "UNION"})
       direto = direto && !maiusculas.contains(QLatin1String(palavra));
-    QStringList marcas;
-    for (qsizetype k = 0; k < Tamanho; ++k)
-      marcas << QStringLiteral(":%1").arg(valores + 2 + k);
-    texto.replace(coligadaMarca, QStringLiteral(":%1").arg(valores + 1));
-    texto.replace(marca, QStringLiteral("IDLAN IN (%1)").arg(marcas.join(QStringLiteral(", "))));
+    QString lista = QStringLiteral("IDLAN IN (");
+    lista.reserve(lista.size() + Tamanho * 6 + 1);
+    for (qsizetype k = 0; k < Tamanho; ++k) {
+      if (k > 0)
+        lista += QLatin1String(", ");
+      lista += QLatin1Char(':');
+      lista += QString::number(valores + 2 + k);
+    }
+    lista += QLatin1Char(')');
+    texto.replace(coligadaMarca, QLatin1Char(':') + QString::number(valores + 1));
+    texto.replace(marca, lista);
     valores += Tamanho + 1;
+    const QString detalhe = QLatin1String("SELECT DISTINCT ") + QString::number(i) + QLatin1String(" AS DETALHE, ");
     if (direto)
-      partes << QStringLiteral("SELECT DISTINCT %1 AS DETALHE, ").arg(i) + texto.mid(7);
+      partes << detalhe + texto.mid(7);
     else
-      partes << QStringLiteral("SELECT DISTINCT %1 AS DETALHE, DV.IDLAN FROM (%2) DV").arg(i).arg(texto);
+      partes << detalhe + QLatin1String("DV.IDLAN FROM (") + texto + QLatin1String(") DV");
   }
   if (feitas.size() >= 32)
     feitas.clear();
@@ -884,10 +891,21 @@ QHash<int, QList<const TDataSet*>> TfPEmLanBase::DetalhesVaziosDe(const QList<in
   if (UsaRateio(ParametrosPecuno()->ObrigUsarRatDep))
     detalhes << qLanRatDep;
   const qsizetype tamanho = TamanhoDaLista(Ids.size());
-  QStringList textos;
-  for (const TQXSQuery* q : detalhes)
-    textos << q->SQLText();
-  const QString leitura = LeituraDetalhes(textos, tamanho);
+  // the question of the last call while the details keep their texts
+  bool mesmos = tamanho == FTamanhoDetalhes && detalhes.size() == FSqlDetalhes.size();
+  for (qsizetype i = 0; mesmos && i < detalhes.size(); ++i)
+    mesmos = detalhes.at(i)->SQL == FSqlDetalhes.at(i);
+  if (!mesmos) {
+    QStringList textos;
+    FSqlDetalhes.clear();
+    for (const TQXSQuery* q : detalhes) {
+      textos << q->SQLText();
+      FSqlDetalhes << q->SQL;
+    }
+    FTextoDetalhes = LeituraDetalhes(textos, tamanho);
+    FTamanhoDetalhes = tamanho;
+  }
+  const QString& leitura = FTextoDetalhes;
   if (leitura.isEmpty())
     return {};
   const int coligada = CodColigadaAtual();
@@ -925,13 +943,11 @@ bool TfPEmLanBase::LeLancamentosDe(const QList<int>& Ids)
         p->Name.compare(QStringLiteral("IDLAN"), Qt::CaseInsensitive) != 0)
       return false;
   // a few statement shapes only: the list is filled up with its first identifier
-  TQXSQuery q;
-  q.DatabaseName = qLan->DatabaseName;
-  q.SetSQLText(TextoDaLista(texto, Ids.size()));
+  TQXSQuery* q = ConsultaDaLista(texto, Ids.size());
   const int coligada = CodColigadaAtual();
-  ParametrosDaLista(&q, coligada, Ids);
+  ParametrosDaLista(q, coligada, Ids);
   QList<QVariantList> linhas;
-  q.ReadRows(FColunasLidas, linhas);
+  q->ReadRows(FColunasLidas, linhas);
   const auto coluna = [this](const QString& Nome) {
     for (qsizetype i = 0; i < FColunasLidas.size(); ++i)
       if (FColunasLidas.at(i).compare(Nome, Qt::CaseInsensitive) == 0)
@@ -964,11 +980,23 @@ void TfPEmLanBase::AbreVazioComoLista(qsizetype Ids)
     return;
   }
   // for no entry, as the query's own values read none
-  TQXSQuery q;
-  q.DatabaseName = qLan->DatabaseName;
-  q.SetSQLText(TextoDaLista(texto, Ids));
-  ParametrosDaLista(&q, CodColigadaAtual(), {-1});
-  qLan->OpenEmptyLike(&q);
+  TQXSQuery* q = ConsultaDaLista(texto, Ids);
+  ParametrosDaLista(q, CodColigadaAtual(), {-1});
+  qLan->OpenEmptyLike(q);
+}
+
+TQXSQuery* TfPEmLanBase::ConsultaDaLista(const QString& TextoPorId, qsizetype Ids)
+{
+  const qsizetype tamanho = TamanhoDaLista(Ids);
+  if (!FConsultaLista || tamanho != FTamanhoLista || TextoPorId != FTextoPorIdLista) {
+    if (!FConsultaLista)
+      FConsultaLista = std::make_unique<TQXSQuery>();
+    FConsultaLista->SetSQLText(TextoDaLista(TextoPorId, Ids));
+    FTextoPorIdLista = TextoPorId;
+    FTamanhoLista = tamanho;
+  }
+  FConsultaLista->DatabaseName = qLan->DatabaseName;
+  return FConsultaLista.get();
 }
 
 bool TfPEmLanBase::AbreLancamentoLido(int IdLan)
