@@ -459,7 +459,7 @@ struct TChaveQuadro {
 };
 
 // A kept frame picture: whole, or its inside of one color (Liso) laid from a piece of that
-// color (none when it is clear) and the four parts around it, each at its place in the frame.
+// color as wide (none when it is clear) and the four parts around it, each at its place.
 struct TQuadroGuardado {
   QPixmap Figura;
   QRect Liso;
@@ -505,6 +505,8 @@ template <class K, class V> struct TPinturasGuardadas {
 
 // the side of the picture a large group box frame is drawn at before it is drawn out to its size
 constexpr int kAmostraQuadro = 128;
+// the most rows of the piece a kept frame's inside of one color is laid from
+constexpr int kAlturaMiolo = 32;
 
 // four pixels in a vector of the compiler's, which the optimiser keeps whole
 using TQuatroPixels = quint32 __attribute__((vector_size(16)));
@@ -1203,7 +1205,7 @@ private:
               guardado.Lugares[k] = partes[k].topLeft();
             }
           if (cor != 0) {
-            QImage miolo(std::min(v.width(), 64), std::min(v.height(), 16), QImage::Format_ARGB32_Premultiplied);
+            QImage miolo(v.width(), std::min(v.height(), kAlturaMiolo), QImage::Format_ARGB32_Premultiplied);
             miolo.fill(uint(cor));
             guardado.Miolo = QPixmap::fromImage(std::move(miolo), Qt::NoOpaqueDetection);
           }
@@ -1225,8 +1227,11 @@ private:
     for (int k = 0; k < 4; ++k)
       if (!feito.Partes[k].isNull())
         P->drawPixmap(O->rect.topLeft() + feito.Lugares[k], feito.Partes[k]);
-    if (!feito.Miolo.isNull())
-      P->drawTiledPixmap(feito.Liso.translated(O->rect.topLeft()), feito.Miolo);
+    // the inside, a band of the piece's height at a time
+    const int altura = feito.Miolo.height();
+    for (int y = 0; altura > 0 && y < feito.Liso.height(); y += altura)
+      P->drawPixmap(O->rect.topLeft() + feito.Liso.topLeft() + QPoint(0, y), feito.Miolo,
+                    QRect(0, 0, feito.Liso.width(), std::min(altura, feito.Liso.height() - y)));
     return true;
   }
 
