@@ -458,6 +458,16 @@ struct TChaveQuadro {
   }
 };
 
+// A kept frame picture: whole, or its inside of one color (Liso) laid from a piece of that
+// color as wide (none when it is clear) and the four parts around it, each at its place.
+struct TQuadroGuardado {
+  QPixmap Figura;
+  QRect Liso;
+  QPixmap Miolo;
+  std::array<QPixmap, 4> Partes;
+  std::array<QPoint, 4> Lugares;
+};
+
 size_t qHash(const TChaveQuadro& C, size_t Seed = 0)
 {
   return qHashMulti(Seed, C.Tamanho.width(), C.Tamanho.height(), C.Topo, C.AlturaFonte, C.Estado, C.Paleta, C.Dicas);
@@ -495,6 +505,8 @@ template <class K, class V> struct TPinturasGuardadas {
 
 // the side of the picture a large group box frame is drawn at before it is drawn out to its size
 constexpr int kAmostraQuadro = 128;
+// the most rows of the piece a kept frame's inside of one color is laid from
+constexpr int kAlturaMiolo = 32;
 
 // four pixels in a vector of the compiler's, which the optimiser keeps whole
 using TQuatroPixels = quint32 __attribute__((vector_size(16)));
@@ -559,40 +571,125 @@ void PreencheLinha(QRgb* T, int N, QRgb Cor)
     T[x] = Cor;
 }
 
-// A frame picture of Tamanho made from Amostra, the same frame drawn at a smaller size: where
-// Amostra is narrower its longest run of equal columns is drawn out to the width, where it is
-// lower its longest run of equal rows to the height, as the base stretches the middle of the
-// picture it lays frames from. A null picture where such a run is missing.
-QImage QuadroAmpliado(const QImage& Amostra, QSize Tamanho)
+// The rectangle of I of one color holding the columns [X0, X1) and rows [Y0, Y1), grown a line
+// at a time while the next line is wholly of that color; empty when those are not of one.
+QRect RetanguloLiso(const QImage& I, int X0, int X1, int Y0, int Y1)
 {
-  const int dx = Tamanho.width() - Amostra.width();
-  const int dy = Tamanho.height() - Amostra.height();
-  const std::pair<int, int> colunas = dx > 0 ? MaiorFaixa(Amostra, true) : std::pair<int, int>{0, 0};
-  const std::pair<int, int> linhas = dy > 0 ? MaiorFaixa(Amostra, false) : std::pair<int, int>{0, 0};
-  if ((dx > 0 && colunas.second - colunas.first < 2) || (dy > 0 && linhas.second - linhas.first < 2))
-    return QImage();
-  const int a = colunas.first;
-  const int b = colunas.second;
-  QImage quadro(Tamanho, Amostra.format());
+  if (X0 >= X1 || Y0 >= Y1)
+    return QRect();
+  const QRgb cor = reinterpret_cast<const QRgb*>(I.constScanLine(Y0))[X0];
+  const auto liso = [&I, cor](int Xa, int Xb, int Ya, int Yb) {
+    for (int y = Ya; y < Yb; ++y) {
+      const auto* linha = reinterpret_cast<const QRgb*>(I.constScanLine(y));
+      if (std::any_of(linha + Xa, linha + Xb, [cor](QRgb c) { return c != cor; }))
+        return false;
+    }
+    return true;
+  };
+  if (!liso(X0, X1, Y0, Y1))
+    return QRect();
+  for (bool cresce = true; cresce;) {
+    cresce = false;
+    if (X0 > 0 && liso(X0 - 1, X0, Y0, Y1))
+      --X0, cresce = true;
+    if (X1 < I.width() && liso(X1, X1 + 1, Y0, Y1))
+      ++X1, cresce = true;
+    if (Y0 > 0 && liso(X0, X1, Y0 - 1, Y0))
+      --Y0, cresce = true;
+    if (Y1 < I.height() && liso(X0, X1, Y1, Y1 + 1))
+      ++Y1, cresce = true;
+  }
+  return QRect(X0, Y0, X1 - X0, Y1 - Y0);
+}
+
+// How a frame picture of a size is drawn out from a sample, the same frame drawn at a smaller
+// size: where the sample is narrower its longest run of equal columns is drawn out to the
+// width, where it is lower its longest run of equal rows to the height, as the base stretches
+// the middle of the picture it lays frames from. Not Valida where such a run is missing.
+struct TAmpliacao {
+  int Dx = 0;
+  int Dy = 0;
+  std::pair<int, int> Colunas{0, 0};
+  std::pair<int, int> Linhas{0, 0};
+  bool Valida = false;
+};
+
+TAmpliacao Ampliacao(const QImage& Amostra, QSize Tamanho)
+{
+  TAmpliacao a;
+  a.Dx = Tamanho.width() - Amostra.width();
+  a.Dy = Tamanho.height() - Amostra.height();
+  if (a.Dx > 0)
+    a.Colunas = MaiorFaixa(Amostra, true);
+  if (a.Dy > 0)
+    a.Linhas = MaiorFaixa(Amostra, false);
+  a.Valida =
+      !((a.Dx > 0 && a.Colunas.second - a.Colunas.first < 2) || (a.Dy > 0 && a.Linhas.second - a.Linhas.first < 2));
+  return a;
+}
+
+// The part R of the picture A draws out from Amostra.
+QImage ParteAmpliada(const QImage& Amostra, const TAmpliacao& A, const QRect& R)
+{
+  const int dx = A.Dx;
+  const int dy = A.Dy;
+  const int a = A.Colunas.first;
+  const int b = A.Colunas.second;
+  QImage parte(R.size(), Amostra.format());
   int anterior = -1;
-  for (int y = 0; y < Tamanho.height(); ++y) {
-    const int ya = y < linhas.first ? y : (y < linhas.second + dy ? linhas.first : y - dy);
-    auto* t = reinterpret_cast<QRgb*>(quadro.scanLine(y));
+  for (int y = R.top(); y <= R.bottom(); ++y) {
+    const int ya = y < A.Linhas.first ? y : (y < A.Linhas.second + dy ? A.Linhas.first : y - dy);
+    auto* t = reinterpret_cast<QRgb*>(parte.scanLine(y - R.top()));
     if (ya == anterior) {
-      std::copy_n(reinterpret_cast<const QRgb*>(quadro.constScanLine(y - 1)), Tamanho.width(), t);
+      std::copy_n(reinterpret_cast<const QRgb*>(parte.constScanLine(y - R.top() - 1)), R.width(), t);
       continue;
     }
     anterior = ya;
     const auto* s = reinterpret_cast<const QRgb*>(Amostra.constScanLine(ya));
+    // the picture's columns x to xf, written from t on
+    int x = R.left();
+    const int xf = R.right() + 1;
     if (dx <= 0) {
-      std::copy_n(s, Tamanho.width(), t);
+      std::copy(s + x, s + xf, t);
       continue;
     }
-    std::copy(s, s + a, t);
-    PreencheLinha(t + a, b + dx - a, s[a]);
-    std::copy(s + b, s + Amostra.width(), t + b + dx);
+    if (const int f = std::min(xf, a); x < f) {
+      std::copy(s + x, s + f, t);
+      t += f - x;
+      x = f;
+    }
+    if (const int f = std::min(xf, b + dx); x < f) {
+      PreencheLinha(t, f - x, s[a]);
+      t += f - x;
+      x = f;
+    }
+    if (x < xf)
+      std::copy(s + x - dx, s + xf - dx, t);
   }
-  return quadro;
+  return parte;
+}
+
+// A frame picture of Tamanho drawn out from Amostra; a null picture where a run is missing.
+QImage QuadroAmpliado(const QImage& Amostra, QSize Tamanho)
+{
+  const TAmpliacao a = Ampliacao(Amostra, Tamanho);
+  if (!a.Valida)
+    return QImage();
+  return ParteAmpliada(Amostra, a, QRect(QPoint(0, 0), Tamanho));
+}
+
+// The inside of one color of the picture A draws out from Amostra that its runs cross, and that
+// color; an empty rectangle when there is none.
+QRect MioloAmpliado(const QImage& Amostra, const TAmpliacao& A, QRgb& Cor)
+{
+  const int h = Amostra.height() / 2;
+  const int w = Amostra.width() / 2;
+  const QRect liso = RetanguloLiso(Amostra, A.Dx > 0 ? A.Colunas.first : w, A.Dx > 0 ? A.Colunas.second : w + 1,
+                                   A.Dy > 0 ? A.Linhas.first : h, A.Dy > 0 ? A.Linhas.second : h + 1);
+  if (liso.isEmpty())
+    return QRect();
+  Cor = reinterpret_cast<const QRgb*>(Amostra.constScanLine(liso.top()))[liso.left()];
+  return liso.adjusted(0, 0, std::max(A.Dx, 0), std::max(A.Dy, 0));
 }
 
 // A single line of text as the painter lays it out for one font and resolution: shaped once,
@@ -1082,7 +1179,7 @@ private:
     const TChaveQuadro chave{
         O->rect.size(),       topo, O->fontMetrics.height(), int(O->state), qint64(O->palette.cacheKey()),
         int(P->renderHints())};
-    const QPixmap& feito = FQuadros.Obtem(chave, O->rect.size(), [&] {
+    const TQuadroGuardado& feito = FQuadros.Obtem(chave, O->rect.size(), [&] {
       const auto pinta = [&](QSize Tamanho) {
         QImage quadro(Tamanho, QImage::Format_ARGB32_Premultiplied);
         quadro.fill(Qt::transparent);
@@ -1094,20 +1191,56 @@ private:
         q.end();
         return quadro;
       };
-      // a large frame is drawn at a smaller size and drawn out from it
+      // a large frame is drawn at a smaller size and drawn out from it: the parts around its
+      // inside of one color, and a piece of that color
       const QSize tamanho = O->rect.size();
       const QSize amostra(tamanho.width() > 2 * kAmostraQuadro ? kAmostraQuadro : tamanho.width(),
                           tamanho.height() > 2 * kAmostraQuadro ? kAmostraQuadro : tamanho.height());
-      QImage quadro;
-      if (amostra != tamanho)
-        quadro = QuadroAmpliado(pinta(amostra), tamanho);
-      if (quadro.isNull())
-        quadro = pinta(tamanho);
+      TQuadroGuardado guardado;
+      if (amostra != tamanho) {
+        const QImage figura = pinta(amostra);
+        const TAmpliacao a = Ampliacao(figura, tamanho);
+        QRgb cor = 0;
+        const QRect v = a.Valida ? MioloAmpliado(figura, a, cor) : QRect();
+        if (!v.isEmpty()) {
+          const int w = tamanho.width();
+          const int h = tamanho.height();
+          const std::array<QRect, 4> partes{QRect(0, 0, w, v.top()), QRect(0, v.bottom() + 1, w, h - v.bottom() - 1),
+                                            QRect(0, v.top(), v.left(), v.height()),
+                                            QRect(v.right() + 1, v.top(), w - v.right() - 1, v.height())};
+          for (int k = 0; k < 4; ++k)
+            if (!partes[k].isEmpty()) {
+              guardado.Partes[k] = QPixmap::fromImage(ParteAmpliada(figura, a, partes[k]));
+              guardado.Lugares[k] = partes[k].topLeft();
+            }
+          if (cor != 0) {
+            QImage miolo(v.width(), std::min(v.height(), kAlturaMiolo), QImage::Format_ARGB32_Premultiplied);
+            miolo.fill(uint(cor));
+            guardado.Miolo = QPixmap::fromImage(std::move(miolo), Qt::NoOpaqueDetection);
+          }
+          guardado.Liso = v;
+        } else if (a.Valida) {
+          guardado.Figura = QPixmap::fromImage(ParteAmpliada(figura, a, QRect(QPoint(0, 0), tamanho)));
+        }
+      }
+      if (guardado.Liso.isEmpty() && guardado.Figura.isNull())
+        guardado.Figura = QPixmap::fromImage(pinta(tamanho));
       ++QuadrosFeitos;
-      return QPixmap::fromImage(std::move(quadro));
+      return guardado;
     });
     ++QuadrosDesenhados;
-    P->drawPixmap(O->rect.topLeft(), feito);
+    if (feito.Liso.isEmpty()) {
+      P->drawPixmap(O->rect.topLeft(), feito.Figura);
+      return true;
+    }
+    for (int k = 0; k < 4; ++k)
+      if (!feito.Partes[k].isNull())
+        P->drawPixmap(O->rect.topLeft() + feito.Lugares[k], feito.Partes[k]);
+    // the inside, a band of the piece's height at a time
+    const int altura = feito.Miolo.height();
+    for (int y = 0; altura > 0 && y < feito.Liso.height(); y += altura)
+      P->drawPixmap(O->rect.topLeft() + feito.Liso.topLeft() + QPoint(0, y), feito.Miolo,
+                    QRect(0, 0, feito.Liso.width(), std::min(altura, feito.Liso.height() - y)));
     return true;
   }
 
@@ -1615,7 +1748,7 @@ private:
   mutable QString FTema;
   mutable QHash<int, QIcon> FIcones;
   mutable QHash<TChaveTexto, std::shared_ptr<TTextoFormado>> FTextos;
-  mutable TPinturasGuardadas<TChaveQuadro, QPixmap> FQuadros{kPixelsGuardados};
+  mutable TPinturasGuardadas<TChaveQuadro, TQuadroGuardado> FQuadros{kPixelsGuardados};
   mutable TPinturasGuardadas<TChaveTitulo, QPixmap> FTitulos{kPixelsTitulos};
   mutable TPinturasGuardadas<TChavePainel, TPainel> FPaineis{kPixelsPaineis};
   mutable TPinturasGuardadas<TChaveControle, QPixmap> FControles{kPixelsControles};
