@@ -136,12 +136,19 @@ TEST(SqlAdapterScan, EachRewrittenFormGoesToTheTree)
       {"SELECT 'TOP 1 + ISNULL(X) [N] #W', \"LIKE\" FROM T -- TOP (NOLOCK)\nWHERE A = ? /* + */", true, true},
       {"SELECT A FROM T WHERE B = 'O''NEIL ?' AND C = ?", true, true},
       {"SELECT ÁREA FROM T", false, false},
+      {"SELECT T.ÁREA, X FROM T", false, false},
+      {"SELECT AÉ, X FROM T", false, false},
+      {"SELECT T.A1, X2.B§ FROM T\u00a0WHERE B = ?", true, true},
   };
   for (const Case& c : cases) {
     const QString sql = QString::fromUtf8(c.Sql);
     QString out;
     EXPECT_EQ(qxsql::AdaptPlainStatement(sql, TSqliteDialect::Rules(), out), c.Sqlite) << c.Sql;
+    if (c.Sqlite)
+      EXPECT_EQ(out, Tree(sql, TSqliteDialect::Rules()).Out) << c.Sql;
     EXPECT_EQ(qxsql::AdaptPlainStatement(sql, TPgDialect::Rules(), out), c.Pg) << c.Sql;
+    if (c.Pg)
+      EXPECT_EQ(out, Tree(sql, TPgDialect::Rules()).Out) << c.Sql;
   }
   // a text without markers is given back as it is, not copied
   const QString sql = QStringLiteral("SELECT A FROM T WHERE B = 'x' ORDER BY A");
@@ -256,6 +263,8 @@ TEST(SqlAdapterScan, NamedMarkersFoundByTheSameScan)
       "SELECT $$ :X $$, $t$:Y$t$ FROM T WHERE B = :B",
       "SELECT A -- :X\rFROM T WHERE B = :B",
       "CREATE TABLE X (A INT DEFAULT 1)",
+      "SELECT T.A1, X2.B§ FROM T WHERE T.A1=:A1 AND B=2:B\u00a0AND C = :C AND D = ?",
+      "SELECT T.ÁREA FROM T WHERE B = :B",
   };
   std::vector<QString> texts;
   for (const char* f : forms)

@@ -1749,11 +1749,20 @@ bool AdaptPlainStatement(const QString& Sql, const TDialectRules& Rules, QString
         kind = TTok::Op;
       }
     } else if (IsWordStart(c)) {
-      i = WordEnd(s, i);
+      // a word of ASCII name characters ends at the first other one; past a dot or a
+      // character beyond ASCII it is read as WordEnd reads it
+      const char16_t* u = s.utf16();
+      qsizetype e = i;
+      while (e < n && u[e] < 128 && (kNameChars[u[e]] & 2))
+        ++e;
+      if (e < n && (u[e] >= 128 || u[e] == u'.')) {
+        e = WordEnd(s, i);
+        for (qsizetype x = start; x < e; ++x)
+          if (u[x] >= 128)
+            return false;  // case rules beyond ASCII: left to the tree
+      }
+      i = e;
       const QStringView w(s.data() + start, i - start);
-      for (const char16_t *x = w.utf16(), *e = x + w.size(); x != e; ++x)
-        if (*x >= 128)
-          return false;  // case rules beyond ASCII: left to the tree
       if ((w.size() > 1 && w[0] == u'#') ||
           (w.size() > 4 && w[3] == u'.' && SameAscii(w.left(3), "DBO") && IsWordStart(w[4])) ||
           (w.size() == 1 && (w[0] == u'N' || w[0] == u'n') && i < n && s[i] == u'\'') ||

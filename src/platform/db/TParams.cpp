@@ -461,6 +461,11 @@ QString TParams::ReplaceMarkers(const QString& SQL, const std::function<QString(
   qsizetype i = 0;
   while (i < n) {
     const char16_t c = s[i];
+    // only quotes, comments and markers begin a piece to look at
+    if (c > u':' || c == u' ' || (c >= u'0' && c <= u'9')) {
+      ++i;
+      continue;
+    }
     if (c == u'\'' || c == u'"') {
       qsizetype j = i + 1;
       while (j < n && s[j] != c)

@@ -308,23 +308,44 @@ struct TCompareKey {
   QString FieldName, Column;
   int Type;
   bool Pg;
+  size_t Hash;  // of the parts above, made once: a growing table hashes its keys again
   bool operator==(const TCompareKey& O) const
   {
-    return Type == O.Type && Pg == O.Pg && FieldName == O.FieldName && Column == O.Column;
+    return Hash == O.Hash && Type == O.Type && Pg == O.Pg && FieldName == O.FieldName && Column == O.Column;
   }
 };
 
-size_t qHash(const TCompareKey& K, size_t Seed = 0) { return qHashMulti(Seed, K.FieldName, K.Column, K.Type, K.Pg); }
+size_t qHash(const TCompareKey& K, size_t Seed = 0) { return K.Hash ^ Seed; }
+
+// Condition with each "?" given as ":OLD_" + Column.
+QString WithOldMarker(const QString& Condition, const QString& Column)
+{
+  const QStringView c(Condition);
+  QString out;
+  qsizetype from = 0;
+  for (qsizetype at; (at = c.indexOf(u'?', from)) >= 0; from = at + 1) {
+    if (from == 0)
+      out.reserve(c.size() + Column.size() + 4);
+    out.append(c.mid(from, at - from)).append(QLatin1StringView(":OLD_")).append(Column);
+  }
+  if (from == 0)
+    return Condition;
+  out.append(c.mid(from));
+  return out;
+}
 
 const QString& CompareWithOld(const TField* Field, const QString& Column, TDatabase* Database, bool Pg)
 {
   thread_local QHash<TCompareKey, QString> made;
-  TCompareKey key{Field->FieldName, Column, int(Field->DataType), Pg};
+  TCompareKey key{Field->FieldName, Column, int(Field->DataType), Pg, 0};
+  key.Hash = qHashMulti(0, key.FieldName, key.Column, key.Type, key.Pg);
   auto it = made.constFind(key);
   if (it == made.constEnd()) {
     if (made.size() >= 8192)
       made.clear();
-    it = made.insert(key, QxCompareCondition(Field, Database).replace(u'?', QStringLiteral(":OLD_") + Column));
+    if (made.capacity() < 256)
+      made.reserve(256);
+    it = made.insert(key, WithOldMarker(QxCompareCondition(Field, Database), Column));
   }
   return *it;
 }
