@@ -795,17 +795,31 @@ struct TChaveSobreFundo {
   QBrush Pincel;
   int Dicas;
   const QMetaObject* Classe;
+  // the pixels under it: kept in Chao, or, while it is looked for, those of Origem at Onde
   QImage Chao;
-  size_t Resumo;  // of Chao's bytes
-  QRegion Corte;  // the part of the device's clip over Chao, where it is clipped
+  const QImage* Origem = nullptr;
+  QRect Onde;
+  size_t Resumo;  // of a few of those pixels' lines
+  QRegion Corte;  // the part of the device's clip over them, where it is clipped
+  // line Y of the pixels under it
+  const uchar* LinhaDoChao(int Y) const
+  {
+    return Origem ? Origem->constScanLine(Onde.top() + Y) + Onde.left() * 4 : Chao.constScanLine(Y);
+  }
+  QImage::Format FormatoDoChao() const { return Origem ? Origem->format() : Chao.format(); }
   bool operator==(const TChaveSobreFundo& O) const
   {
-    return Resumo == O.Resumo && Elemento == O.Elemento && Classe == O.Classe && Tamanho == O.Tamanho &&
-           Grupo == O.Grupo && Estado == O.Estado && Direcao == O.Direcao && Campos == O.Campos && Dicas == O.Dicas &&
-           Texto == O.Texto && Medidas == O.Medidas && Fonte == O.Fonte && FonteOpcao == O.FonteOpcao &&
-           FundoOpcao == O.FundoOpcao && Caneta == O.Caneta && Pincel == O.Pincel && Paleta == O.Paleta &&
-           Corte == O.Corte && Chao.size() == O.Chao.size() && Chao.format() == O.Chao.format() &&
-           std::memcmp(Chao.constBits(), O.Chao.constBits(), size_t(Chao.sizeInBytes())) == 0;
+    if (!(Resumo == O.Resumo && Elemento == O.Elemento && Classe == O.Classe && Tamanho == O.Tamanho &&
+          Grupo == O.Grupo && Estado == O.Estado && Direcao == O.Direcao && Campos == O.Campos && Dicas == O.Dicas &&
+          Onde.size() == O.Onde.size() && FormatoDoChao() == O.FormatoDoChao() && Texto == O.Texto &&
+          Medidas == O.Medidas && Fonte == O.Fonte && FonteOpcao == O.FonteOpcao && FundoOpcao == O.FundoOpcao &&
+          Caneta == O.Caneta && Pincel == O.Pincel && Paleta == O.Paleta && Corte == O.Corte))
+      return false;
+    const size_t largura = size_t(Onde.width()) * 4;
+    for (int y = 0; y < Onde.height(); ++y)
+      if (std::memcmp(LinhaDoChao(y), O.LinhaDoChao(y), largura) != 0)
+        return false;
+    return true;
   }
 };
 
@@ -819,9 +833,9 @@ size_t qHash(const TChaveSobreFundo& C, size_t Seed = 0)
 }
 
 // A summary of N bytes from D, eight at a time.
-size_t ResumoDeBytes(const uchar* D, qsizetype N)
+size_t ResumoDeBytes(const uchar* D, qsizetype N, size_t H)
 {
-  quint64 h = 0xcbf29ce484222325ULL;
+  quint64 h = H ^ 0xcbf29ce484222325ULL;
   qsizetype k = 0;
   for (; k + 8 <= N; k += 8) {
     quint64 w;
@@ -840,7 +854,7 @@ struct TSobreFundo {
   bool Celula = false;  // a cell drawn from a kept line
 };
 
-// the pixels the kept pictures over their ground may hold, about 4 MB with their grounds
+// the pixels the kept pictures over their ground and their grounds may hold together, about 2 MB
 constexpr qint64 kPixelsSobreFundo = qint64(1) << 19;
 // the margin a tab's picture is painted with: Fusion paints a pixel beyond its rectangle, and
 // below a current one as far as its widget goes
@@ -1819,8 +1833,10 @@ private:
     const QRect onde = r.adjusted(-Margem, -Margem, Margem, Margem).translated(int(m.dx()), int(m.dy()));
     if (!imagem->rect().contains(onde))
       return nullptr;
-    QImage chao = imagem->copy(onde);
-    const size_t resumo = ResumoDeBytes(chao.constBits(), chao.sizeInBytes());
+    // the pixels under it summed up by their first, middle and last lines: the key compares them all
+    size_t resumo = 0;
+    for (int y : {onde.top(), onde.center().y(), onde.bottom()})
+      resumo = ResumoDeBytes(imagem->constScanLine(y) + onde.left() * 4, qsizetype(onde.width()) * 4, resumo);
     QRegion corte;
     if (Recorte) {
       const QRegion sistema = P->paintEngine()->systemClip();
@@ -1846,10 +1862,16 @@ private:
                            P->brush(),
                            int(P->renderHints()),
                            W ? W->metaObject() : nullptr,
-                           chao,
+                           QImage(),
+                           imagem,
+                           onde,
                            resumo,
                            corte};
-    const TSobreFundo& feito = FSobreFundo.Obtem(std::move(chave), tamanho, [&] {
+    auto i = FSobreFundo.Itens.constFind(chave);
+    if (i == FSobreFundo.Itens.cend()) {
+      chave.Chao = imagem->copy(onde);
+      chave.Origem = nullptr;
+      const QImage& chao = chave.Chao;
       ++SobreFundoFeitos;
       TSobreFundo novo;
       QImage quadro = chao.copy();
@@ -1871,21 +1893,29 @@ private:
       }
       novo.Celula = CelulasDesenhadas != celulas;
       CelulasDesenhadas = celulas;
+      // the outer ring as it was
+      bool fora = false;
       if (Margem > 0) {
-        // the outer ring as it was
         const int w = quadro.width();
         const int h = quadro.height();
-        for (int y = 0; y < h; ++y) {
+        for (int y = 0; y < h && !fora; ++y) {
           const auto* a = reinterpret_cast<const QRgb*>(quadro.constScanLine(y));
           const auto* b = reinterpret_cast<const QRgb*>(chao.constScanLine(y));
-          const bool igual = (y == 0 || y == h - 1) ? std::equal(a, a + w, b) : (a[0] == b[0] && a[w - 1] == b[w - 1]);
-          if (!igual)
-            return novo;
+          fora = (y == 0 || y == h - 1) ? !std::equal(a, a + w, b) : (a[0] != b[0] || a[w - 1] != b[w - 1]);
         }
       }
-      novo.Quadro = std::move(quadro);
-      return novo;
-    });
+      if (!fora)
+        novo.Quadro = std::move(quadro);
+      // all are dropped when a new one would not fit
+      const qint64 pixels = 2 * qint64(tamanho.width()) * tamanho.height();
+      if (FSobreFundo.Pixels + pixels > FSobreFundo.Limite) {
+        FSobreFundo.Itens.clear();
+        FSobreFundo.Pixels = 0;
+      }
+      FSobreFundo.Pixels += pixels;
+      i = FSobreFundo.Itens.insert(std::move(chave), std::move(novo));
+    }
+    const TSobreFundo& feito = *i;
     if (feito.Quadro.isNull())
       return nullptr;
     ++SobreFundoDesenhados;
