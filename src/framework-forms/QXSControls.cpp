@@ -1771,14 +1771,11 @@ private:
                                      int(O->checkState),
                                      int(W->isEnabled()),
                                      (W->logicalDpiX() << 16) ^ W->logicalDpiY()};
-    const TSobreFundo* feito = LaidoSobreFundo(int(CE_ItemViewItem), O->text, campos, O->font, O->backgroundBrush, O, P,
-                                               W, 0, false, [&](QPainter* Q) {
-                                                 if (!DesenhaCelula(O, Q, W))
-                                                   QProxyStyle::drawControl(CE_ItemViewItem, O, Q, W);
-                                               });
-    if (feito && feito->Celula)
-      ++CelulasDesenhadas;
-    return feito;
+    return LaidoSobreFundo(int(CE_ItemViewItem), O->text, campos, O->font, O->backgroundBrush, O, P, W, 0, false,
+                           [&](QPainter* Q) {
+                             if (!DesenhaCelula(O, Q, W))
+                               QProxyStyle::drawControl(CE_ItemViewItem, O, Q, W);
+                           });
   }
 
   // A tab of a tab bar over Fusion with no icon or buttons, laid from the picture kept for it
@@ -1813,26 +1810,25 @@ private:
   // clipped as the device clips the painter (its widget's part to paint), and kept for it.
   // Where the base painted the margin's outer ring, it is taken to paint beyond it and paints
   // the control itself. Null, drawing nothing, for any other.
-  template <class F>
-  const TSobreFundo* LaidoSobreFundo(int Tipo, const QString& Texto, const std::array<int, 12>& Campos,
-                                     const QFont& FonteOpcao, const QBrush& FundoOpcao, const QStyleOption* Opcao,
-                                     QPainter* P, const QWidget* W, int Margem, bool Recorte, F Pinta) const
+  template <class F> bool LaidoSobreFundo(int Tipo, const QString& Texto, const std::array<int, 12>& Campos,
+                                          const QFont& FonteOpcao, const QBrush& FundoOpcao, const QStyleOption* Opcao,
+                                          QPainter* P, const QWidget* W, int Margem, bool Recorte, F Pinta) const
   {
     const QRect& r = Opcao->rect;
     const QSize tamanho = r.size() + QSize(2 * Margem, 2 * Margem);
     if (r.isEmpty() || qint64(tamanho.width()) * tamanho.height() > kPixelsSobreFundo / 16 || !SobreFusion() ||
         !PintorDireto(P) || P->backgroundMode() != Qt::TransparentMode)
-      return nullptr;
+      return false;
     const QPaintDevice* d = P->paintEngine()->paintDevice();
     if (!d || d->devType() != QInternal::Image)
-      return nullptr;
+      return false;
     const auto* imagem = static_cast<const QImage*>(d);
     if (imagem->depth() != 32 || imagem->devicePixelRatio() != 1)
-      return nullptr;
+      return false;
     const QTransform& m = P->deviceTransform();
     const QRect onde = r.adjusted(-Margem, -Margem, Margem, Margem).translated(int(m.dx()), int(m.dy()));
     if (!imagem->rect().contains(onde))
-      return nullptr;
+      return false;
     // the pixels under it summed up by their first, middle and last lines: the key compares them all
     size_t resumo = 0;
     for (int y : {onde.top(), onde.center().y(), onde.bottom()})
@@ -1874,25 +1870,41 @@ private:
       const QImage& chao = chave.Chao;
       ++SobreFundoFeitos;
       TSobreFundo novo;
-      QImage quadro = chao.copy();
-      const int celulas = CelulasDesenhadas;
-      {
-        QPainter q(&quadro);
-        q.setRenderHints(P->renderHints());
-        // the painter's font whole, as LaidoGuardado takes it
-        QFont fonte = P->font();
-        fonte.setResolveMask(QFont::AllPropertiesResolved);
-        q.setFont(fonte);
-        q.setPen(P->pen());
-        q.setBrush(P->brush());
-        q.setLayoutDirection(P->layoutDirection());
-        if (!corte.isEmpty())
-          q.setClipRegion(corte);
-        q.translate(Margem - r.x(), Margem - r.y());
-        Pinta(&q);
+      // where the painter's clip lets every pixel of it through, painted where it lies and
+      // the picture taken from there
+      QRegion visivel(onde);
+      if (const QRegion sistema = P->paintEngine()->systemClip(); !sistema.isEmpty())
+        visivel &= sistema;
+      if (P->hasClipping())
+        visivel &= P->clipRegion().translated(int(m.dx()), int(m.dy()));
+      const bool direto = visivel == QRegion(onde);
+      QImage quadro;
+      if (direto) {
+        const int celulas = CelulasDesenhadas;
+        Pinta(P);
+        novo.Celula = CelulasDesenhadas != celulas;
+        quadro = imagem->copy(onde);
+      } else {
+        quadro = chao.copy();
+        const int celulas = CelulasDesenhadas;
+        {
+          QPainter q(&quadro);
+          q.setRenderHints(P->renderHints());
+          // the painter's font whole, as LaidoGuardado takes it
+          QFont fonte = P->font();
+          fonte.setResolveMask(QFont::AllPropertiesResolved);
+          q.setFont(fonte);
+          q.setPen(P->pen());
+          q.setBrush(P->brush());
+          q.setLayoutDirection(P->layoutDirection());
+          if (!corte.isEmpty())
+            q.setClipRegion(corte);
+          q.translate(Margem - r.x(), Margem - r.y());
+          Pinta(&q);
+        }
+        novo.Celula = CelulasDesenhadas != celulas;
+        CelulasDesenhadas = celulas;
       }
-      novo.Celula = CelulasDesenhadas != celulas;
-      CelulasDesenhadas = celulas;
       // the outer ring as it was
       bool fora = false;
       if (Margem > 0) {
@@ -1914,15 +1926,19 @@ private:
       }
       FSobreFundo.Pixels += pixels;
       i = FSobreFundo.Itens.insert(std::move(chave), std::move(novo));
+      if (direto)
+        return true;
     }
     const TSobreFundo& feito = *i;
     if (feito.Quadro.isNull())
-      return nullptr;
+      return false;
     ++SobreFundoDesenhados;
+    if (feito.Celula)
+      ++CelulasDesenhadas;
     P->setCompositionMode(QPainter::CompositionMode_Source);
     P->drawImage(r.topLeft() - QPoint(Margem, Margem), feito.Quadro);
     P->setCompositionMode(QPainter::CompositionMode_SourceOver);
-    return &feito;
+    return true;
   }
 
   // A copy of a frame's option, or of a plain one.
