@@ -1870,14 +1870,14 @@ private:
       const QImage& chao = chave.Chao;
       ++SobreFundoFeitos;
       TSobreFundo novo;
-      // where the painter's clip lets every pixel of it through, painted where it lies and
-      // the picture taken from there
+      // where the painter's clip lets every pixel of it through, or those the device's clip
+      // keeps it to, painted where it lies and the picture taken from there
       QRegion visivel(onde);
       if (const QRegion sistema = P->paintEngine()->systemClip(); !sistema.isEmpty())
         visivel &= sistema;
       if (P->hasClipping())
         visivel &= P->clipRegion().translated(int(m.dx()), int(m.dy()));
-      const bool direto = visivel == QRegion(onde);
+      const bool direto = visivel == (corte.isEmpty() ? QRegion(onde) : corte.translated(onde.topLeft()));
       QImage quadro;
       if (direto) {
         const int celulas = CelulasDesenhadas;

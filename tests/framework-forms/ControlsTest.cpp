@@ -1738,7 +1738,7 @@ TEST(ProgramStyle, TabsLookAsTheBasePaintsThemOverWhatLiesUnderThem)
     bool Habilitada;
     bool Icone;  // on the first tab
     qreal Escala;
-    int Laidas;  // tabs laid from kept pictures at each drawing
+    int Laidas;  // tabs laid from kept pictures at a second drawing
   };
   const TCaso casos[] = {
       {QTabBar::RoundedNorth, 3, 1, nullptr, true, false, 1, 3},
@@ -1771,12 +1771,12 @@ TEST(ProgramStyle, TabsLookAsTheBasePaintsThemOverWhatLiesUnderThem)
     abas.resize(abas.sizeHint());
     for (QImage::Format formato : {QImage::Format_ARGB32_Premultiplied, QImage::Format_RGB32}) {
       const QImage esperada = PintaInteiro(abas, fusion.get(), formato, c.Escala);
-      const int desenhadas = SobreFundoDesenhadosPeloEstilo();
       EXPECT_EQ(PintaInteiro(abas, programa.get(), formato, c.Escala), esperada) << formato;
       const int feitas = SobreFundoFeitosPeloEstilo();
+      const int desenhadas = SobreFundoDesenhadosPeloEstilo();
       EXPECT_EQ(PintaInteiro(abas, programa.get(), formato, c.Escala), esperada) << formato;
       EXPECT_EQ(SobreFundoFeitosPeloEstilo(), feitas);
-      EXPECT_EQ(SobreFundoDesenhadosPeloEstilo() - desenhadas, 2 * c.Laidas);
+      EXPECT_EQ(SobreFundoDesenhadosPeloEstilo() - desenhadas, c.Laidas);
     }
   }
   // another base style paints its own
