@@ -441,6 +441,8 @@ int PaineisDeAbasPreenchidos = 0;
 int ContornosPreenchidos = 0;
 int ControlesDesenhados = 0;
 int ControlesFeitos = 0;
+int SobreFundoDesenhados = 0;
+int SobreFundoFeitos = 0;
 
 // What a group box frame's picture is drawn from: its size, the box's title and check box (they
 // set the frame's top), the font's height, the state, the palette and the painter's hints.
@@ -823,7 +825,12 @@ size_t qHash(const TChavePainel& C, size_t Seed = 0)
 struct TPainel {
   QPixmap Quadro;
   int Canto = 0;  // 0: the panel goes to the base style
+  // its corners as the base paints them, by the pixels under them
+  mutable QHash<QByteArray, std::array<QImage, 4>> CantosPorFundo;
 };
+
+// the grounds a panel's corners are kept for
+constexpr int kFundosDeCantos = 64;
 
 // What a push button, a header section or a combo box is painted from: its size, text, palette, state and
 // the fields of its kind, the option's font metrics, the painter's font, pen, brush and hints,
@@ -864,6 +871,91 @@ size_t qHash(const TChaveControle& C, size_t Seed = 0)
     h = qHashMulti(h, c);
   return h;
 }
+
+// What a control laid over the pixels under it is painted from: its kind and fields, size,
+// text, palette, state, option's font and background, font metrics, the painter's font, pen,
+// brush and hints, the widget's class, and the pixels under it and its margin as they were.
+struct TChaveSobreFundo {
+  int Elemento;
+  QSize Tamanho;
+  QString Texto;
+  QPalette Paleta;
+  int Grupo;
+  int Estado;
+  int Direcao;
+  std::array<int, 12> Campos;
+  QFont FonteOpcao;
+  QBrush FundoOpcao;
+  QFontMetrics Medidas;
+  QFont Fonte;
+  QPen Caneta;
+  QBrush Pincel;
+  int Dicas;
+  const QMetaObject* Classe;
+  // the pixels under it: kept in Chao, or, while it is looked for, those of Origem at Onde
+  QImage Chao;
+  const QImage* Origem = nullptr;
+  QRect Onde;
+  size_t Resumo;  // of a few of those pixels' lines
+  QRegion Corte;  // the part of the device's clip over them, where it is clipped
+  // line Y of the pixels under it
+  const uchar* LinhaDoChao(int Y) const
+  {
+    return Origem ? Origem->constScanLine(Onde.top() + Y) + Onde.left() * 4 : Chao.constScanLine(Y);
+  }
+  QImage::Format FormatoDoChao() const { return Origem ? Origem->format() : Chao.format(); }
+  bool operator==(const TChaveSobreFundo& O) const
+  {
+    if (!(Resumo == O.Resumo && Elemento == O.Elemento && Classe == O.Classe && Tamanho == O.Tamanho &&
+          Grupo == O.Grupo && Estado == O.Estado && Direcao == O.Direcao && Campos == O.Campos && Dicas == O.Dicas &&
+          Onde.size() == O.Onde.size() && FormatoDoChao() == O.FormatoDoChao() && Texto == O.Texto &&
+          Medidas == O.Medidas && Fonte == O.Fonte && FonteOpcao == O.FonteOpcao && FundoOpcao == O.FundoOpcao &&
+          Caneta == O.Caneta && Pincel == O.Pincel && Paleta == O.Paleta && Corte == O.Corte))
+      return false;
+    const size_t largura = size_t(Onde.width()) * 4;
+    for (int y = 0; y < Onde.height(); ++y)
+      if (std::memcmp(LinhaDoChao(y), O.LinhaDoChao(y), largura) != 0)
+        return false;
+    return true;
+  }
+};
+
+size_t qHash(const TChaveSobreFundo& C, size_t Seed = 0)
+{
+  size_t h = qHashMulti(Seed, C.Resumo, C.Elemento, C.Tamanho.width(), C.Tamanho.height(), C.Texto, C.Grupo, C.Estado,
+                        C.Dicas);
+  for (int c : C.Campos)
+    h = qHashMulti(h, c);
+  return h;
+}
+
+// A summary of N bytes from D, eight at a time.
+size_t ResumoDeBytes(const uchar* D, qsizetype N, size_t H)
+{
+  quint64 h = H ^ 0xcbf29ce484222325ULL;
+  qsizetype k = 0;
+  for (; k + 8 <= N; k += 8) {
+    quint64 w;
+    std::memcpy(&w, D + k, sizeof w);
+    h = (h ^ w) * 0x100000001b3ULL;
+    h ^= h >> 29;
+  }
+  for (; k < N; ++k)
+    h = (h ^ D[k]) * 0x100000001b3ULL;
+  return size_t(h);
+}
+
+// A control's picture laid over the pixels it was painted on; null where the base paints it.
+struct TSobreFundo {
+  QImage Quadro;
+  bool Celula = false;  // a cell drawn from a kept line
+};
+
+// the pixels the kept pictures over their ground and their grounds may hold together, about 2 MB
+constexpr qint64 kPixelsSobreFundo = qint64(1) << 19;
+// the margin a tab's picture is painted with: Fusion paints a pixel beyond its rectangle, and
+// below a current one as far as its widget goes
+constexpr int kMargemAba = 4;
 
 // the margin a control's picture is painted with, clear where the base keeps within the control
 constexpr int kMargemControle = 2;
@@ -1025,7 +1117,11 @@ public:
       return;
     if (Elemento == CE_HeaderSection && DesenhaEstreito(0x20000 + Elemento, Opcao, P, W))
       return;
+    if (Elemento == CE_TabBarTab && AbaSobreFundo(Opcao, P, W))
+      return;
     const auto* o = Elemento == CE_ItemViewItem ? qstyleoption_cast<const QStyleOptionViewItem*>(Opcao) : nullptr;
+    if (o && CelulaSobreFundo(o, P, W))
+      return;
     if (!o || !DesenhaCelula(o, P, W))
       QProxyStyle::drawControl(Elemento, Opcao, P, W);
   }
@@ -1438,6 +1534,8 @@ private:
     P->drawPixmap(QRect(r.left() + c, r.top(), w - 2 * c, h), painel.Quadro, QRect(c, 0, w - 2 * c, h));
     P->drawPixmap(QRect(r.left(), r.top() + c, c, h - 2 * c), painel.Quadro, QRect(0, c, c, h - 2 * c));
     P->drawPixmap(QRect(r.right() + 1 - c, r.top() + c, c, h - 2 * c), painel.Quadro, QRect(w - c, c, c, h - 2 * c));
+    if (CantosSobreFundo(painel, *O, P, W))
+      return true;
     QStyleOptionFrame opcao(*O);
     const std::array<QRect, 4> cantos = Cantos(r, c);
     const std::array<QRect, 4> pequenos = Cantos(r, 2 * c + 2);
@@ -1448,6 +1546,65 @@ private:
       QProxyStyle::drawPrimitive(PE_PanelLineEdit, &opcao, P, W);
       P->restore();
     }
+    return true;
+  }
+
+  // A kept line edit panel's corners where the painter paints into a picture in memory, as the
+  // base paints them over a panel of a few pixels placed at each (see DesenhaPainel): painted
+  // once over a copy of the pixels under them and kept with the panel for those pixels, then
+  // copied over the same pixels. False, drawing nothing, where the painter does not.
+  bool CantosSobreFundo(const TPainel& Painel, const QStyleOptionFrame& O, QPainter* P, const QWidget* W) const
+  {
+    const QPaintDevice* d = P->paintEngine()->paintDevice();
+    if (!d || d->devType() != QInternal::Image)
+      return false;
+    const auto* imagem = static_cast<const QImage*>(d);
+    if (imagem->depth() != 32 || imagem->devicePixelRatio() != 1)
+      return false;
+    const int c = Painel.Canto;
+    const QTransform& m = P->deviceTransform();
+    const QPoint desvio(int(m.dx()), int(m.dy()));
+    const std::array<QRect, 4> cantos = Cantos(O.rect, c);
+    const int linha = c * 4;
+    QByteArray chao(4 * c * linha + 1, Qt::Uninitialized);
+    char* t = chao.data();
+    for (const QRect& k : cantos) {
+      const QRect onde = k.translated(desvio);
+      if (!imagem->rect().contains(onde))
+        return false;
+      for (int y = onde.top(); y <= onde.bottom(); ++y, t += linha)
+        std::memcpy(t, imagem->constScanLine(y) + onde.left() * 4, size_t(linha));
+    }
+    *t = char(imagem->format());
+    auto i = Painel.CantosPorFundo.constFind(chao);
+    if (i == Painel.CantosPorFundo.cend()) {
+      if (Painel.CantosPorFundo.size() >= kFundosDeCantos)
+        Painel.CantosPorFundo.clear();
+      std::array<QImage, 4> feitos;
+      const std::array<QRect, 4> pequenos = Cantos(O.rect, 2 * c + 2);
+      QStyleOptionFrame opcao(O);
+      for (int k = 0; k < 4; ++k) {
+        QImage canto(c, c, imagem->format());
+        for (int y = 0; y < c; ++y)
+          std::memcpy(canto.scanLine(y), chao.constData() + (k * c + y) * linha, size_t(linha));
+        {
+          QPainter q(&canto);
+          q.setRenderHints(P->renderHints());
+          q.setPen(P->pen());
+          q.translate(-cantos[k].x(), -cantos[k].y());
+          opcao.rect = pequenos[k];
+          QProxyStyle::drawPrimitive(PE_PanelLineEdit, &opcao, &q, W);
+        }
+        feitos[k] = std::move(canto);
+      }
+      ++SobreFundoFeitos;
+      i = Painel.CantosPorFundo.insert(chao, std::move(feitos));
+    }
+    ++SobreFundoDesenhados;
+    P->setCompositionMode(QPainter::CompositionMode_Source);
+    for (int k = 0; k < 4; ++k)
+      P->drawImage(cantos[k].topLeft(), (*i)[k]);
+    P->setCompositionMode(QPainter::CompositionMode_SourceOver);
     return true;
   }
 
@@ -1736,6 +1893,196 @@ private:
     return true;
   }
 
+  // A cell of an item view over Fusion with no icon or check box, laid from the picture kept
+  // for it over the same pixels under it (see LaidoSobreFundo): the base clips it to its
+  // rectangle. False, drawing nothing, for any other.
+  bool CelulaSobreFundo(const QStyleOptionViewItem* O, QPainter* P, const QWidget* W) const
+  {
+    if (!W || (O->features & (QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDecoration)) ||
+        !O->icon.isNull())
+      return false;
+    const std::array<int, 12> campos{int(O->displayAlignment),
+                                     int(O->decorationAlignment),
+                                     int(O->textElideMode),
+                                     int(O->decorationPosition),
+                                     O->decorationSize.width(),
+                                     O->decorationSize.height(),
+                                     int(O->showDecorationSelected),
+                                     int(O->features),
+                                     int(O->viewItemPosition),
+                                     int(O->checkState),
+                                     int(W->isEnabled()),
+                                     (W->logicalDpiX() << 16) ^ W->logicalDpiY()};
+    return LaidoSobreFundo(int(CE_ItemViewItem), O->text, campos, O->font, O->backgroundBrush, O, P, W, 0, false,
+                           [&](QPainter* Q) {
+                             if (!DesenhaCelula(O, Q, W))
+                               QProxyStyle::drawControl(CE_ItemViewItem, O, Q, W);
+                           });
+  }
+
+  // A tab of a tab bar over Fusion with no icon or buttons, laid from the picture kept for it
+  // over the same pixels under it (see LaidoSobreFundo). False, drawing nothing, for any other.
+  bool AbaSobreFundo(const QStyleOption* Opcao, QPainter* P, const QWidget* W) const
+  {
+    const auto* O = qstyleoption_cast<const QStyleOptionTab*>(Opcao);
+    if (!O || !W || !O->icon.isNull() || !O->leftButtonSize.isEmpty() || !O->rightButtonSize.isEmpty())
+      return false;
+    const std::array<int, 12> campos{int(O->shape),
+                                     O->row,
+                                     int(O->position),
+                                     int(O->selectedPosition),
+                                     int(O->cornerWidgets),
+                                     O->iconSize.width(),
+                                     O->iconSize.height(),
+                                     int(O->documentMode),
+                                     int(O->features),
+                                     O->tabIndex,
+                                     int(W->foregroundRole()),
+                                     (W->logicalDpiX() << 16) ^ W->logicalDpiY()};
+    return LaidoSobreFundo(int(CE_TabBarTab), O->text, campos, QFont(), QBrush(), O, P, W, kMargemAba, true,
+                           [&](QPainter* Q) { QProxyStyle::drawControl(CE_TabBarTab, O, Q, W); });
+  }
+
+  // A control over Fusion painted once by Pinta (with the base style, in the painter's own
+  // coordinates) over a copy of the pixels under it and a margin of Margem around it, for its
+  // kind, text and fields, size, palette, state, the option's font and background, font
+  // metrics, the painter's font, pen, brush and hints and the widget's class, into a kept
+  // picture, and copied from it over the same pixels wherever the painter, in memory at whole
+  // pixels, lays it: every pixel blends as it blended there. With Recorte the picture is
+  // clipped as the device clips the painter (its widget's part to paint), and kept for it.
+  // Where the base painted the margin's outer ring, it is taken to paint beyond it and paints
+  // the control itself. Null, drawing nothing, for any other.
+  template <class F> bool LaidoSobreFundo(int Tipo, const QString& Texto, const std::array<int, 12>& Campos,
+                                          const QFont& FonteOpcao, const QBrush& FundoOpcao, const QStyleOption* Opcao,
+                                          QPainter* P, const QWidget* W, int Margem, bool Recorte, F Pinta) const
+  {
+    const QRect& r = Opcao->rect;
+    const QSize tamanho = r.size() + QSize(2 * Margem, 2 * Margem);
+    if (r.isEmpty() || qint64(tamanho.width()) * tamanho.height() > kPixelsSobreFundo / 16 || !SobreFusion() ||
+        !PintorDireto(P) || P->backgroundMode() != Qt::TransparentMode)
+      return false;
+    const QPaintDevice* d = P->paintEngine()->paintDevice();
+    if (!d || d->devType() != QInternal::Image)
+      return false;
+    const auto* imagem = static_cast<const QImage*>(d);
+    if (imagem->depth() != 32 || imagem->devicePixelRatio() != 1)
+      return false;
+    const QTransform& m = P->deviceTransform();
+    const QRect onde = r.adjusted(-Margem, -Margem, Margem, Margem).translated(int(m.dx()), int(m.dy()));
+    if (!imagem->rect().contains(onde))
+      return false;
+    // the pixels under it summed up by their first, middle and last lines: the key compares them all
+    size_t resumo = 0;
+    for (int y : {onde.top(), onde.center().y(), onde.bottom()})
+      resumo = ResumoDeBytes(imagem->constScanLine(y) + onde.left() * 4, qsizetype(onde.width()) * 4, resumo);
+    QRegion corte;
+    if (Recorte) {
+      const QRegion sistema = P->paintEngine()->systemClip();
+      if (!sistema.isEmpty()) {
+        const QRegion dentro = sistema & onde;
+        if (dentro != QRegion(onde))
+          corte = dentro.translated(-onde.topLeft());
+      }
+    }
+    TChaveSobreFundo chave{Tipo,
+                           r.size(),
+                           Texto,
+                           Opcao->palette,
+                           int(Opcao->palette.currentColorGroup()),
+                           int(Opcao->state),
+                           int(Opcao->direction),
+                           Campos,
+                           FonteOpcao,
+                           FundoOpcao,
+                           Opcao->fontMetrics,
+                           P->font(),
+                           P->pen(),
+                           P->brush(),
+                           int(P->renderHints()),
+                           W ? W->metaObject() : nullptr,
+                           QImage(),
+                           imagem,
+                           onde,
+                           resumo,
+                           corte};
+    auto i = FSobreFundo.Itens.constFind(chave);
+    if (i == FSobreFundo.Itens.cend()) {
+      chave.Chao = imagem->copy(onde);
+      chave.Origem = nullptr;
+      const QImage& chao = chave.Chao;
+      ++SobreFundoFeitos;
+      TSobreFundo novo;
+      // where the painter's clip lets every pixel of it through, or those the device's clip
+      // keeps it to, painted where it lies and the picture taken from there
+      QRegion visivel(onde);
+      if (const QRegion sistema = P->paintEngine()->systemClip(); !sistema.isEmpty())
+        visivel &= sistema;
+      if (P->hasClipping())
+        visivel &= P->clipRegion().translated(int(m.dx()), int(m.dy()));
+      const bool direto = visivel == (corte.isEmpty() ? QRegion(onde) : corte.translated(onde.topLeft()));
+      QImage quadro;
+      if (direto) {
+        const int celulas = CelulasDesenhadas;
+        Pinta(P);
+        novo.Celula = CelulasDesenhadas != celulas;
+        quadro = imagem->copy(onde);
+      } else {
+        quadro = chao.copy();
+        const int celulas = CelulasDesenhadas;
+        {
+          QPainter q(&quadro);
+          q.setRenderHints(P->renderHints());
+          // the painter's font whole, as LaidoGuardado takes it
+          QFont fonte = P->font();
+          fonte.setResolveMask(QFont::AllPropertiesResolved);
+          q.setFont(fonte);
+          q.setPen(P->pen());
+          q.setBrush(P->brush());
+          q.setLayoutDirection(P->layoutDirection());
+          if (!corte.isEmpty())
+            q.setClipRegion(corte);
+          q.translate(Margem - r.x(), Margem - r.y());
+          Pinta(&q);
+        }
+        novo.Celula = CelulasDesenhadas != celulas;
+        CelulasDesenhadas = celulas;
+      }
+      // the outer ring as it was
+      bool fora = false;
+      if (Margem > 0) {
+        const int w = quadro.width();
+        const int h = quadro.height();
+        for (int y = 0; y < h && !fora; ++y) {
+          const auto* a = reinterpret_cast<const QRgb*>(quadro.constScanLine(y));
+          const auto* b = reinterpret_cast<const QRgb*>(chao.constScanLine(y));
+          fora = (y == 0 || y == h - 1) ? !std::equal(a, a + w, b) : (a[0] != b[0] || a[w - 1] != b[w - 1]);
+        }
+      }
+      if (!fora)
+        novo.Quadro = std::move(quadro);
+      // all are dropped when a new one would not fit
+      const qint64 pixels = 2 * qint64(tamanho.width()) * tamanho.height();
+      if (FSobreFundo.Pixels + pixels > FSobreFundo.Limite) {
+        FSobreFundo.Itens.clear();
+        FSobreFundo.Pixels = 0;
+      }
+      FSobreFundo.Pixels += pixels;
+      i = FSobreFundo.Itens.insert(std::move(chave), std::move(novo));
+      if (direto)
+        return true;
+    }
+    const TSobreFundo& feito = *i;
+    if (feito.Quadro.isNull())
+      return false;
+    ++SobreFundoDesenhados;
+    if (feito.Celula)
+      ++CelulasDesenhadas;
+    P->setCompositionMode(QPainter::CompositionMode_Source);
+    P->drawImage(r.topLeft() - QPoint(Margem, Margem), feito.Quadro);
+    P->setCompositionMode(QPainter::CompositionMode_SourceOver);
+    return true;
+  }
+
   // A copy of a frame's option, or of a plain one.
   static QStyleOption* CopiaOpcao(const QStyleOption* O)
   {
@@ -1752,6 +2099,7 @@ private:
   mutable TPinturasGuardadas<TChaveTitulo, QPixmap> FTitulos{kPixelsTitulos};
   mutable TPinturasGuardadas<TChavePainel, TPainel> FPaineis{kPixelsPaineis};
   mutable TPinturasGuardadas<TChaveControle, QPixmap> FControles{kPixelsControles};
+  mutable TPinturasGuardadas<TChaveSobreFundo, TSobreFundo> FSobreFundo{kPixelsSobreFundo};
 };
 
 }  // namespace
@@ -1829,6 +2177,10 @@ int ContornosPreenchidosPeloEstilo() { return ContornosPreenchidos; }
 int ControlesDesenhadosPeloEstilo() { return ControlesDesenhados; }
 
 int ControlesFeitosPeloEstilo() { return ControlesFeitos; }
+
+int SobreFundoDesenhadosPeloEstilo() { return SobreFundoDesenhados; }
+
+int SobreFundoFeitosPeloEstilo() { return SobreFundoFeitos; }
 
 void InstalaEstiloPrograma()
 {

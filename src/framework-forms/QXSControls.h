@@ -217,6 +217,10 @@ int ContornosPreenchidosPeloEstilo();
 // and pictures they made (tests).
 int ControlesDesenhadosPeloEstilo();
 int ControlesFeitosPeloEstilo();
+// Item view cells, tabs and line edit panels' corners the program's styles laid from pictures
+// kept over the pixels under them, and pictures they made (tests).
+int SobreFundoDesenhadosPeloEstilo();
+int SobreFundoFeitosPeloEstilo();
 // Grid paintings whose lines were filled (tests).
 int GradesDeLinhasPreenchidas();
 // Files of standard icons the program's styles read as a size first needed them (tests).

@@ -36,6 +36,7 @@
 #include <QtWidgets/QStyleFactory>
 #include <QtWidgets/QStyleOption>
 #include <QtWidgets/QStackedWidget>
+#include <QtWidgets/QTabBar>
 #include <QtWidgets/QTabWidget>
 #include <QtWidgets/QTableView>
 #include <QtWidgets/QTableWidget>
@@ -1755,6 +1756,79 @@ TEST(ProgramStyle, TabWidgetPanesLookAsTheBasePaintsThem)
   std::unique_ptr<QStyle> sobreWindows(NovoEstiloPrograma(QStyleFactory::create(QStringLiteral("Windows"))));
   EXPECT_EQ(pinta(sobreWindows.get()), pinta(windows.get()));
   EXPECT_EQ(PaineisDeAbasPreenchidosPeloEstilo() - preenchidos, 1);
+}
+
+// Tabs over Fusion look as Fusion paints them over what lies under them, on each side, first,
+// between, last or alone, current or not, enabled or not, in their own colours, on a picture
+// with or without alpha, painted once and laid again over the same pixels; a tab with an icon,
+// a scaled painter and another base style get the base style's.
+TEST(ProgramStyle, TabsLookAsTheBasePaintsThemOverWhatLiesUnderThem)
+{
+  qxui::App();
+  std::unique_ptr<QStyle> fusion(QStyleFactory::create(QStringLiteral("Fusion")));
+  std::unique_ptr<QStyle> programa(NovoEstiloPrograma(QStyleFactory::create(QStringLiteral("Fusion"))));
+  QPalette colorida = QApplication::palette();
+  colorida.setColor(QPalette::Button, QColor(200, 120, 40));
+  colorida.setColor(QPalette::Window, QColor(90, 60, 140));
+  colorida.setColor(QPalette::WindowText, QColor(250, 250, 120));
+  struct TCaso {
+    QTabBar::Shape Forma;
+    int Abas;
+    int Atual;
+    const QPalette* Paleta;
+    bool Habilitada;
+    bool Icone;  // on the first tab
+    qreal Escala;
+    int Laidas;  // tabs laid from kept pictures at a second drawing
+  };
+  const TCaso casos[] = {
+      {QTabBar::RoundedNorth, 3, 1, nullptr, true, false, 1, 3},
+      {QTabBar::RoundedNorth, 3, 0, nullptr, true, false, 1, 3},
+      {QTabBar::RoundedNorth, 1, 0, nullptr, true, false, 1, 1},
+      {QTabBar::RoundedSouth, 3, 2, &colorida, true, false, 1, 3},
+      {QTabBar::RoundedWest, 2, 1, nullptr, true, false, 1, 2},
+      {QTabBar::RoundedEast, 2, 0, &colorida, true, false, 1, 2},
+      {QTabBar::TriangularNorth, 3, 1, nullptr, true, false, 1, 3},
+      {QTabBar::RoundedNorth, 3, 1, nullptr, false, false, 1, 3},
+      {QTabBar::RoundedNorth, 3, 1, nullptr, true, true, 1, 2},
+      {QTabBar::RoundedNorth, 3, 1, nullptr, true, false, 1.5, 0},
+  };
+  const char* nomes[] = {"Identificação", "Itens", "Transporte"};
+  QPixmap icone(16, 16);
+  icone.fill(QColor(30, 160, 90));
+  for (const TCaso& c : casos) {
+    SCOPED_TRACE("forma " + std::to_string(int(c.Forma)) + " abas " + std::to_string(c.Abas) + " atual " +
+                 std::to_string(c.Atual) + " escala " + std::to_string(c.Escala));
+    QTabBar abas;
+    abas.setShape(c.Forma);
+    for (int i = 0; i < c.Abas; ++i)
+      abas.addTab(QString::fromUtf8(nomes[i]));
+    if (c.Icone)
+      abas.setTabIcon(0, QIcon(icone));
+    abas.setCurrentIndex(c.Atual);
+    if (c.Paleta)
+      abas.setPalette(*c.Paleta);
+    abas.setEnabled(c.Habilitada);
+    abas.resize(abas.sizeHint());
+    for (QImage::Format formato : {QImage::Format_ARGB32_Premultiplied, QImage::Format_RGB32}) {
+      const QImage esperada = PintaInteiro(abas, fusion.get(), formato, c.Escala);
+      EXPECT_EQ(PintaInteiro(abas, programa.get(), formato, c.Escala), esperada) << formato;
+      const int feitas = SobreFundoFeitosPeloEstilo();
+      const int desenhadas = SobreFundoDesenhadosPeloEstilo();
+      EXPECT_EQ(PintaInteiro(abas, programa.get(), formato, c.Escala), esperada) << formato;
+      EXPECT_EQ(SobreFundoFeitosPeloEstilo(), feitas);
+      EXPECT_EQ(SobreFundoDesenhadosPeloEstilo() - desenhadas, c.Laidas);
+    }
+  }
+  // another base style paints its own
+  QTabBar abas;
+  abas.addTab(QStringLiteral("Itens"));
+  abas.resize(abas.sizeHint());
+  std::unique_ptr<QStyle> windows(QStyleFactory::create(QStringLiteral("Windows")));
+  std::unique_ptr<QStyle> sobreWindows(NovoEstiloPrograma(QStyleFactory::create(QStringLiteral("Windows"))));
+  const int desenhadas = SobreFundoDesenhadosPeloEstilo();
+  EXPECT_EQ(PintaInteiro(abas, sobreWindows.get()), PintaInteiro(abas, windows.get()));
+  EXPECT_EQ(SobreFundoDesenhadosPeloEstilo(), desenhadas);
 }
 
 // Push buttons, header sections and combo boxes over Fusion look as Fusion paints them, in each
