@@ -144,11 +144,13 @@ TEST(SqlAdapterScan, EachRewrittenFormGoesToTheTree)
     const QString sql = QString::fromUtf8(c.Sql);
     QString out;
     EXPECT_EQ(qxsql::AdaptPlainStatement(sql, TSqliteDialect::Rules(), out), c.Sqlite) << c.Sql;
-    if (c.Sqlite)
+    if (c.Sqlite) {
       EXPECT_EQ(out, Tree(sql, TSqliteDialect::Rules()).Out) << c.Sql;
+    }
     EXPECT_EQ(qxsql::AdaptPlainStatement(sql, TPgDialect::Rules(), out), c.Pg) << c.Sql;
-    if (c.Pg)
+    if (c.Pg) {
       EXPECT_EQ(out, Tree(sql, TPgDialect::Rules()).Out) << c.Sql;
+    }
   }
   // a text without markers is given back as it is, not copied
   const QString sql = QStringLiteral("SELECT A FROM T WHERE B = 'x' ORDER BY A");
