@@ -331,6 +331,34 @@ void ShowCompareFailure(const QString& Name)
 
 }  // namespace
 
+namespace {
+
+// The column a data field reads, as its dataset's source told it; nullptr when unbound.
+const TColumnOrigin* ReadOrigin(const TField* Field)
+{
+  const TDataSet* d = Field->DataSet();
+  const int slot = Field->ValueSlot();
+  if (!d || Field->FieldKind != fkData || slot < 0 || slot >= d->FieldDefs()->Count())
+    return nullptr;
+  return &d->FieldDefs()->Items(slot).Origin;
+}
+
+}  // namespace
+
+bool ReadsSameColumn(const TField* Field, const TField* Stored)
+{
+  const TColumnOrigin* a = ReadOrigin(Field);
+  const TColumnOrigin* b = ReadOrigin(Stored);
+  if (!a || !b)
+    return true;
+  // by the engine's numbers, else by the names (upper case); unknown on either side: the same
+  if (a->TableId && b->TableId)
+    return a->TableId == b->TableId && a->ColumnId == b->ColumnId;
+  if (a->Column.isEmpty() || b->Column.isEmpty())
+    return true;
+  return a->Column == b->Column && a->Table == b->Table;
+}
+
 bool CompareDataSetRecords(TDataSet* DataSet, const QString& Table, const QStringList& KeyFields)
 {
   auto stored = OpenStoredRow(DataSet, Table, KeyFields);
@@ -342,7 +370,7 @@ bool CompareDataSetRecords(TDataSet* DataSet, const QString& Table, const QStrin
     for (int i = 0; i < stored->FieldCount() && result; ++i) {
       TField* s = stored->Fields(i);
       name = s->FieldName;
-      if (TField* c = DataSet->FindField(name))
+      if (TField* c = DataSet->FindField(name); c && ReadsSameColumn(c, s))
         result = SameValue(s, c);
     }
   } catch (const std::exception&) {

@@ -91,8 +91,12 @@ void SetDataModuleDatabase(QObject* DataModule);
 // Records shown; a filtered dataset is walked and left where it was.
 int CountDataSetRecords(TDataSet* DataSet);
 
+// False when both fields' sources tell the columns they read and these differ (a field
+// read from a registry under the name of a column of the table).
+bool ReadsSameColumn(const TField* Field, const TField* Stored);
 // Whether the current record still equals its stored row, read by the key fields (on
-// the main database). No row: true only for a new record of a cached query not yet
+// the main database); a field that reads another column than the stored one of its name
+// is not compared. No row: true only for a new record of a cached query not yet
 // applied. A failure shows "Impossível comparar registros. Campo ... não encontrado."
 // and answers false.
 bool CompareDataSetRecords(TDataSet* DataSet, const QString& Table, const QStringList& KeyFields);

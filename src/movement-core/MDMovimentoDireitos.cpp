@@ -76,7 +76,8 @@ bool MovimentoInalterado(TDataSet* DataSet)
   for (int i = 0; i < q->FieldCount(); ++i) {
     const TField* banco = q->Fields(i);
     const TField* f = DataSet->FindField(banco->FieldName);
-    if (!f || f->FieldKind != fkData)
+    // a name the header reads from a registry is not the movement's column
+    if (!f || f->FieldKind != fkData || !ReadsSameColumn(f, banco))
       continue;
     if (!DirValoresIguais(DirLido(f), banco->Value()))
       return false;

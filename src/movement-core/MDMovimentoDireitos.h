@@ -6,8 +6,9 @@ class TDataSet;
 class TDatabase;
 
 // True when the dataset is closed or empty, or its current row, as it was read, still
-// equals the TMOV row of its key (CODCOLIGADA, IDMOV). A row someone else deleted is a
-// changed row.
+// equals the TMOV row of its key (CODCOLIGADA, IDMOV) in the columns it reads from TMOV (a
+// name it reads from a registry is not compared). A row someone else deleted is a changed
+// row.
 bool MovimentoInalterado(TDataSet* DataSet);
 // The same for the rights checks of one opening: while a TPermissao::TLeituraUnica lives,
 // the first answer for a header read serves the later checks of the same read.
@@ -16,7 +17,7 @@ bool MovimentoInalteradoNaAbertura(TDataSet* DataSet);
 void EsqueceMovimentoInalterado();
 
 // True when the dataset is closed or empty, or its current record equals the stored TMOV
-// row of its key (CODCOLIGADA, IDMOV), column by column.
+// row of its key (CODCOLIGADA, IDMOV), column by column (those it reads from TMOV).
 bool RegistroMovInalterado(TDataSet* DataSet);
 // Before an operation on a stored movement (the operation word: "excluir", "cancelar",
 // "alterar" ...): raises "<movement>: Impossível <operation> movimentos. Este registro foi

@@ -265,6 +265,18 @@ TEST_P(DataSetStateDb, TheRecordOnScreenAgainstItsStoredRow)
   EXPECT_TRUE(CompareDataSetRecords(quoted.get(), "TMOV", {"CODCOLIGADA", "NUMEROMOV"}));
 }
 
+// A field that reads another column under the name of one of the table's columns (the first
+// of a name wins) is not compared with that column; the others still are.
+TEST_P(DataSetStateDb, AFieldReadFromAnotherColumnIsNotCompared)
+{
+  auto mov = CreateSQLQueryDB(Db, "SELECT M.HISTORICO AS NUMEROMOV, M.* FROM TMOV M WHERE M.IDMOV = 10", {});
+  mov->Open();
+  ASSERT_EQ(mov->FieldByName("NUMEROMOV")->AsString(), QStringLiteral("texto"));
+  EXPECT_TRUE(CompareDataSetRecords(mov.get(), "TMOV", Keys));
+  Exec("UPDATE TMOV SET VALOR = 150.26 WHERE IDMOV = 10");
+  EXPECT_FALSE(CompareDataSetRecords(mov.get(), "TMOV", Keys));
+}
+
 TEST_P(DataSetStateDb, NoStoredRowAndFailures)
 {
   auto mov = Movement(10, true);

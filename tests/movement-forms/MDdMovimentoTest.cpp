@@ -788,6 +788,103 @@ TEST_P(MovimentoForm, ChangedByAnotherUser)
   EXPECT_EQ(Base->Pending(), 0);
 }
 
+// The header reads the supplier's state, the cost centre's name and reduced code and the
+// description of table 1 from their registries under names TMOV has too. Whether the
+// movement's own columns of those names were left empty (as billing leaves them) or hold names
+// changed since, Editar shows it editable, OK stores a change and Excluir deletes it. Another
+// user's change of a column the header reads from TMOV is still reported; one of those names
+// alone, which the header does not show, is not.
+TEST_P(MovimentoForm, RegistryNamesAreNoChangeByAnotherUser)
+{
+  const QString mensagem = QStringLiteral("Este registro foi alterado por outro usuário.");
+  Exec(QStringLiteral("UPDATE FCFO SET CODETD = 'ES' WHERE CODCOLIGADA = 1 AND CODCFO = 'C001'"));
+  Exec(
+      QStringLiteral("INSERT INTO GCCUSTO (CODCOLIGADA, CODCCUSTO, NOME, CODREDUZIDO) VALUES (1, '01', 'Serraria', "
+                     "'9')"));
+  Exec(QStringLiteral("INSERT INTO GCCUSTO (CODCOLIGADA, CODCCUSTO, NOME, CODREDUZIDO) VALUES (1, '02', 'Tear', '8')"));
+  Exec(QStringLiteral("INSERT INTO TTB1 (CODCOLIGADA, CODTB1FAT, DESCRICAO) VALUES (1, 'T1', 'Mármore')"));
+  const struct {
+    int IdMov;
+    const char* Guardados;  // the movement's own columns of the registries' names
+  } casos[] = {{91, ""},
+               {92, ", ETDCFO = 'MG', NOMECCUSTO = 'Serraria Velha', CODREDCCUSTO = '7', DESCRICAOTTB1 = 'Granito'"}};
+  for (const auto& c : casos) {
+    Movimento(c.IdMov, "1.2.01", 1, qPrintable(QStringLiteral("0000%1").arg(c.IdMov)), 100);
+    ExecV(QStringLiteral("UPDATE TMOV SET CODLOC = '01.001', CODCPG = '001', CODCCUSTO = '01', CODTB1FAT = 'T1'%1 "
+                         "WHERE IDMOV = :1")
+              .arg(QLatin1String(c.Guardados)),
+          {c.IdMov});
+  }
+  Movimento(93, "1.2.01", 1, "000093", 100);
+  Exec(QStringLiteral("UPDATE TMOV SET CODLOC = '01.001', CODCPG = '001', CODCCUSTO = '01' WHERE IDMOV = 93"));
+  TfvMovimento* v = AbreVisao("mnuCompras", QStringLiteral("1.2.01"), QStringLiteral("1"));
+  ASSERT_TRUE(v);
+  const auto fecha = [](TfdMDMovimento* F) {
+    F->Close();
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.IdMov);
+    ASSERT_TRUE(v->GetDataSet()->Locate(QStringLiteral("IDMOV"), c.IdMov, {}));
+    auto* f = Clica<TfdMDMovimento>(v, "btnEditar");
+    ASSERT_TRUE(f);
+    TDataSet* cab = f->GetDataSet();
+    EXPECT_EQ(cab->FieldByName(QStringLiteral("ETDCFO"))->AsString(), QStringLiteral("ES"));
+    EXPECT_EQ(cab->FieldByName(QStringLiteral("NOMECCUSTO"))->AsString(), QStringLiteral("Serraria"));
+    EXPECT_EQ(cab->FieldByName(QStringLiteral("CODREDCCUSTO"))->AsString(), QStringLiteral("9"));
+    EXPECT_EQ(cab->FieldByName(QStringLiteral("DESCRICAOTTB1"))->AsString(), QStringLiteral("Mármore"));
+    EXPECT_TRUE(f->pnlAviso->isHidden());
+    EXPECT_TRUE(f->btnOK->isEnabled());
+    EXPECT_TRUE(f->btnExcluir->isEnabled());
+    ClicaAba(f, f->tsObservacoes);
+    Digita(f->cCAMPOLIVRE1, QStringLiteral("Blocos de Ubatuba"));
+    Base->Answer(mrYes, SConfirmEdit);
+    QTest::mouseClick(f->btnOK, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(Base->Pending(), 0);
+    EXPECT_FALSE(Form());
+    EXPECT_EQ(Conta(QStringLiteral("SELECT COUNT(*) FROM TMOV WHERE IDMOV = :1 AND CAMPOLIVRE1 = 'Blocos de Ubatuba'"),
+                    {c.IdMov}),
+              1);
+
+    ASSERT_TRUE(v->GetDataSet()->Locate(QStringLiteral("IDMOV"), c.IdMov, {}));
+    f = Clica<TfdMDMovimento>(v, "btnEditar");
+    ASSERT_TRUE(f);
+    EXPECT_TRUE(f->pnlAviso->isHidden());
+    Base->Answer(mrYes, QStringLiteral("Confirma exclusão?"));
+    QTest::mouseClick(f->btnExcluir, Qt::LeftButton);
+    EXPECT_EQ(Base->Pending(), 0);
+    EXPECT_EQ(Conta(QStringLiteral("SELECT COUNT(*) FROM TMOV WHERE IDMOV = :1"), {c.IdMov}), 0);
+    if (Form())
+      fecha(Form());
+  }
+
+  // another user's change after the list read the movement
+  auto outro = NewConnection(QStringLiteral("OUTRO"));
+  const struct {
+    const char* Mudanca;
+    bool Alterado;
+  } mudancas[] = {{"NOMECCUSTO = 'Serraria Nova'", false}, {"CODCCUSTO = '02'", true}};
+  for (const auto& m : mudancas) {
+    SCOPED_TRACE(m.Mudanca);
+    v->GetDataSet()->Close();
+    v->GetDataSet()->Open();
+    ASSERT_TRUE(v->GetDataSet()->Locate(QStringLiteral("IDMOV"), 93, {}));
+    ExecSQLCommandDB(outro.get(), QStringLiteral("UPDATE TMOV SET %1 WHERE IDMOV = 93").arg(QLatin1String(m.Mudanca)),
+                     {});
+    auto* f = Clica<TfdMDMovimento>(v, "btnEditar");
+    ASSERT_TRUE(f);
+    EXPECT_EQ(f->pnlAviso->isHidden(), !m.Alterado);
+    EXPECT_EQ(f->pnlAviso->isHidden() ? QString() : f->pnlAviso->text(), m.Alterado ? mensagem : QString());
+    EXPECT_EQ(f->btnOK->isEnabled(), !m.Alterado);
+    EXPECT_EQ(f->btnExcluir->isEnabled(), !m.Alterado);
+    fecha(f);
+    EXPECT_EQ(Base->Pending(), 0);
+  }
+}
+
 // The item titles sort the items only while nothing of the header waits to be stored:
 // on when opened, off while a field is typed, on again after Salvar.
 TEST_P(MovimentoForm, ItemTitlesSortOnlyWhileNothingWaits)
