@@ -319,7 +319,8 @@ QString SemJuncaoAEsquerda(const QString& Resto, QStringView Tabela)
 // The question of DetalhesVaziosDe over the details' texts Textos for Tamanho identifiers: each
 // detail's own statement, for all the entries, telling the entries it holds rows of; its values
 // are bound by position, the company and then the identifiers for each detail. Empty when a
-// text does not take the form it needs. Made once per texts and size.
+// text does not take the form it needs. Made once per texts and size. Tamanho 0 (SQLite) asks
+// for the identifiers of one bound JSON array, the same text for any count of them.
 QString LeituraDetalhes(const QStringList& Textos, qsizetype Tamanho)
 {
   thread_local QHash<QString, QString> feitas;
@@ -348,9 +349,11 @@ QString LeituraDetalhes(const QStringList& Textos, qsizetype Tamanho)
     QStringList marcas;
     for (qsizetype k = 0; k < Tamanho; ++k)
       marcas << QStringLiteral(":%1").arg(valores + 2 + k);
+    if (Tamanho == 0)
+      marcas << QStringLiteral("SELECT value FROM json_each(:%1)").arg(valores + 2);
     texto.replace(coligadaMarca, QStringLiteral(":%1").arg(valores + 1));
     texto.replace(marca, QStringLiteral("IDLAN IN (%1)").arg(marcas.join(QStringLiteral(", "))));
-    valores += Tamanho + 1;
+    valores += std::max<qsizetype>(Tamanho, 1) + 1;
     if (direto)
       partes << QStringLiteral("SELECT DISTINCT %1 AS DETALHE, ").arg(i) + texto.mid(7);
     else
@@ -883,7 +886,12 @@ QHash<int, QList<const TDataSet*>> TfPEmLanBase::DetalhesVaziosDe(const QList<in
     detalhes << qLanRatCCu;
   if (UsaRateio(ParametrosPecuno()->ObrigUsarRatDep))
     detalhes << qLanRatDep;
-  const qsizetype tamanho = TamanhoDaLista(Ids.size());
+  // SQLite reads the identifiers from one JSON array, any other database from a list of
+  // markers filled up with the first identifier
+  TDatabase* db = nullptr;
+  ResolveDatabase(db);
+  const bool json = GetDatabaseKind(db) == dkSQLite;
+  const qsizetype tamanho = json ? 0 : TamanhoDaLista(Ids.size());
   QStringList textos;
   for (const TQXSQuery* q : detalhes)
     textos << q->SQLText();
@@ -891,16 +899,25 @@ QHash<int, QList<const TDataSet*>> TfPEmLanBase::DetalhesVaziosDe(const QList<in
   if (leitura.isEmpty())
     return {};
   const int coligada = CodColigadaAtual();
+  QString lista;
+  if (json) {
+    QStringList numeros;
+    for (int id : Ids)
+      numeros << QString::number(id);
+    lista = u'[' + numeros.join(u',') + u']';
+  }
   QVariantList valores;
-  valores.reserve(detalhes.size() * (tamanho + 1));
+  valores.reserve(detalhes.size() * (tamanho + 2));
   for (qsizetype i = 0; i < detalhes.size(); ++i) {
     valores << coligada;
+    if (json)
+      valores << lista;
     for (qsizetype k = 0; k < tamanho; ++k)
       valores << Ids.value(k, Ids.first());
   }
   // integer columns, read as plain rows without a query object
   QSet<QPair<int, int>> com;
-  for (const QVariantList& l : SelectSQLRowsDB(nullptr, leitura, valores, INT_MAX))
+  for (const QVariantList& l : SelectSQLRowsDB(db, leitura, valores, INT_MAX))
     com.insert({l.value(1).toInt(), l.value(0).toInt()});
   QHash<int, QList<const TDataSet*>> vazios;
   for (int id : Ids) {
