@@ -126,9 +126,29 @@ qsizetype TamanhoDaLista(qsizetype Ids)
   return tamanho;
 }
 
-// The markers of a list of identifiers in brackets: "(:IDLAN0, :IDLAN1, ...)".
+// Whether the default database reads a list of identifiers from one bound JSON array (SQLite).
+bool ListaEmJson()
+{
+  TDatabase* db = nullptr;
+  ResolveDatabase(db);
+  return GetDatabaseKind(db) == dkSQLite;
+}
+
+// A list of identifiers as a JSON array: "[1,2,3]".
+QString JsonDaLista(const QList<int>& Ids)
+{
+  QStringList numeros;
+  for (int id : Ids)
+    numeros << QString::number(id);
+  return u'[' + numeros.join(u',') + u']';
+}
+
+// The markers of a list of identifiers in brackets: "(:IDLAN0, :IDLAN1, ...)"; on SQLite the
+// one array ":IDLANS" read through json_each, the same text for any length.
 QString MarcasDaLista(qsizetype Ids)
 {
+  if (ListaEmJson())
+    return QStringLiteral("(SELECT value FROM json_each(:IDLANS))");
   QStringList marcas;
   for (qsizetype i = 0, n = TamanhoDaLista(Ids); i < n; ++i)
     marcas << QStringLiteral(":IDLAN%1").arg(i);
@@ -151,6 +171,8 @@ void ParametrosDaLista(TQXSQuery* Q, int Coligada, const QList<int>& Ids)
   for (TParam* p : *Q->Params()) {
     if (p->Name.compare(QLatin1String("CODCOLIGADA"), Qt::CaseInsensitive) == 0)
       valores << Coligada;
+    else if (p->Name.compare(QLatin1String("IDLANS"), Qt::CaseInsensitive) == 0)
+      valores << JsonDaLista(Ids);
     else if (p->Name.startsWith(QLatin1String("IDLAN"), Qt::CaseInsensitive))
       valores << Ids.value(p->Name.mid(5).toInt(), Ids.first());
     else
@@ -163,6 +185,8 @@ void ParametrosDaLista(TQXSQuery* Q, int Coligada, const QList<int>& Ids)
   for (TParam* p : *Q->Params()) {
     if (p->Name.compare(QStringLiteral("CODCOLIGADA"), Qt::CaseInsensitive) == 0)
       Q->SetParamValue(p, Coligada);
+    else if (p->Name.compare(QStringLiteral("IDLANS"), Qt::CaseInsensitive) == 0)
+      Q->SetParamValue(p, JsonDaLista(Ids));
     else if (p->Name.startsWith(QStringLiteral("IDLAN"), Qt::CaseInsensitive))
       Q->SetParamValue(p, Ids.value(p->Name.mid(5).toInt(), Ids.first()));
   }
@@ -899,13 +923,7 @@ QHash<int, QList<const TDataSet*>> TfPEmLanBase::DetalhesVaziosDe(const QList<in
   if (leitura.isEmpty())
     return {};
   const int coligada = CodColigadaAtual();
-  QString lista;
-  if (json) {
-    QStringList numeros;
-    for (int id : Ids)
-      numeros << QString::number(id);
-    lista = u'[' + numeros.join(u',') + u']';
-  }
+  const QString lista = json ? JsonDaLista(Ids) : QString();
   QVariantList valores;
   valores.reserve(detalhes.size() * (tamanho + 2));
   for (qsizetype i = 0; i < detalhes.size(); ++i) {
