@@ -126,9 +126,29 @@ qsizetype TamanhoDaLista(qsizetype Ids)
   return tamanho;
 }
 
-// The markers of a list of identifiers in brackets: "(:IDLAN0, :IDLAN1, ...)".
+// Whether the default database reads a list of identifiers from one bound JSON array (SQLite).
+bool ListaEmJson()
+{
+  TDatabase* db = nullptr;
+  ResolveDatabase(db);
+  return GetDatabaseKind(db) == dkSQLite;
+}
+
+// A list of identifiers as a JSON array: "[1,2,3]".
+QString JsonDaLista(const QList<int>& Ids)
+{
+  QStringList numeros;
+  for (int id : Ids)
+    numeros << QString::number(id);
+  return u'[' + numeros.join(u',') + u']';
+}
+
+// The markers of a list of identifiers in brackets: "(:IDLAN0, :IDLAN1, ...)"; on SQLite the
+// one array ":IDLANS" read through json_each, the same text for any length.
 QString MarcasDaLista(qsizetype Ids)
 {
+  if (ListaEmJson())
+    return QStringLiteral("(SELECT value FROM json_each(:IDLANS))");
   QStringList marcas;
   for (qsizetype i = 0, n = TamanhoDaLista(Ids); i < n; ++i)
     marcas << QStringLiteral(":IDLAN%1").arg(i);
@@ -151,6 +171,8 @@ void ParametrosDaLista(TQXSQuery* Q, int Coligada, const QList<int>& Ids)
   for (TParam* p : *Q->Params()) {
     if (p->Name.compare(QLatin1String("CODCOLIGADA"), Qt::CaseInsensitive) == 0)
       valores << Coligada;
+    else if (p->Name.compare(QLatin1String("IDLANS"), Qt::CaseInsensitive) == 0)
+      valores << JsonDaLista(Ids);
     else if (p->Name.startsWith(QLatin1String("IDLAN"), Qt::CaseInsensitive))
       valores << Ids.value(p->Name.mid(5).toInt(), Ids.first());
     else
@@ -163,6 +185,8 @@ void ParametrosDaLista(TQXSQuery* Q, int Coligada, const QList<int>& Ids)
   for (TParam* p : *Q->Params()) {
     if (p->Name.compare(QStringLiteral("CODCOLIGADA"), Qt::CaseInsensitive) == 0)
       Q->SetParamValue(p, Coligada);
+    else if (p->Name.compare(QStringLiteral("IDLANS"), Qt::CaseInsensitive) == 0)
+      Q->SetParamValue(p, JsonDaLista(Ids));
     else if (p->Name.startsWith(QStringLiteral("IDLAN"), Qt::CaseInsensitive))
       Q->SetParamValue(p, Ids.value(p->Name.mid(5).toInt(), Ids.first()));
   }
@@ -319,7 +343,8 @@ QString SemJuncaoAEsquerda(const QString& Resto, QStringView Tabela)
 // The question of DetalhesVaziosDe over the details' texts Textos for Tamanho identifiers: each
 // detail's own statement, for all the entries, telling the entries it holds rows of; its values
 // are bound by position, the company and then the identifiers for each detail. Empty when a
-// text does not take the form it needs. Made once per texts and size.
+// text does not take the form it needs. Made once per texts and size. Tamanho 0 (SQLite) asks
+// for the identifiers of one bound JSON array, the same text for any count of them.
 QString LeituraDetalhes(const QStringList& Textos, qsizetype Tamanho)
 {
   thread_local QHash<QString, QString> feitas;
@@ -346,7 +371,12 @@ QString LeituraDetalhes(const QStringList& Textos, qsizetype Tamanho)
     for (const char* palavra : {"ORDER", "GROUP", "HAVING", "LIMIT", "OFFSET", "UNION"})
       direto = direto && !maiusculas.contains(QLatin1String(palavra));
     QString lista = QStringLiteral("IDLAN IN (");
-    lista.reserve(lista.size() + Tamanho * 6 + 1);
+    lista.reserve(lista.size() + std::max<qsizetype>(Tamanho * 6, 32) + 1);
+    if (Tamanho == 0) {
+      lista += QLatin1String("SELECT value FROM json_each(:");
+      lista += QString::number(valores + 2);
+      lista += QLatin1Char(')');
+    }
     for (qsizetype k = 0; k < Tamanho; ++k) {
       if (k > 0)
         lista += QLatin1String(", ");
@@ -356,7 +386,7 @@ QString LeituraDetalhes(const QStringList& Textos, qsizetype Tamanho)
     lista += QLatin1Char(')');
     texto.replace(coligadaMarca, QLatin1Char(':') + QString::number(valores + 1));
     texto.replace(marca, lista);
-    valores += Tamanho + 1;
+    valores += std::max<qsizetype>(Tamanho, 1) + 1;
     const QString detalhe = QLatin1String("SELECT DISTINCT ") + QString::number(i) + QLatin1String(" AS DETALHE, ");
     if (direto)
       partes << detalhe + texto.mid(7);
@@ -890,7 +920,12 @@ QHash<int, QList<const TDataSet*>> TfPEmLanBase::DetalhesVaziosDe(const QList<in
     detalhes << qLanRatCCu;
   if (UsaRateio(ParametrosPecuno()->ObrigUsarRatDep))
     detalhes << qLanRatDep;
-  const qsizetype tamanho = TamanhoDaLista(Ids.size());
+  // SQLite reads the identifiers from one JSON array, any other database from a list of
+  // markers filled up with the first identifier
+  TDatabase* db = nullptr;
+  ResolveDatabase(db);
+  const bool json = GetDatabaseKind(db) == dkSQLite;
+  const qsizetype tamanho = json ? 0 : TamanhoDaLista(Ids.size());
   // the question of the last call while the details keep their texts
   bool mesmos = tamanho == FTamanhoDetalhes && detalhes.size() == FSqlDetalhes.size();
   for (qsizetype i = 0; mesmos && i < detalhes.size(); ++i)
@@ -909,16 +944,19 @@ QHash<int, QList<const TDataSet*>> TfPEmLanBase::DetalhesVaziosDe(const QList<in
   if (leitura.isEmpty())
     return {};
   const int coligada = CodColigadaAtual();
+  const QString lista = json ? JsonDaLista(Ids) : QString();
   QVariantList valores;
-  valores.reserve(detalhes.size() * (tamanho + 1));
+  valores.reserve(detalhes.size() * (tamanho + 2));
   for (qsizetype i = 0; i < detalhes.size(); ++i) {
     valores << coligada;
+    if (json)
+      valores << lista;
     for (qsizetype k = 0; k < tamanho; ++k)
       valores << Ids.value(k, Ids.first());
   }
   // integer columns, read as plain rows without a query object
   QSet<QPair<int, int>> com;
-  for (const QVariantList& l : SelectSQLRowsDB(nullptr, leitura, valores, INT_MAX))
+  for (const QVariantList& l : SelectSQLRowsDB(db, leitura, valores, INT_MAX))
     com.insert({l.value(1).toInt(), l.value(0).toInt()});
   QHash<int, QList<const TDataSet*>> vazios;
   for (int id : Ids) {
