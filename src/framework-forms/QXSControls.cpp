@@ -1927,6 +1927,12 @@ private:
     const auto* O = qstyleoption_cast<const QStyleOptionTab*>(Opcao);
     if (!O || !W || !O->icon.isNull() || !O->leftButtonSize.isEmpty() || !O->rightButtonSize.isEmpty())
       return false;
+    // a tab running under its bar's scroll buttons is painted by the base
+    const QRect comMargem = O->rect.adjusted(-kMargemAba, -kMargemAba, kMargemAba, kMargemAba);
+    for (const QObject* c : W->children())
+      if (c->isWidgetType() && static_cast<const QWidget*>(c)->isVisible() &&
+          static_cast<const QWidget*>(c)->geometry().intersects(comMargem))
+        return false;
     const std::array<int, 12> campos{int(O->shape),
                                      O->row,
                                      int(O->position),

@@ -1820,6 +1820,22 @@ TEST(ProgramStyle, TabsLookAsTheBasePaintsThemOverWhatLiesUnderThem)
       EXPECT_EQ(SobreFundoDesenhadosPeloEstilo() - desenhadas, c.Laidas);
     }
   }
+  // a bar narrower than its tabs: the last one shown runs under the scroll buttons
+  {
+    QTabBar estreita;
+    for (const char* n : nomes)
+      estreita.addTab(QString::fromUtf8(n));
+    estreita.setUsesScrollButtons(true);
+    estreita.setCurrentIndex(1);
+    estreita.resize(estreita.sizeHint().width() * 2 / 3, estreita.sizeHint().height());
+    estreita.show();
+    QCoreApplication::processEvents();
+    for (QImage::Format formato : {QImage::Format_ARGB32_Premultiplied, QImage::Format_RGB32}) {
+      const QImage esperada = PintaInteiro(estreita, fusion.get(), formato);
+      for (int vez = 0; vez < 2; ++vez)
+        EXPECT_EQ(PintaInteiro(estreita, programa.get(), formato), esperada) << formato << " " << vez;
+    }
+  }
   // another base style paints its own
   QTabBar abas;
   abas.addTab(QStringLiteral("Itens"));
