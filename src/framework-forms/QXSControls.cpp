@@ -1347,6 +1347,19 @@ private:
   }
 
   // The one-pixel outline of R filled in Cor.
+  // A picture's painter set as P paints: hints, pen, brush, direction and P's font whole (what
+  // P's font leaves unset was taken from its widget's font, a header's under a section's own
+  // font, which the picture's painter has not).
+  static void ComoOPintor(QPainter& Q, const QPainter& P)
+  {
+    Q.setRenderHints(P.renderHints());
+    QFont fonte = P.font();
+    fonte.setResolveMask(QFont::AllPropertiesResolved);
+    Q.setFont(fonte);
+    Q.setPen(P.pen());
+    Q.setBrush(P.brush());
+    Q.setLayoutDirection(P.layoutDirection());
+  }
   static void PreencheBorda(QPainter* P, const QRect& R, const QColor& Cor)
   {
     P->fillRect(QRect(R.left(), R.top(), R.width(), 1), Cor);
@@ -1807,15 +1820,7 @@ private:
       const QRect dentro(QPoint(m, m), tamanho);
       {
         QPainter q(&imagem);
-        q.setRenderHints(P->renderHints());
-        // the painter's font whole: what it leaves unset was taken from its widget's font (a
-        // header's, under a section's own font), which the picture's painter has not
-        QFont fonte = P->font();
-        fonte.setResolveMask(QFont::AllPropertiesResolved);
-        q.setFont(fonte);
-        q.setPen(P->pen());
-        q.setBrush(P->brush());
-        q.setLayoutDirection(P->layoutDirection());
+        ComoOPintor(q, *P);
         ++ControlesEmFeitura;
         Pinta(&q, dentro);
         --ControlesEmFeitura;
@@ -2037,14 +2042,7 @@ private:
         const int celulas = CelulasDesenhadas;
         {
           QPainter q(&quadro);
-          q.setRenderHints(P->renderHints());
-          // the painter's font whole, as LaidoGuardado takes it
-          QFont fonte = P->font();
-          fonte.setResolveMask(QFont::AllPropertiesResolved);
-          q.setFont(fonte);
-          q.setPen(P->pen());
-          q.setBrush(P->brush());
-          q.setLayoutDirection(P->layoutDirection());
+          ComoOPintor(q, *P);
           if (!corte.isEmpty())
             q.setClipRegion(corte);
           q.translate(Margem - r.x(), Margem - r.y());
