@@ -126,23 +126,6 @@ qsizetype TamanhoDaLista(qsizetype Ids)
   return tamanho;
 }
 
-// Whether the default database reads a list of identifiers from one bound JSON array (SQLite).
-bool ListaEmJson()
-{
-  TDatabase* db = nullptr;
-  ResolveDatabase(db);
-  return GetDatabaseKind(db) == dkSQLite;
-}
-
-// A list of identifiers as a JSON array: "[1,2,3]".
-QString JsonDaLista(const QList<int>& Ids)
-{
-  QStringList numeros;
-  for (int id : Ids)
-    numeros << QString::number(id);
-  return u'[' + numeros.join(u',') + u']';
-}
-
 // The markers of a list of identifiers in brackets: "(:IDLAN0, :IDLAN1, ...)"; on SQLite the
 // one array ":IDLANS" read through json_each, the same text for any length.
 QString MarcasDaLista(qsizetype Ids)

@@ -91,7 +91,8 @@ void DesmarcaBaseIRRF(int Coligada, int Anterior, int Posterior)
 // The read of a related set's loan rows, pass-on rows, cash-statement rows, tax rows and
 // relations of any kind, with their kind (the type-25 relations and those of the kinds
 // cancelled together are among them), for Tamanho identifiers: each part takes the company,
-// then the identifiers (the last, twice). Made once per size.
+// then the identifiers (the last, twice). Made once per size. Tamanho 0 reads each list of
+// identifiers from one bound JSON array.
 const QString& LeituraConjunto(qsizetype Tamanho)
 {
   thread_local QHash<qsizetype, QString> textos;
@@ -106,6 +107,8 @@ const QString& LeituraConjunto(qsizetype Tamanho)
         "(%3))"};
     qsizetype proxima = 1;
     const auto lista = [&] {
+      if (Tamanho == 0)
+        return QStringLiteral("SELECT value FROM json_each(:%1)").arg(proxima++);
       QStringList marcas;
       for (qsizetype i = 0; i < Tamanho; ++i)
         marcas << QStringLiteral(":%1").arg(proxima++);
@@ -124,6 +127,21 @@ const QString& LeituraConjunto(qsizetype Tamanho)
 }
 
 }  // namespace
+
+bool ListaEmJson()
+{
+  TDatabase* db = nullptr;
+  ResolveDatabase(db);
+  return GetDatabaseKind(db) == dkSQLite;
+}
+
+QString JsonDaLista(const QList<int>& Ids)
+{
+  QStringList numeros;
+  for (int id : Ids)
+    numeros << QString::number(id);
+  return u'[' + numeros.join(u',') + u']';
+}
 
 TCancel::TCancel() { DataCancelamento = PEDadosApp()->GetDataBase().startOfDay(); }
 
@@ -592,16 +610,21 @@ void TCancel::LeConjunto(const QList<int>& ids)
   auto lidos = std::make_unique<TLidosConjunto>();
   lidos->Coligada = coligada;
   // a few statement shapes only: the list is filled up with its first identifier to a power of
-  // two, no more than twice its size
-  qsizetype tamanho = 8;
-  while (tamanho < ids.size())
-    tamanho *= 2;
+  // two, no more than twice its size; on SQLite one JSON array of it, one shape
+  const bool json = ListaEmJson();
+  qsizetype tamanho = 0;
+  if (!json)
+    for (tamanho = 8; tamanho < ids.size();)
+      tamanho *= 2;
+  const QString lista = json ? JsonDaLista(ids) : QString();
   QVariantList valores;
-  valores.reserve(6 * tamanho + 5);
+  valores.reserve(6 * tamanho + 11);
   for (int parte = 1; parte <= 5; ++parte)
     for (int vez = 0; vez < (parte == 5 ? 2 : 1); ++vez) {
       if (vez == 0)
         valores << coligada;
+      if (json)
+        valores << lista;
       for (qsizetype i = 0; i < tamanho; ++i)
         valores << ids.value(i, ids.first());
     }
@@ -904,27 +927,33 @@ void TCancel::ExcluiLancamentos(TDataSet* Lan, TDataSet* RatCCu, TDataSet* RatDe
     throw Exception(QStringLiteral("Erro ao apagar dsetLan: ") + e.Message());
   }
   // a few statement shapes only: the list is filled up with its first identifier to a power of
-  // two, no more than twice its size
-  qsizetype tamanho = 8;
-  while (tamanho < Ids.size())
-    tamanho *= 2;
-  QStringList marcas;
+  // two, no more than twice its size; on SQLite one JSON array of it, one shape
+  const bool json = ListaEmJson();
+  qsizetype tamanho = 1;
+  if (!json)
+    for (tamanho = 8; tamanho < Ids.size();)
+      tamanho *= 2;
   QVariantList valores{CurrentCodColigada()};
-  for (qsizetype i = 0; i < tamanho; ++i) {
-    marcas << QStringLiteral(":%1").arg(i + 2);
-    valores << Ids.value(i, Ids.value(0));
-  }
-  const QString lista = marcas.join(QStringLiteral(", "));
+  if (json)
+    valores << JsonDaLista(Ids);
+  else
+    for (qsizetype i = 0; i < tamanho; ++i)
+      valores << Ids.value(i, Ids.value(0));
+  const auto lista = [json, tamanho](qsizetype Primeira) {
+    if (json)
+      return QStringLiteral("SELECT value FROM json_each(:%1)").arg(Primeira);
+    QStringList marcas;
+    for (qsizetype i = 0; i < tamanho; ++i)
+      marcas << QStringLiteral(":%1").arg(Primeira + i);
+    return marcas.join(QStringLiteral(", "));
+  };
   for (const char* t : {"FLOGVALORES", "FLANBAIXA", "TMOVLAN"})
     ExecSQLCommand(
-        QStringLiteral("DELETE FROM %1 WHERE CODCOLIGADA = :1 AND IDLAN IN (%2)").arg(QLatin1String(t), lista),
+        QStringLiteral("DELETE FROM %1 WHERE CODCOLIGADA = :1 AND IDLAN IN (%2)").arg(QLatin1String(t), lista(2)),
         valores);
-  QStringList segunda;
-  for (qsizetype i = 0; i < tamanho; ++i)
-    segunda << QStringLiteral(":%1").arg(tamanho + i + 2);
   ExecSQLCommand(QStringLiteral(
                      "DELETE FROM FREPASSE WHERE CODCOLIGADA = :1 AND (IDLAN IN (%1) OR IDLANREPASSE IN (%2))")
-                     .arg(lista, segunda.join(QStringLiteral(", "))),
+                     .arg(lista(2), lista(tamanho + 2)),
                  valores + valores.mid(1));
 }
 

@@ -12,6 +12,12 @@
 
 class TDataSet;
 
+// Whether the default database reads a list of identifiers from one bound JSON array (SQLite):
+// one statement text for any length of list.
+bool ListaEmJson();
+// A list of identifiers as a JSON array: "[1,2,3]".
+QString JsonDaLista(const QList<int>& Ids);
+
 // Cancels financial entries with everything that hangs on them, deletes cancelled ones and
 // undoes the accounting of an entry's inclusion. It never commits: statements run in the
 // caller's transaction and row changes go into the caller's cached updates.
