@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <climits>
 #include <exception>
+#include <functional>
 #include <utility>
 
 namespace {
@@ -68,13 +69,17 @@ struct TRelacoesEFiltros {
   }
 };
 
-// Opens D with its before-open handler suspended, so that the parameters set stay.
-void AbreDireto(TDataSet* D)
+// Opens D (by Abre, when given) with its before-open handler suspended, so that the parameters
+// set stay.
+void AbreDireto(TDataSet* D, const std::function<void()>& Abre = {})
 {
   const TDataSetNotifyEvent antes = D->BeforeOpen;
   D->BeforeOpen = nullptr;
   try {
-    D->Open();
+    if (Abre)
+      Abre();
+    else
+      D->Open();
   } catch (...) {
     D->BeforeOpen = antes;
     throw;
@@ -863,14 +868,28 @@ bool TfPEmLanBase::ExcluiLancamentos(const QList<int>& Ids, bool SemPermissao)
       FCancel->ValidaExclusao(qLan, SemPermissao);
     }
   }
+  // a detail holding no row of any entry of the set opens empty on its own text, which the
+  // entries' cancellation ran: no statement of the list is prepared for it
+  const QHash<int, QList<const TDataSet*>> vazios = DetalhesVaziosDe(Ids);
+  const auto semLinhas = [&](const TDataSet* D) {
+    return !vazios.isEmpty() && std::all_of(Ids.cbegin(), Ids.cend(), [&](int Id) {
+      const auto it = vazios.constFind(Id);
+      return it != vazios.cend() && it->contains(D);
+    });
+  };
   for (qsizetype i = 0; i < detalhes.size(); ++i) {
     TQXSQuery* q = detalhes.at(i);
-    QString texto = textos.at(i).trimmed();
-    texto.chop(chave.size());
     q->Close();
-    q->SetSQLText(texto + QStringLiteral("IDLAN IN ") + lista);
-    parametros(q);
-    AbreDireto(q);
+    if (semLinhas(q)) {
+      Parametros(q, coligada, Ids.first());
+      AbreDireto(q, [q] { q->OpenEmpty(); });
+    } else {
+      QString texto = textos.at(i).trimmed();
+      texto.chop(chave.size());
+      q->SetSQLText(texto + QStringLiteral("IDLAN IN ") + lista);
+      parametros(q);
+      AbreDireto(q);
+    }
     q->SetFilter(QString());
     q->SetFiltered(false);
   }
