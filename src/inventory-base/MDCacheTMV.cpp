@@ -262,12 +262,12 @@ const TNomesLeitura& NomesLeitura(const QString& SQL, const QList<TColumnInfo>& 
     novo->Colunas << c.Name;
     novo->Ascii = novo->Ascii && LinhaDireta::NomeAscii(c.Name);
     // the dataset makes one field per name, at its first column
-    const QString chave = NomeDobrado(c.Name);
-    if (vistos.contains(chave)) {
+    const qsizetype antes = vistos.size();
+    vistos.insert(NomeDobrado(c.Name));
+    if (vistos.size() == antes) {
       novo->Itens.emplace_back();
       continue;
     }
-    vistos.insert(chave);
     novo->Itens.push_back(NomeDoItem(c.Name, Ignorar, Renomear));
   }
   n = std::move(novo);

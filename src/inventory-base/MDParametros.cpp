@@ -188,6 +188,7 @@ private:
 // marks the row failed: it is then read back.
 class TLinhaInserida final : public TLinhaParametros {
 public:
+  void Reserva(qsizetype Colunas) { FValores.reserve(Colunas); }
   void Coluna(const QString& Nome, const QVariant& Valor) { FValores.insert(Nome, Valor); }
   bool Falhou() const { return FFalhou; }
 
@@ -374,20 +375,27 @@ void TCacheParItemGerais::CarregaValoresPadrao()
   add("NOMETRANSPORTADORA", t("Transportadores"));
 }
 
-std::unique_ptr<TLinhaInserida> TCacheParItemGerais::InsereParametrosPadrao()
+std::unique_ptr<TLinhaInserida> TCacheParItemGerais::InsereParametrosPadrao(bool& Gravada)
 {
   auto linha = std::make_unique<TLinhaInserida>();
   bool legivel = true;
-  QStringList columns;
-  QStringList params;
-  QVariantList values;
   const qsizetype n = FValoresPadrao.size() + kColunasIntegracao.size() + 2;
-  columns.reserve(n);
-  params.reserve(n);
+  linha->Reserva(n);
+  // the columns and their markers written as they come, each list in one text
+  QString columns = QStringLiteral("insert into zPAR (");
+  QString params = QStringLiteral(") values(");
+  columns.reserve(columns.size() + 24 * n);
+  params.reserve(params.size() + 24 * n);
+  QVariantList values;
   values.reserve(n);
   const auto add = [&](const QString& Column, const QVariant& Value) {
-    columns << Column;
-    params << QLatin1Char(':') + Column;
+    if (!values.isEmpty()) {
+      columns += u',';
+      params += u',';
+    }
+    columns += Column;
+    params += u':';
+    params += Column;
     values << Value;
     legivel = legivel && (Value.typeId() == QMetaType::QString || Value.typeId() == QMetaType::Int);
     linha->Coluna(Column, Value);
@@ -401,12 +409,12 @@ std::unique_ptr<TLinhaInserida> TCacheParItemGerais::InsereParametrosPadrao()
 #undef QX_LIGADA
   for (int i = 0; i < kColunasIntegracao.size(); ++i)
     add(kColunasIntegracao.at(i), ligadas.at(i) ? 1 : 0);
-  columns << QStringLiteral("TIPOINVENTARIO") << QStringLiteral("CONTROLAESTOQUEFISCAL");
+  columns += QStringLiteral(",TIPOINVENTARIO,CONTROLAESTOQUEFISCAL");
   linha->Coluna(QStringLiteral("TIPOINVENTARIO"), 0);
   linha->Coluna(QStringLiteral("CONTROLAESTOQUEFISCAL"), 0);
-  ExecSQL(QStringLiteral("insert into zPAR (") + columns.join(u',') + QStringLiteral(") values(") + params.join(u',') +
-              QStringLiteral(",0,0)"),
-          values);
+  columns += params;
+  columns += QStringLiteral(",0,0)");
+  Gravada = ExecSQL(columns, values) > 0;
   return legivel ? std::move(linha) : nullptr;
 }
 
@@ -418,8 +426,10 @@ void TCacheParItemGerais::CarregaZPAR()
   // read from the values written.
   std::unique_ptr<TLinhaParametros> r;
   if (!ExisteSQL(existe, company)) {
-    std::unique_ptr<TLinhaInserida> inserida = InsereParametrosPadrao();
-    if (!ExisteSQL(existe, company))
+    // an insert that reports its row has written it
+    bool gravada = false;
+    std::unique_ptr<TLinhaInserida> inserida = InsereParametrosPadrao(gravada);
+    if (!gravada && !ExisteSQL(existe, company))
       throw Exception(QStringLiteral("Parâmetros da coligada %1 não encontrados.").arg(CodColigada()));
     if (inserida) {
       LeZPAR(*inserida);

@@ -242,7 +242,8 @@ public:
   void GaranteCalendarioPadrao();
   void CarregaValoresPadrao();
   // The company's default row written; the row as written, or nullptr where it must be read back.
-  std::unique_ptr<TLinhaInserida> InsereParametrosPadrao();
+  // Gravada tells that the insert reported the row written.
+  std::unique_ptr<TLinhaInserida> InsereParametrosPadrao(bool& Gravada);
 
 private:
   void CarregaIntegracao();

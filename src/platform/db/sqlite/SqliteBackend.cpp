@@ -228,7 +228,7 @@ public:
         else
           c.DataType = ftString;
       }
-      FColumns << c;
+      FColumns << std::move(c);
     }
     if (FKeep)
       FKnown = std::make_shared<const TSqliteBackend::TKnownColumns>(
