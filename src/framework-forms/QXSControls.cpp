@@ -466,6 +466,7 @@ struct TQuadroGuardado {
   QPixmap Figura;
   QRect Liso;
   QPixmap Miolo;
+  QRgb CorMiolo = 0;
   std::array<QPixmap, 4> Partes;
   std::array<QPoint, 4> Lugares;
 };
@@ -1310,9 +1311,19 @@ private:
               guardado.Lugares[k] = partes[k].topLeft();
             }
           if (cor != 0) {
-            QImage miolo(v.width(), std::min(v.height(), kAlturaMiolo), QImage::Format_ARGB32_Premultiplied);
-            miolo.fill(uint(cor));
-            guardado.Miolo = QPixmap::fromImage(std::move(miolo), Qt::NoOpaqueDetection);
+            // the piece of that color and size that another kept frame holds is laid again
+            const QSize peca(v.width(), std::min(v.height(), kAlturaMiolo));
+            for (const TQuadroGuardado& outro : FQuadros.Itens)
+              if (outro.CorMiolo == cor && outro.Miolo.size() == peca) {
+                guardado.Miolo = outro.Miolo;
+                break;
+              }
+            if (guardado.Miolo.isNull()) {
+              QImage miolo(peca, QImage::Format_ARGB32_Premultiplied);
+              miolo.fill(uint(cor));
+              guardado.Miolo = QPixmap::fromImage(std::move(miolo), Qt::NoOpaqueDetection);
+            }
+            guardado.CorMiolo = cor;
           }
           guardado.Liso = v;
         } else if (a.Valida) {
@@ -2018,7 +2029,7 @@ private:
                            corte};
     auto i = FSobreFundo.Itens.constFind(chave);
     if (i == FSobreFundo.Itens.cend()) {
-      chave.Chao = imagem->copy(onde);
+      chave.Chao = ChaoGuardado(*imagem, onde, resumo);
       chave.Origem = nullptr;
       const QImage& chao = chave.Chao;
       ++SobreFundoFeitos;
@@ -2069,6 +2080,7 @@ private:
       if (FSobreFundo.Pixels + pixels > FSobreFundo.Limite) {
         FSobreFundo.Itens.clear();
         FSobreFundo.Pixels = 0;
+        FChaos.clear();
       }
       FSobreFundo.Pixels += pixels;
       i = FSobreFundo.Itens.insert(std::move(chave), std::move(novo));
@@ -2085,6 +2097,27 @@ private:
     P->drawImage(r.topLeft() - QPoint(Margem, Margem), feito.Quadro);
     P->setCompositionMode(QPainter::CompositionMode_SourceOver);
     return true;
+  }
+
+  // The pixels of I at Onde, summed up in Resumo, for a kept picture's key: the picture of them
+  // that another key holds where it holds the same pixels, else a copy.
+  QImage ChaoGuardado(const QImage& I, const QRect& Onde, size_t Resumo) const
+  {
+    const size_t chave = qHashMulti(Resumo, Onde.width(), Onde.height());
+    if (auto c = FChaos.constFind(chave); c != FChaos.cend() && c->size() == Onde.size() && c->format() == I.format() &&
+                                          c->dotsPerMeterX() == I.dotsPerMeterX() &&
+                                          c->dotsPerMeterY() == I.dotsPerMeterY()) {
+      const size_t largura = size_t(Onde.width()) * 4;
+      int y = 0;
+      while (y < Onde.height() &&
+             std::memcmp(c->constScanLine(y), I.constScanLine(Onde.top() + y) + Onde.left() * 4, largura) == 0)
+        ++y;
+      if (y == Onde.height())
+        return *c;
+    }
+    QImage chao = I.copy(Onde);
+    FChaos.insert(chave, chao);
+    return chao;
   }
 
   // A copy of a frame's option, or of a plain one.
@@ -2104,6 +2137,8 @@ private:
   mutable TPinturasGuardadas<TChavePainel, TPainel> FPaineis{kPixelsPaineis};
   mutable TPinturasGuardadas<TChaveControle, QPixmap> FControles{kPixelsControles};
   mutable TPinturasGuardadas<TChaveSobreFundo, TSobreFundo> FSobreFundo{kPixelsSobreFundo};
+  // the pixels under those pictures, one picture for equal ones
+  mutable QHash<size_t, QImage> FChaos;
 };
 
 }  // namespace

@@ -1436,6 +1436,7 @@ TEST(ProgramStyle, GroupBoxFramesAreLaidFromAKeptPictureAsTheBaseDrawsThem)
       {"Identificação", false, QSize(13, 40), 1, 1},
       {"Identificação", false, QSize(181, 57), 1.5, -1},
       {"Identificação", false, QSize(700, 90), 1, 1},
+      {"Identificação", false, QSize(700, 300), 1, 1},
       {"", false, QSize(257, 41), 1, 1},
       {"Transporte", true, QSize(640, 300), 1, 1},
       {"Identificação", false, QSize(200, 520), 1, 1},
