@@ -54,6 +54,24 @@ TEST_P(BackendTableNames, TableOfAnotherConnection)
   EXPECT_FALSE(Has(QStringLiteral("TNO")));
 }
 
+// Inside this connection's transaction a table is known as the schema stood when it began: one
+// dropped by another connection between two transactions is not known in the second.
+TEST_P(BackendTableNames, TableDroppedByAnotherConnectionBetweenTransactions)
+{
+  Db->Execute(QStringLiteral("CREATE TABLE TNP (ID INTEGER)"), {});
+  Db->Execute(QStringLiteral("CREATE TABLE TNQ (ID INTEGER)"), {});
+  Db->StartTransaction();
+  EXPECT_TRUE(Has(QStringLiteral("TNP")));
+  EXPECT_TRUE(Has(QStringLiteral("TNQ")));
+  Db->Commit();
+  const auto outra = NewConnection(QStringLiteral("OUTRA"));
+  outra->Execute(QStringLiteral("DROP TABLE TNP"), {});
+  Db->StartTransaction();
+  EXPECT_FALSE(Has(QStringLiteral("TNP")));
+  EXPECT_TRUE(Has(QStringLiteral("TNQ")));
+  Db->Commit();
+}
+
 // On SQLite a table present is known from the connection's schema: asking for it asks for no
 // table's columns; a name the schema lacks is asked by its columns, once.
 TEST_P(BackendTableNames, SqliteAsksNoColumnsForTablesPresent)

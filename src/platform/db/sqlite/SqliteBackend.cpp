@@ -410,6 +410,7 @@ void TSqliteBackend::Close()
   for (sqlite3_stmt*& st : FColumnsQuestion)
     sqlite3_finalize(std::exchange(st, nullptr));
   sqlite3_finalize(std::exchange(FSchemaCheck, nullptr));
+  FWriteLocked = FSchemaCheckedLocked = false;
   FKnownTables.clear();
   if (!sqlite3_get_autocommit(FDb))
     sqlite3_exec(FDb, "ROLLBACK", nullptr, nullptr, nullptr);
@@ -483,16 +484,20 @@ bool TSqliteBackend::KnowsTable(const QString& Table) const
   if (FKnownTables.contains(Table))
     return true;
   // another connection may have changed the schema: a step on the schema table reads SQLite's
-  // copy of it again when it did
-  if (!FSchemaCheck &&
-      sqlite3_prepare_v2(FDb, "SELECT 1 FROM sqlite_master LIMIT 1", -1, &FSchemaCheck, nullptr) != SQLITE_OK) {
-    sqlite3_finalize(std::exchange(FSchemaCheck, nullptr));
-    return false;
+  // copy of it again when it did; under this connection's write lock none can, once is enough
+  const bool travada = FWriteLocked && !sqlite3_get_autocommit(FDb);
+  if (!travada || !FSchemaCheckedLocked) {
+    if (!FSchemaCheck &&
+        sqlite3_prepare_v2(FDb, "SELECT 1 FROM sqlite_master LIMIT 1", -1, &FSchemaCheck, nullptr) != SQLITE_OK) {
+      sqlite3_finalize(std::exchange(FSchemaCheck, nullptr));
+      return false;
+    }
+    const int rc = sqlite3_step(FSchemaCheck);
+    sqlite3_reset(FSchemaCheck);
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE)
+      return false;
+    FSchemaCheckedLocked = travada;
   }
-  const int rc = sqlite3_step(FSchemaCheck);
-  sqlite3_reset(FSchemaCheck);
-  if (rc != SQLITE_ROW && rc != SQLITE_DONE)
-    return false;
   // every attached schema searched; a view or a name it does not hold is asked by its columns
   const QByteArray name = Table.toUtf8();
   if (sqlite3_table_column_metadata(FDb, nullptr, name.constData(), nullptr, nullptr, nullptr, nullptr, nullptr,
@@ -955,17 +960,21 @@ void TSqliteBackend::StartTransaction()
 {
   // IMMEDIATE: the write lock is taken now (waiting up to the busy timeout), not at the
   // first write, where a reader's stale snapshot could not be upgraded.
+  FWriteLocked = FSchemaCheckedLocked = false;
   Run("BEGIN IMMEDIATE", QStringLiteral("BEGIN TRANSACTION"));
+  FWriteLocked = true;
 }
 
 void TSqliteBackend::Commit()
 {
+  FWriteLocked = FSchemaCheckedLocked = false;
   Run("COMMIT", QStringLiteral("COMMIT"));
   TransactionEnded();
 }
 
 void TSqliteBackend::Rollback()
 {
+  FWriteLocked = FSchemaCheckedLocked = false;
   // a rollback would abort the statements still reading
   DrainCursors();
   TransactionEnded();

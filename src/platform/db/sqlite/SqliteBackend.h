@@ -109,6 +109,8 @@ private:
   QHash<THashedText, TTables> FTables;  // of the statements kept prepared, by text
   sqlite3_stmt* FColumnsQuestion[2] = {};  // a table's columns asked, without and with its schema
   mutable sqlite3_stmt* FSchemaCheck = nullptr;  // brings SQLite's copy of the schema up to date
+  bool FWriteLocked = false;  // inside the transaction of StartTransaction, which holds the write lock
+  mutable bool FSchemaCheckedLocked = false;  // FSchemaCheck stepped inside that transaction
   mutable QSet<QString> FKnownTables;  // found by KnowsTable under the schema generation below
   mutable quint64 FKnownTablesGeneration = 0;
   TSqliteTables* FNoting = nullptr;  // the tables of the statement being prepared
