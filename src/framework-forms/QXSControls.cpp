@@ -772,14 +772,14 @@ uint CorPremultiplicada(const QColor& Cor)
   return *i;
 }
 
-// R filled in Cor as P fills it. A column a few pixels wide, where P lays whole pixels into a
-// 32-bit picture, is written on the picture's pixels within the painter's clip (what is left to
-// paint of a widget), blended as the painter blends a color over them: the painter fills it a
-// line at a time. P fills any other.
+// R filled in Cor as P fills it. A column a few pixels wide, or any rectangle of an opaque
+// color, where P lays whole pixels into a 32-bit picture, is written on the picture's pixels
+// within the painter's clip (what is left to paint of a widget), blended as the painter blends
+// a color over them: the painter fills it a line at a time. P fills any other.
 void Preenche(QPainter* P, const QRect& R, const QColor& Cor)
 {
   constexpr int kColuna = 4;
-  QPaintEngine* motor = R.isEmpty() || R.width() > kColuna ? nullptr : P->paintEngine();
+  QPaintEngine* motor = R.isEmpty() || (R.width() > kColuna && Cor.alpha() != 255) ? nullptr : P->paintEngine();
   const QPaintDevice* d = motor ? motor->paintDevice() : nullptr;
   if (!d || d->devType() != QInternal::Image || (P->renderHints() & QPainter::Antialiasing) || !PintorDireto(P))
     return P->fillRect(R, Cor);
@@ -812,11 +812,11 @@ void Preenche(QPainter* P, const QRect& R, const QColor& Cor)
   for (const QRect& k : partes) {
     for (int y = k.top(); y <= k.bottom(); ++y) {
       uint* linha = reinterpret_cast<uint*>(pixels + y * passo) + k.left();
+      if (resto == 0) {
+        std::fill_n(linha, k.width(), cor);
+        continue;
+      }
       for (int x = 0; x < k.width(); ++x) {
-        if (resto == 0) {
-          linha[x] = cor;
-          continue;
-        }
         // the painter's blend: each channel of the pixel times the color's remaining share
         const uint p = linha[x];
         uint rb = (p & 0xff00ff) * resto;
