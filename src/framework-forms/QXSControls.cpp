@@ -439,6 +439,7 @@ int PaineisDesenhados = 0;
 int PaineisFeitos = 0;
 int PaineisDeAbasPreenchidos = 0;
 int ContornosPreenchidos = 0;
+int ColunasEscritas = 0;
 int ControlesDesenhados = 0;
 int ControlesFeitos = 0;
 int SobreFundoDesenhados = 0;
@@ -749,6 +750,84 @@ bool PintorDireto(const QPainter* P)
     return false;
   const QTransform& m = P->deviceTransform();
   return m.type() <= QTransform::TxTranslate && m.dx() == qRound(m.dx()) && m.dy() == qRound(m.dy());
+}
+
+// The pixel a painter lays over a clear one filling in Cor: Cor premultiplied as the painter
+// takes it, kept per color.
+uint CorPremultiplicada(const QColor& Cor)
+{
+  static QHash<quint64, uint> cores;
+  const quint64 chave = quint64(Cor.rgba64());
+  auto i = cores.constFind(chave);
+  if (i == cores.cend()) {
+    QImage um(1, 1, QImage::Format_ARGB32_Premultiplied);
+    um.fill(0);
+    {
+      QPainter q(&um);
+      q.fillRect(QRect(0, 0, 1, 1), Cor);
+    }
+    if (cores.size() >= 256)
+      cores.clear();
+    i = cores.insert(chave, reinterpret_cast<const uint*>(um.constScanLine(0))[0]);
+  }
+  return *i;
+}
+
+// R filled in Cor as P fills it. A column a few pixels wide, or any rectangle of an opaque
+// color, where P lays whole pixels into a 32-bit picture, is written on the picture's pixels
+// within the painter's clip (what is left to paint of a widget), blended as the painter blends
+// a color over them: the painter fills it a line at a time. P fills any other.
+void Preenche(QPainter* P, const QRect& R, const QColor& Cor)
+{
+  constexpr int kColuna = 4;
+  QPaintEngine* motor = R.isEmpty() || (R.width() > kColuna && Cor.alpha() != 255) ? nullptr : P->paintEngine();
+  const QPaintDevice* d = motor ? motor->paintDevice() : nullptr;
+  if (!d || d->devType() != QInternal::Image || (P->renderHints() & QPainter::Antialiasing) || !PintorDireto(P))
+    return P->fillRect(R, Cor);
+  // the painter's own clip only when it is one rectangle of whole pixels
+  QRegion proprio;
+  if (P->hasClipping()) {
+    proprio = P->clipRegion();
+    if (proprio.rectCount() != 1 || P->clipBoundingRect() != QRectF(proprio.boundingRect()))
+      return P->fillRect(R, Cor);
+  }
+  const auto* imagem = static_cast<const QImage*>(d);
+  if ((imagem->format() != QImage::Format_RGB32 && imagem->format() != QImage::Format_ARGB32_Premultiplied) ||
+      imagem->devicePixelRatio() != 1)
+    return P->fillRect(R, Cor);
+  const uint cor = CorPremultiplicada(Cor);
+  if (qAlpha(cor) == 0)
+    return;
+  const uint resto = 255 - qAlpha(cor);
+  const QTransform& m = P->deviceTransform();
+  const QRect alvo = R.translated(int(m.dx()), int(m.dy())) & imagem->rect();
+  const QRegion sistema = motor->systemClip();
+  QRect dentro = alvo;
+  if (!proprio.isEmpty())
+    dentro &= proprio.boundingRect().translated(int(m.dx()), int(m.dy()));
+  const QRegion partes = sistema.isEmpty() ? QRegion(dentro) : sistema.intersected(dentro);
+  ++ColunasEscritas;
+  // the painter's own pixels, written as it writes them, shared or not
+  uchar* pixels = const_cast<uchar*>(imagem->constBits());
+  const qsizetype passo = imagem->bytesPerLine();
+  for (const QRect& k : partes) {
+    for (int y = k.top(); y <= k.bottom(); ++y) {
+      uint* linha = reinterpret_cast<uint*>(pixels + y * passo) + k.left();
+      if (resto == 0) {
+        std::fill_n(linha, k.width(), cor);
+        continue;
+      }
+      for (int x = 0; x < k.width(); ++x) {
+        // the painter's blend: each channel of the pixel times the color's remaining share
+        const uint p = linha[x];
+        uint rb = (p & 0xff00ff) * resto;
+        rb = ((rb + ((rb >> 8) & 0xff00ff) + 0x800080) >> 8) & 0xff00ff;
+        uint ag = ((p >> 8) & 0xff00ff) * resto;
+        ag = (ag + ((ag >> 8) & 0xff00ff) + 0x800080) & 0xff00ff00;
+        linha[x] = cor + (ag | rb);
+      }
+    }
+  }
 }
 
 // What a window's title bar is painted from.
@@ -1373,10 +1452,10 @@ private:
   }
   static void PreencheBorda(QPainter* P, const QRect& R, const QColor& Cor)
   {
-    P->fillRect(QRect(R.left(), R.top(), R.width(), 1), Cor);
-    P->fillRect(QRect(R.left(), R.bottom(), R.width(), 1), Cor);
-    P->fillRect(QRect(R.left(), R.top() + 1, 1, R.height() - 2), Cor);
-    P->fillRect(QRect(R.right(), R.top() + 1, 1, R.height() - 2), Cor);
+    Preenche(P, QRect(R.left(), R.top(), R.width(), 1), Cor);
+    Preenche(P, QRect(R.left(), R.bottom(), R.width(), 1), Cor);
+    Preenche(P, QRect(R.left(), R.top() + 1, 1, R.height() - 2), Cor);
+    Preenche(P, QRect(R.right(), R.top() + 1, 1, R.height() - 2), Cor);
   }
 
   // A window's frame over Fusion, two rings of plain colors, filled line by line as Fusion
@@ -1401,9 +1480,9 @@ private:
     const int w = r.width();
     const int h = r.height();
     PreencheBorda(P, r, contorno);
-    P->fillRect(QRect(r.left() + 1, r.top() + 1, 1, h - 2), claro);
-    P->fillRect(QRect(r.left() + 1, r.bottom() - 1, w - 3, 1), sombra);
-    P->fillRect(QRect(r.right() - 1, r.top() + 1, 1, h - 2), sombra);
+    Preenche(P, QRect(r.left() + 1, r.top() + 1, 1, h - 2), claro);
+    Preenche(P, QRect(r.left() + 1, r.bottom() - 1, w - 3, 1), sombra);
+    Preenche(P, QRect(r.right() - 1, r.top() + 1, 1, h - 2), sombra);
     ++MoldurasPreenchidas;
     return true;
   }
@@ -1452,17 +1531,17 @@ private:
     // the outline's height: one row less where the shadow row lies below it
     const bool sombra = O->shape != QTabBar::RoundedSouth;
     const int h = r.height() - (sombra ? 1 : 0);
-    P->fillRect(QRect(r.left(), r.top(), w - 1, r.height() - 1), aba);
+    Preenche(P, QRect(r.left(), r.top(), w - 1, r.height() - 1), aba);
     if (sombra)
-      P->fillRect(QRect(r.left(), r.bottom(), w, 1), QColor(0, 0, 0, 15));
-    P->fillRect(QRect(r.left(), r.top(), w, 1), contorno);
-    P->fillRect(QRect(r.left(), r.top() + h - 1, w, 1), contorno);
-    P->fillRect(QRect(r.left(), r.top() + 1, 1, h - 2), contorno);
-    P->fillRect(QRect(r.right(), r.top() + 1, 1, h - 2), contorno);
-    P->fillRect(QRect(r.left() + 1, r.top() + 1, w - 2, 1), realce);
-    P->fillRect(QRect(r.left() + 1, r.top() + h - 2, w - 2, 1), realce);
-    P->fillRect(QRect(r.left() + 1, r.top() + 2, 1, h - 4), realce);
-    P->fillRect(QRect(r.right() - 1, r.top() + 2, 1, h - 4), realce);
+      Preenche(P, QRect(r.left(), r.bottom(), w, 1), QColor(0, 0, 0, 15));
+    Preenche(P, QRect(r.left(), r.top(), w, 1), contorno);
+    Preenche(P, QRect(r.left(), r.top() + h - 1, w, 1), contorno);
+    Preenche(P, QRect(r.left(), r.top() + 1, 1, h - 2), contorno);
+    Preenche(P, QRect(r.right(), r.top() + 1, 1, h - 2), contorno);
+    Preenche(P, QRect(r.left() + 1, r.top() + 1, w - 2, 1), realce);
+    Preenche(P, QRect(r.left() + 1, r.top() + h - 2, w - 2, 1), realce);
+    Preenche(P, QRect(r.left() + 1, r.top() + 2, 1, h - 4), realce);
+    Preenche(P, QRect(r.right() - 1, r.top() + 2, 1, h - 4), realce);
     ++PaineisDeAbasPreenchidos;
     return true;
   }
@@ -2212,6 +2291,8 @@ int PaineisFeitosPeloEstilo() { return PaineisFeitos; }
 int PaineisDeAbasPreenchidosPeloEstilo() { return PaineisDeAbasPreenchidos; }
 
 int ContornosPreenchidosPeloEstilo() { return ContornosPreenchidos; }
+
+int ColunasEscritasPeloEstilo() { return ColunasEscritas; }
 
 int ControlesDesenhadosPeloEstilo() { return ControlesDesenhados; }
 

@@ -213,6 +213,8 @@ int PaineisFeitosPeloEstilo();
 int PaineisDeAbasPreenchidosPeloEstilo();
 // Styled panel frames the program's styles filled as the base strokes them (tests).
 int ContornosPreenchidosPeloEstilo();
+// Columns the program's styles wrote on the pixels of a picture in memory (tests).
+int ColunasEscritasPeloEstilo();
 // Push buttons, header sections and combo boxes the program's styles drew from a kept picture,
 // and pictures they made (tests).
 int ControlesDesenhadosPeloEstilo();

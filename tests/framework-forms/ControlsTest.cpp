@@ -19,6 +19,7 @@
 #include <QtGui/QImage>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QPainter>
+#include <QtGui/QPainterPath>
 #include <QtGui/QPicture>
 #include <QtGui/QPixmapCache>
 #include <QtGui/QTextLayout>
@@ -2195,6 +2196,101 @@ TEST(ProgramStyle, StyledPanelFramesLookAsTheBaseStrokesThem)
   EXPECT_EQ(primitiva(programa.get(), true), primitiva(fusion.get(), true));
   EXPECT_EQ(primitiva(sobreWindows.get(), false), primitiva(windows.get(), false));
   EXPECT_EQ(ContornosPreenchidosPeloEstilo(), preenchidos);
+}
+
+// Window frames, tab panes and styled panel frames over Fusion painted through a clip of many
+// rectangles, as a widget's repainted parts are, look as Fusion paints them, their columns
+// written on the picture's pixels; a painter's own clip of one rectangle is kept, a clip of
+// part pixels or of another shape gets the painter's fills.
+TEST(ProgramStyle, FramesPaintedThroughAClipOfManyRectanglesLookAsTheBasePaintsThem)
+{
+  qxui::App();
+  std::unique_ptr<QStyle> fusion(QStyleFactory::create(QStringLiteral("Fusion")));
+  std::unique_ptr<QStyle> programa(NovoEstiloPrograma(QStyleFactory::create(QStringLiteral("Fusion"))));
+  QMdiArea area;
+  area.resize(500, 360);
+  QMdiSubWindow* janela = area.addSubWindow(new QWidget);
+  janela->setWindowTitle(QStringLiteral("Compra de Chapas"));
+  janela->resize(420, 260);
+  janela->show();
+  QTabWidget abas;
+  abas.addTab(new QWidget, QStringLiteral("Identificação"));
+  abas.addTab(new QWidget, QStringLiteral("Transporte"));
+  abas.resize(360, 220);
+  QFrame painel;
+  painel.setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+  painel.resize(120, 90);
+  area.show();
+  abas.show();
+  painel.show();
+  QCoreApplication::processEvents();
+  // bands across, a column down, a lone corner
+  const auto recorte = [](QSize Tamanho) {
+    QRegion r;
+    for (int y = 0; y < Tamanho.height(); y += 9)
+      r += QRect(0, y, Tamanho.width(), 5);
+    r += QRect(Tamanho.width() / 3, 0, 13, Tamanho.height());
+    r += QRect(Tamanho.width() - 3, Tamanho.height() - 4, 3, 4);
+    return r;
+  };
+  struct TCaso {
+    const char* Nome;
+    QWidget* Alvo;
+  };
+  const TCaso casos[] = {{"janela", janela}, {"abas", &abas}, {"painel", &painel}};
+  for (const TCaso& c : casos) {
+    SCOPED_TRACE(c.Nome);
+    for (QImage::Format formato : {QImage::Format_ARGB32_Premultiplied, QImage::Format_RGB32}) {
+      auto pinta = [&](QStyle* Estilo) {
+        c.Alvo->setStyle(Estilo);
+        QImage imagem(c.Alvo->size(), formato);
+        QLinearGradient fundo(0, 0, imagem.width(), imagem.height());
+        fundo.setColorAt(0, QColor(200, 30, 90));
+        fundo.setColorAt(1, QColor(20, 220, 140));
+        QPainter(&imagem).fillRect(imagem.rect(), fundo);
+        c.Alvo->render(&imagem, QPoint(), recorte(c.Alvo->size()), QWidget::DrawChildren);
+        return imagem;
+      };
+      const QImage esperada = pinta(fusion.get());
+      const int escritas = ColunasEscritasPeloEstilo();
+      EXPECT_EQ(pinta(programa.get()), esperada) << formato;
+      EXPECT_GT(ColunasEscritasPeloEstilo(), escritas) << formato;
+    }
+    c.Alvo->setStyle(fusion.get());
+  }
+  // a pane under a painter's own clip: a rectangle of whole pixels, of part pixels, an ellipse
+  QStyleOptionTabWidgetFrame opcao;
+  opcao.initFrom(&abas);
+  opcao.rect = QRect(0, 0, 300, 200);
+  struct TRecorte {
+    const char* Nome;
+    std::function<void(QPainter&)> Recorta;
+    bool Escritas;
+  };
+  const TRecorte recortes[] = {
+      {"inteiro", [](QPainter& P) { P.setClipRect(QRect(0, 20, 150, 150)); }, true},
+      {"partido", [](QPainter& P) { P.setClipRect(QRectF(0.5, 20.25, 150.5, 150.5)); }, false},
+      {"elipse",
+       [](QPainter& P) {
+         QPainterPath elipse;
+         elipse.addEllipse(QRectF(-10, 10, 200, 170));
+         P.setClipPath(elipse);
+       },
+       false},
+  };
+  for (const TRecorte& r : recortes) {
+    SCOPED_TRACE(r.Nome);
+    auto pinta = [&](QStyle* Estilo) {
+      return SobreFundo(opcao.rect.size(), QImage::Format_RGB32, 1, [&](QPainter& P) {
+        r.Recorta(P);
+        Estilo->drawPrimitive(QStyle::PE_FrameTabWidget, &opcao, &P, &abas);
+      });
+    };
+    const QImage esperada = pinta(fusion.get());
+    const int escritas = ColunasEscritasPeloEstilo();
+    EXPECT_EQ(pinta(programa.get()), esperada);
+    EXPECT_EQ(ColunasEscritasPeloEstilo() > escritas, r.Escritas);
+  }
 }
 
 // A grid's lines between its cells are filled where a plain table view of the same model,
