@@ -10,11 +10,14 @@
 #include "QXSBDE.h"
 #include "QXSContext.h"
 #include "db/DbWrites.h"
+#include "db/ReadMarks.h"
 #include "db/TDataSet.h"
 #include "db/TDatabase.h"
+#include "db/TField.h"
 #include <QtCore/QHash>
 #include <QtCore/QRegularExpression>
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -727,6 +730,14 @@ struct TPermissaoCompartilhada {
   TDatabase* Banco = nullptr;
   QHash<QString, QVariant> Lidos;
   TLinhaMovLida LinhaMov;
+  QPointer<TDataSet> Cabecalho;
+  // the fields read alone for that header
+  struct {
+    TDatabase* Banco = nullptr;
+    int Coligada = 0, IdMov = 0;
+    quint64 Escritas = 0;
+    std::optional<TCamposMov> Campos;
+  } CamposMov;
 };
 
 // Whether a row read on Lida serves a read on Banco: the same database, or another of the same
@@ -777,6 +788,7 @@ TPermissao::TLeituraUnica::~TLeituraUnica()
     c.Objeto.reset();
     c.Lidos.clear();
     c.LinhaMov = TLinhaMovLida();
+    c.CamposMov = {};
     c.Serie = 0;
   }
 }
@@ -818,7 +830,57 @@ TDataSet* TPermissao::TLeituraUnica::LinhaMovimento(TDatabase* Banco, int CodCol
   return l.Linha.get();
 }
 
-void TPermissao::TLeituraUnica::EsqueceLinhaMovimento() { Compartilhada().LinhaMov = TLinhaMovLida(); }
+void TPermissao::TLeituraUnica::EsqueceLinhaMovimento()
+{
+  Compartilhada().LinhaMov = TLinhaMovLida();
+  Compartilhada().CamposMov = {};
+}
+
+bool TPermissao::TLeituraUnica::LinhaGuardada() { return Compartilhada().LinhaMov.Linha != nullptr; }
+
+TPermissao::TLeituraUnica::TCabecalho::TCabecalho(TDataSet* Cabecalho)
+    : FAnterior(std::exchange(Compartilhada().Cabecalho, Cabecalho))
+{}
+
+TPermissao::TLeituraUnica::TCabecalho::~TCabecalho() { Compartilhada().Cabecalho = FAnterior; }
+
+bool TPermissao::TLeituraUnica::CamposLidos(TDatabase* Banco, int CodColigada, int IdMov, TCamposMov& Campos)
+{
+  TPermissaoCompartilhada& c = Compartilhada();
+  const auto& l = c.CamposMov;
+  if (c.Niveis == 0 || !l.Campos || l.Coligada != CodColigada || l.IdMov != IdMov || l.Escritas != DbWriteCount() ||
+      !LinhaServe(l.Banco, Banco))
+    return false;
+  Campos = *l.Campos;
+  return true;
+}
+
+void TPermissao::TLeituraUnica::GuardaCampos(TDatabase* Banco, int CodColigada, int IdMov, const TCamposMov& Campos)
+{
+  TPermissaoCompartilhada& c = Compartilhada();
+  if (c.Niveis == 0 || !Banco)
+    return;
+  c.CamposMov.Banco = Banco;
+  c.CamposMov.Coligada = CodColigada;
+  c.CamposMov.IdMov = IdMov;
+  c.CamposMov.Escritas = DbWriteCount();
+  c.CamposMov.Campos = Campos;
+}
+
+bool TPermissao::TLeituraUnica::CabecalhoComoLido(int CodColigada, int IdMov)
+{
+  TPermissaoCompartilhada& c = Compartilhada();
+  TDataSet* cab = c.Cabecalho.data();
+  if (c.Niveis == 0 || !cab || c.LinhaMov.Linha || !cab->Active() || cab->IsEmpty())
+    return false;
+  const TField* col = cab->FindField(QStringLiteral("CODCOLIGADA"));
+  const TField* id = cab->FindField(QStringLiteral("IDMOV"));
+  if (!col || !id || col->FieldKind != fkData || id->FieldKind != fkData)
+    return false;
+  const QVariant coligada = col->OldValue(), idMov = id->OldValue();
+  return !coligada.isNull() && !idMov.isNull() && coligada.toInt() == CodColigada && idMov.toInt() == IdMov &&
+         ReadUnchanged(cab, DefaultConnection());
+}
 
 void TPermissao::VerificaPermissaoMovimentos(const QString& Operacao, const QString& Ids, bool Descrever, quint8 Modo)
 {

@@ -2,6 +2,7 @@
 #include "MDPermissTMvUsr.h"
 #include "MDServicos.h"
 #include "MDuMovUtil.h"
+#include <QtCore/QPointer>
 #include <QtCore/QString>
 #include <QtCore/QVariant>
 #include <functional>
@@ -17,6 +18,8 @@ class TTMV;
 // The checks run before a saved movement is changed, deleted, cancelled, billed, reopened,
 // activated, copied or accounted: the user's right on the type, then the movement's state.
 // A refusal is an Exception with the reason; a check that passes raises nothing.
+struct TCamposMov;
+
 class TPermissao : public TDBServicesMovimento {
 public:
   TPermissao(const QString& Contexto, TDatabase* Connection);
@@ -67,8 +70,30 @@ public:
     // once while one lives and nothing was written since, on Banco or on another database of
     // the same alias while neither is in a transaction; nullptr while none lives.
     static TDataSet* LinhaMovimento(TDatabase* Banco, int CodColigada, int IdMov);
-    // Drops that row: a header read again is compared with a row read after it.
+    // Drops that row (and the fields below): a header read again is compared with a row read
+    // after it.
     static void EsqueceLinhaMovimento();
+    // Whether such a row is kept now.
+    static bool LinhaGuardada();
+    // While one lives, the header dataset of the movement being checked: when its read still
+    // holds as stored (ReadUnchanged on the default connection), its check reads nothing, and
+    // the loads of the movement's fields read their few columns instead of the whole row.
+    class TCabecalho {
+    public:
+      explicit TCabecalho(TDataSet* Cabecalho);
+      ~TCabecalho();
+      TCabecalho(const TCabecalho&) = delete;
+      TCabecalho& operator=(const TCabecalho&) = delete;
+
+    private:
+      QPointer<TDataSet> FAnterior;
+    };
+    // The header given holds the stored row of the movement as read, and no whole row is kept.
+    static bool CabecalhoComoLido(int CodColigada, int IdMov);
+    // The movement's fields read alone for such a header, kept as the row is; false when none
+    // are kept for it.
+    static bool CamposLidos(TDatabase* Banco, int CodColigada, int IdMov, TCamposMov& Campos);
+    static void GuardaCampos(TDatabase* Banco, int CodColigada, int IdMov, const TCamposMov& Campos);
   };
 
   // The rules, each raising its refusal.

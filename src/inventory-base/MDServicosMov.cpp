@@ -134,8 +134,14 @@ void TFieldMov::Carrega(int Id)
       return;
     }
   }
-  // the checks of one opening, and its header check, share one read of the stored row
-  if (TDataSet* linha = TPermissao::TLeituraUnica::LinhaMovimento(GetConnection(), Contexto()->GetCodColigada(), Id)) {
+  // the checks of one opening, and its header check, share one read of the stored row; a
+  // header that still holds it as read needs none, and the fields are read alone
+  const bool cabecalho = TPermissao::TLeituraUnica::CabecalhoComoLido(Contexto()->GetCodColigada(), Id);
+  if (cabecalho && TPermissao::TLeituraUnica::CamposLidos(GetConnection(), Contexto()->GetCodColigada(), Id, *this))
+    return;
+  if (TDataSet* linha =
+          cabecalho ? nullptr
+                    : TPermissao::TLeituraUnica::LinhaMovimento(GetConnection(), Contexto()->GetCodColigada(), Id)) {
     if (linha->IsEmpty()) {
       IdMov = 0;
       return;
@@ -149,13 +155,15 @@ void TFieldMov::Carrega(int Id)
   // services' connection.
   static const QString texto = QStringLiteral("SELECT ") + ColunasMov() +
                                QStringLiteral(" FROM TMOV (NOLOCK) WHERE CODCOLIGADA=:1 AND IDMOV=:2");
-  const TConsultaGuardada consulta(texto, valores, GetDBServices()->Database());
+  const TConsultaGuardada consulta(texto, valores, cabecalho ? GetConnection() : GetDBServices()->Database());
   TDataSet* d = consulta.get();
   if (d->Eof()) {
     IdMov = 0;
     return;
   }
   LeCamposMov(d, *this);
+  if (cabecalho)
+    TPermissao::TLeituraUnica::GuardaCampos(GetConnection(), Contexto()->GetCodColigada(), Id, *this);
 }
 
 void TFieldMov::LeLista(const QList<int>& Ids)

@@ -16,6 +16,7 @@
 #include "QXSBDE.h"
 #include "QXSLeituras.h"
 #include "core/Exception.h"
+#include "db/ReadMarks.h"
 #include "db/TDataSet.h"
 #include "db/TDatabase.h"
 #include "db/TField.h"
@@ -58,6 +59,10 @@ bool MovimentoInalterado(TDataSet* DataSet)
   const TField* col = DataSet->FindField(QStringLiteral("CODCOLIGADA"));
   const TField* id = DataSet->FindField(QStringLiteral("IDMOV"));
   if (!col || !id)
+    return true;
+  // the header's own read still holds as stored, and no row read since stands for the stored one
+  if (col->FieldKind == fkData && id->FieldKind == fkData && !TPermissao::TLeituraUnica::LinhaGuardada() &&
+      ReadUnchanged(DataSet, DefaultConnection()))
     return true;
   // in an opening, the rights checks' read of the stored row
   std::unique_ptr<TQXSQuery> propria;
@@ -289,6 +294,7 @@ void TMovimentoServ::AplicaPermissoesMov()
   const bool inserindo = FIncluindo || cab->State() == dsInsert;
   const int idMov = cab->Active() && !cab->IsEmpty() ? cab->FieldByName(QStringLiteral("IDMOV"))->AsInteger() : 0;
   bool editavel = false;
+  const TPermissao::TLeituraUnica::TCabecalho cabecalho(cab);
   TPermissao::PermissoesAlteracao(FTmv ? FCodTmv : Modulo()->GetCodTmv(), idMov, inserindo, GetModoOperacao(), editavel,
                                   FDireitoAlterarFinanceiro, FDireitoAlterarContabilidade);
   // a movement someone else saved since it was read is shown read-only
@@ -369,6 +375,7 @@ void TdmMovimento::VerificaPermissoesMov()
   const quint8 modo = GetModoOperacao();
   const int idMov = cab->Active() && !cab->IsEmpty() ? cab->FieldByName(QStringLiteral("IDMOV"))->AsInteger() : 0;
   const bool inserindo = EmInclusao();
+  const TPermissao::TLeituraUnica::TCabecalho cabecalho(cab);
   TPermissao::PermissoesMovimento(GetCodTmv(), idMov, inserindo, modo, FPermiteAlterar, FPermiteIncluir,
                                   FPermiteExcluir, FMensagemPermissao);
   const bool inalterado = inserindo || !cab->Active() || cab->IsEmpty() || MovimentoInalteradoNaAbertura(cab);

@@ -13,6 +13,7 @@
 #include "PLPluginMan.h"
 #include "QXSBDE.h"
 #include "core/Exception.h"
+#include "db/ReadMarks.h"
 #include "db/TClientDataSet.h"
 #include "db/TDataSource.h"
 #include "db/TDatabase.h"
@@ -647,6 +648,8 @@ void TdmMovimento::LigaEventos()
         if (TParam* p = q->Params()->FindParam(QStringLiteral("IDMOVNF")))
           p->SetValue(IdSatelites());
       };
+  // the concurrent change check asks whether the header's read still holds
+  KeepReadMarks(cab);
   cab->AfterOpen = [this](TDataSet* D) {
     EsqueceMovimentoInalterado();
     DefineAtualizacao(D, QStringLiteral("TMOV"), MovChave(QStringLiteral("TMOV")));

@@ -215,7 +215,8 @@ TEST_P(DireitosModulo, ChangedByAnotherUserRefusesItsOperations)
 }
 
 // While the rights are read once (a form opening the movement), the service's lock and the
-// module's check share one read of the stored header; a header read again, or a later
+// module's check share one read of the stored header, and need none while nothing was stored
+// since the header's read (where the database tells it); a header read again, or a later
 // opening, reads it afresh and sees another user's change.
 TEST_P(DireitosModulo, OneOpeningChecksTheStoredHeaderOnce)
 {
@@ -226,6 +227,19 @@ TEST_P(DireitosModulo, OneOpeningChecksTheStoredHeaderOnce)
   const QRegularExpression leitura(QStringLiteral("^SELECT \\* FROM TMOV WHERE"),
                                    QRegularExpression::CaseInsensitiveOption);
   std::unique_ptr<TDatabase> outra = NewConnection(QStringLiteral("OUTRA"));
+  {
+    const TPermissao::TLeituraUnica abertura;
+    qxtest::TRastroSqlite rastro(DefaultConnection());
+    servico->AplicaPermissoesMov();
+    Modulo->VerificaPermissoesMov();
+    EXPECT_TRUE(servico->MovimentoEditavel());
+    EXPECT_TRUE(Modulo->PermiteAlterar());
+    if (rastro.Ativo()) {
+      EXPECT_EQ(rastro.Conta(leitura), 0);
+    }
+  }
+  // another user stored the same values since
+  ExecSQLCommandDB(outra.get(), QStringLiteral("UPDATE TMOV SET VALORLIQUIDO = 5 WHERE IDMOV = 702"), {});
   {
     const TPermissao::TLeituraUnica abertura;
     qxtest::TRastroSqlite rastro(DefaultConnection());

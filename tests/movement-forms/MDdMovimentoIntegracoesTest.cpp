@@ -138,8 +138,9 @@ TEST_P(Integracoes, DocumentModelShowsEnergyOrCommunicationFields)
   EXPECT_EQ(Base->Pending(), 0);
 }
 
-// Opening a stored sale from its list reads, once each, the stored header for another user's
-// change, whether the items have taxes, the party's row for each of its three lookups, whether
+// Opening a stored sale from its list reads, once each, the movement's columns its rights
+// ask (the list's read still holds as stored: no whole row is read for another user's change),
+// whether the items have taxes, the party's row for each of its three lookups, whether
 // it was copied by reference, its accounting posting, the user's preferences and the supervisor
 // mark; the consumption classes, on a page made when first shown, the type's stock location by item, series and
 // attachment flag, kept with the type, the name of the list's branch and the revisions, listed
@@ -161,7 +162,8 @@ TEST_P(Integracoes, OpeningReadsEachCheckOnce)
     const struct {
       const char* Leitura;
       int Vezes;
-    } casos[] = {{"^SELECT \\* FROM TMOV WHERE", 1},
+    } casos[] = {{"^SELECT \\* FROM TMOV WHERE", 0},
+                 {"^SELECT IDMOV, CODTMV, .* FROM TMOV WHERE", 1},
                  {"^SELECT CASE WHEN EXISTS \\(SELECT 1 FROM TTRBMOV WHERE .*NSEQITMMOV = 0.*NSEQITMMOV > 0", 1},
                  {"^SELECT 1 FROM TTRBMOV", 0},
                  // the party's code, name and CNPJ keys read its row once

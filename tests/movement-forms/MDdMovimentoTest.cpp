@@ -25,6 +25,7 @@
 #include "QXSViewTools.h"
 #include "ui/Actions.h"
 #include "db/TField.h"
+#include "db/sqlite/SqliteBackend.h"
 #include <QtCore/QRegularExpression>
 #include <QtCore/QScopeGuard>
 #include <QtGui/QImage>
@@ -35,6 +36,8 @@
 #include <QtWidgets/QProxyStyle>
 #include <QtWidgets/QStyleFactory>
 #include <QtWidgets/QTabWidget>
+#include <sqlite3.h>
+#include <functional>
 #include <optional>
 
 namespace {
@@ -786,6 +789,68 @@ TEST_P(MovimentoForm, ChangedByAnotherUser)
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_EQ(Conta(QStringLiteral("SELECT COUNT(*) FROM TMOV WHERE IDMOV = 90 AND OBSERVACAO = 'De novo'")), 1);
   EXPECT_EQ(Base->Pending(), 0);
+}
+
+// Between the list's read of a stored purchase and Editar, a change of its row is reported
+// whoever made it: another connection, another program, the list's own connection, or that
+// one inside a transaction it undid after the read; with no change it opens editable.
+TEST_P(MovimentoForm, ChangeBetweenTheListReadAndEditar)
+{
+  const QString mensagem = QStringLiteral("Este registro foi alterado por outro usuário.");
+  Movimento(94, "1.2.01", 1, "000094", 100);
+  Exec(QStringLiteral("UPDATE TMOV SET CODLOC = '01.001', CODCPG = '001' WHERE IDMOV = 94"));
+  auto outro = NewConnection(QStringLiteral("OUTRO"));
+  TfvMovimento* v = AbreVisao("mnuCompras", QStringLiteral("1.2.01"), QStringLiteral("1"));
+  ASSERT_TRUE(v);
+  const QString muda = QStringLiteral("UPDATE TMOV SET OBSERVACAO = :1 WHERE IDMOV = 94");
+  // the connection the list reads on
+  TDatabase* propria = DefaultConnection();
+  const struct {
+    const char* Caso;
+    std::function<void()> Antes, Depois;  // around the list's read
+    bool Alterado;
+  } casos[] = {
+      {"nada", {}, {}, false},
+      {"outra conexão", {}, [&] { ExecSQLCommandDB(outro.get(), muda, {QStringLiteral("Do outro")}); }, true},
+      // written as another program writes, past the program's own count of its writes
+      {"outro programa",
+       {},
+       [&] {
+         if (auto* sqlite = dynamic_cast<TSqliteBackend*>(outro->Backend()))
+           ASSERT_EQ(sqlite3_exec(sqlite->Handle(), "UPDATE TMOV SET OBSERVACAO = 'De fora' WHERE IDMOV = 94", nullptr,
+                                  nullptr, nullptr),
+                     SQLITE_OK);
+         else
+           ExecSQLCommandDB(outro.get(), muda, {QStringLiteral("De fora")});
+       },
+       true},
+      {"esta conexão", {}, [&] { ExecSQLCommandDB(propria, muda, {QStringLiteral("Desta")}); }, true},
+      {"desfeita",
+       [&] {
+         propria->StartTransaction();
+         ExecSQLCommandDB(propria, muda, {QStringLiteral("Desfeita")});
+       },
+       [&] { propria->Rollback(); }, true},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.Caso);
+    if (c.Antes)
+      c.Antes();
+    v->GetDataSet()->Close();
+    v->GetDataSet()->Open();
+    ASSERT_TRUE(v->GetDataSet()->Locate(QStringLiteral("IDMOV"), 94, {}));
+    if (c.Depois)
+      c.Depois();
+    auto* f = Clica<TfdMDMovimento>(v, "btnEditar");
+    ASSERT_TRUE(f);
+    EXPECT_EQ(f->pnlAviso->isHidden() ? QString() : f->pnlAviso->text(), c.Alterado ? mensagem : QString());
+    EXPECT_EQ(f->btnOK->isEnabled(), !c.Alterado);
+    EXPECT_EQ(f->btnExcluir->isEnabled(), !c.Alterado);
+    f->Close();
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(Base->Pending(), 0);
+  }
 }
 
 // The header reads the supplier's state, the cost centre's name and reduced code and the

@@ -1,4 +1,5 @@
 #include "TDBDataSet.h"
+#include "ReadMarks.h"
 #include "RecordSavepoints.h"
 #include "TDatabase.h"
 #include "TField.h"
@@ -7,6 +8,9 @@
 #include "core/Currency.h"
 #include "core/Exception.h"
 #include "DbValues.h"
+#include "DbWrites.h"
+#include <QtCore/QHash>
+#include <utility>
 
 using qxdb::IsNullV;
 using qxdb::SameValue;
@@ -113,10 +117,85 @@ bool InsertReadsBack(TDatabase* Db, const QString& Table, const QStringList& Key
 
 TDBDataSet::TDBDataSet(QObject* Owner) : TDataSet(Owner) {}
 
+namespace {
+
+// What a dataset that keeps read marks read: the mark of its database when its cursor opened,
+// and the rows the cursor gave since.
+struct TReadOfDataSet {
+  TDatabase* Db = nullptr;
+  TSqlBackend::TReadMark Mark;
+  quint64 Writes = 0;  // the process's writes counted then (schema changes among them)
+  bool Marked = false;
+  QList<QVariantList> Rows;
+};
+
+// Per thread: a dataset is opened and read on the thread that asked for its marks. Made when
+// first asked for and never freed, so that datasets going at the program's end still find it.
+using TReadsOfDataSets = QHash<const TDBDataSet*, TReadOfDataSet>;
+thread_local TReadsOfDataSets* GReadsOfDataSets = nullptr;
+
+TReadOfDataSet* ReadOf(const TDBDataSet* DataSet)
+{
+  TReadsOfDataSets* r = GReadsOfDataSets;
+  if (!r || r->isEmpty())
+    return nullptr;
+  const auto i = r->find(DataSet);
+  return i == r->end() ? nullptr : &*i;
+}
+
+// The first columns of Record are those of Row, value for value.
+bool HoldsRow(const QVariantList& Record, const QVariantList& Row)
+{
+  if (Record.isSharedWith(Row))
+    return true;
+  if (Record.size() < Row.size())
+    return false;
+  for (qsizetype i = 0; i < Row.size(); ++i) {
+    const QVariant& a = Record.at(i);
+    const QVariant& b = Row.at(i);
+    if (a.isNull() != b.isNull() || a.typeId() != b.typeId() || (!a.isNull() && a != b))
+      return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+void KeepReadMarks(TDataSet* DataSet)
+{
+  auto* d = qobject_cast<TDBDataSet*>(DataSet);
+  if (!d || ReadOf(d))
+    return;
+  if (!GReadsOfDataSets)
+    GReadsOfDataSets = new TReadsOfDataSets;
+  GReadsOfDataSets->insert(d, TReadOfDataSet());
+}
+
+bool ReadUnchanged(TDataSet* DataSet, TDatabase* Db)
+{
+  auto* d = qobject_cast<TDBDataSet*>(DataSet);
+  TReadOfDataSet* r = d ? ReadOf(d) : nullptr;
+  if (!r || !r->Marked || !Db || r->Db != Db || !Db->Connected() || r->Rows.isEmpty() || !d->Active() ||
+      d->State() == dsInsert || d->UpdateStatus() == usInserted)
+    return false;
+  const QVariantList* values = d->LoadedOldRecordValues();
+  if (!values)
+    return false;
+  TSqlBackend::TReadMark now;
+  if (DbWriteCount() != r->Writes || !Db->Backend()->ReadMark(now) || !(now == r->Mark))
+    return false;
+  for (const QVariantList& row : std::as_const(r->Rows))
+    if (HoldsRow(*values, row))
+      return true;
+  return false;
+}
+
 TDBDataSet::~TDBDataSet()
 {
   FCursor.reset();
   ReleaseDatabase();
+  if (ReadOf(this))
+    GReadsOfDataSets->remove(this);
 }
 
 TDatabase* TDBDataSet::Database()
@@ -154,7 +233,15 @@ void TDBDataSet::DatabaseClosing()
 
 void TDBDataSet::OpenCursor(const QString& Sql, const QList<TSqlValue>& Values)
 {
-  FCursor = Database()->OpenCursor(Sql, Values);
+  TDatabase* db = Database();
+  // the mark before the statement begins: what it reads is at least as new
+  if (TReadOfDataSet* r = ReadOf(this)) {
+    r->Rows.clear();
+    r->Db = db;
+    r->Writes = DbWriteCount();
+    r->Marked = db->Connected() && db->Backend()->ReadMark(r->Mark);
+  }
+  FCursor = db->OpenCursor(Sql, Values);
 }
 
 void TDBDataSet::CloseCursor() { FCursor.reset(); }
@@ -209,7 +296,10 @@ bool TDBDataSet::InternalFetch(int Max, QList<QVariantList>& Rows)
 {
   if (!FCursor)
     return false;
+  const qsizetype before = Rows.size();
   const bool more = FCursor->Fetch(Max, Rows);
+  if (TReadOfDataSet* r = ReadOf(this); r && r->Marked)
+    r->Rows.append(Rows.mid(before));
   if (!more)
     FCursor.reset();  // the statement goes as soon as its rows are read
   return more;
@@ -218,6 +308,8 @@ bool TDBDataSet::InternalFetch(int Max, QList<QVariantList>& Rows)
 void TDBDataSet::InternalClose()
 {
   FCursor.reset();
+  if (TReadOfDataSet* r = ReadOf(this))
+    *r = TReadOfDataSet();
   TDataSet::InternalClose();
 }
 

@@ -188,6 +188,16 @@ public:
   virtual void Rollback() = 0;
   virtual bool InTransaction() const = 0;
 
+  // What the connection sees of the data at one moment: two equal marks mean that no other
+  // connection committed a change it sees and that it changed nothing itself in between.
+  struct TReadMark {
+    quint64 Connection = 0;
+    qint64 Version = 0, Changes = 0;
+    bool operator==(const TReadMark&) const = default;
+  };
+  // The mark of now; false when the backend cannot tell (or inside a transaction).
+  virtual bool ReadMark(TReadMark& /*Mark*/) { return false; }
+
 protected:
   // Key values of a unique key that repeat once texts compare without case and accents.
   struct TRepeatedKey {

@@ -12,6 +12,7 @@
 #include <QtCore/QRegularExpression>
 #include <QtCore/QSet>
 #include <sqlite3.h>
+#include <atomic>
 #include <cstring>
 #include <functional>
 #include <utility>
@@ -383,6 +384,8 @@ void TSqliteBackend::Open(const QMap<QString, QString>& Params)
         QStringLiteral("Não foi possível abrir o banco de dados SQLite \"%1\".\n%2").arg(path, failure));
   }
   FConnection = name;
+  static std::atomic<quint64> openings{0};
+  FOpening = ++openings;
   ForgetAdapted();
   sqlite3_extended_result_codes(FDb, 1);
   try {
@@ -411,6 +414,7 @@ void TSqliteBackend::Close()
     sqlite3_finalize(std::exchange(st, nullptr));
   sqlite3_finalize(std::exchange(FSchemaCheck, nullptr));
   FWriteLocked = FSchemaCheckedLocked = false;
+  sqlite3_finalize(std::exchange(FDataVersion, nullptr));
   FKnownTables.clear();
   if (!sqlite3_get_autocommit(FDb))
     sqlite3_exec(FDb, "ROLLBACK", nullptr, nullptr, nullptr);
@@ -504,6 +508,27 @@ bool TSqliteBackend::KnowsTable(const QString& Table) const
                                     nullptr) != SQLITE_OK)
     return false;
   FKnownTables.insert(Table);
+  return true;
+}
+
+bool TSqliteBackend::ReadMark(TReadMark& Mark)
+{
+  // outside a transaction: a change of its own undone later would leave its count as it is
+  if (!FDb || !sqlite3_get_autocommit(FDb))
+    return false;
+  // the commits of other connections, as a read begun now sees them
+  if (!FDataVersion && sqlite3_prepare_v2(FDb, "PRAGMA data_version", -1, &FDataVersion, nullptr) != SQLITE_OK) {
+    sqlite3_finalize(std::exchange(FDataVersion, nullptr));
+    return false;
+  }
+  const int rc = sqlite3_step(FDataVersion);
+  const qint64 version = rc == SQLITE_ROW ? sqlite3_column_int64(FDataVersion, 0) : 0;
+  sqlite3_reset(FDataVersion);
+  if (rc != SQLITE_ROW)
+    return false;
+  Mark.Connection = FOpening;
+  Mark.Version = version;
+  Mark.Changes = sqlite3_total_changes64(FDb);
   return true;
 }
 

@@ -58,6 +58,7 @@ protected:
   bool ReadColumns(const QString& Table, qxsql::TTableColumns& Out, bool& Found) override;
   bool ReadInsertTraits(const QString& Table, TInsertTraits& Out) override;
   bool KnowsTable(const QString& Table) const override;
+  bool ReadMark(TReadMark& Mark) override;
 
 private:
   friend class TSqliteCursor;
@@ -111,6 +112,8 @@ private:
   mutable sqlite3_stmt* FSchemaCheck = nullptr;  // brings SQLite's copy of the schema up to date
   bool FWriteLocked = false;  // inside the transaction of StartTransaction, which holds the write lock
   mutable bool FSchemaCheckedLocked = false;  // FSchemaCheck stepped inside that transaction
+  sqlite3_stmt* FDataVersion = nullptr;  // PRAGMA data_version
+  quint64 FOpening = 0;  // which opening of a connection this is, of any backend of the process
   mutable QSet<QString> FKnownTables;  // found by KnowsTable under the schema generation below
   mutable quint64 FKnownTablesGeneration = 0;
   TSqliteTables* FNoting = nullptr;  // the tables of the statement being prepared
