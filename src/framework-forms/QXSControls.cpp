@@ -443,6 +443,7 @@ int ControlesDesenhados = 0;
 int ControlesFeitos = 0;
 int SobreFundoDesenhados = 0;
 int SobreFundoFeitos = 0;
+int EstreitosFeitos = 0;
 
 // What a group box frame's picture is drawn from: its size, the box's title and check box (they
 // set the frame's top), the font's height, the state, the palette and the painter's hints.
@@ -953,6 +954,45 @@ struct TSobreFundo {
 
 // the pixels the kept pictures over their ground and their grounds may hold together, about 2 MB
 constexpr qint64 kPixelsSobreFundo = qint64(1) << 19;
+
+// What the narrow panel a wide push button or header section is drawn out from is painted
+// from: its kind, height, state, direction, palette, the fields of its kind and the widget's
+// class.
+struct TChaveEstreito {
+  int Tipo;
+  int Altura;
+  int Estado;
+  int Direcao;
+  QPalette Paleta;
+  int Grupo;
+  std::array<int, 6> Campos;
+  const QMetaObject* Classe;
+  bool operator==(const TChaveEstreito& O) const
+  {
+    return Tipo == O.Tipo && Altura == O.Altura && Estado == O.Estado && Direcao == O.Direcao && Grupo == O.Grupo &&
+           Campos == O.Campos && Classe == O.Classe && Paleta == O.Paleta;
+  }
+};
+
+size_t qHash(const TChaveEstreito& C, size_t Seed = 0)
+{
+  const QPalette::ColorGroup g = QPalette::ColorGroup(C.Grupo);
+  size_t h = qHashMulti(Seed, C.Tipo, C.Altura, C.Estado, C.Direcao, C.Grupo,
+                        C.Paleta.color(g, QPalette::Button).rgba(), C.Paleta.color(g, QPalette::Window).rgba());
+  for (int c : C.Campos)
+    h = qHashMulti(h, c);
+  return h;
+}
+
+// A narrow panel as kept: the picture and its longest run of equal columns (see MaiorFaixa).
+struct TEstreito {
+  QImage Amostra;
+  std::pair<int, int> Colunas;
+};
+
+// the pixels the kept narrow panels may hold together, about 1 MB
+constexpr qint64 kPixelsEstreitos = qint64(1) << 18;
+
 // the margin a tab's picture is painted with: Fusion paints a pixel beyond its rectangle, and
 // below a current one as far as its widget goes
 constexpr int kMargemAba = 4;
@@ -1858,7 +1898,8 @@ private:
   // While a kept control picture is made over Fusion, a wide push button's panel or horizontal
   // header section painted at a narrow width by the base and its equal middle columns drawn out
   // to the width: the base paints either into a picture of its own whose columns between the
-  // ends are alike and lays it at its place. Tipo is the primitive, or 0x20000 plus the control
+  // ends are alike and lays it at its place; the narrow panel is kept for what the base paints
+  // it from, for the buttons and sections alike. Tipo is the primitive, or 0x20000 plus the control
   // element. False, drawing nothing, for any other: a flat button the base paints itself.
   bool DesenhaEstreito(int Tipo, const QStyleOption* O, QPainter* P, const QWidget* W) const
   {
@@ -1866,30 +1907,54 @@ private:
         !PintorDireto(P) || qGuiApp->devicePixelRatio() != 1)
       return false;
     std::unique_ptr<QStyleOption> copia;
+    std::array<int, 6> campos{-1, -1, -1, -1, -1, -1};
     if (Tipo == PE_PanelButtonCommand) {
       const auto* b = qstyleoption_cast<const QStyleOptionButton*>(O);
       if (b && (b->features & QStyleOptionButton::Flat))
         return false;
       copia = b ? std::make_unique<QStyleOptionButton>(*b) : std::make_unique<QStyleOption>(*O);
+      if (b)
+        campos = {int(b->features), b->iconSize.width(), b->iconSize.height()};
     } else if (const auto* h = qstyleoption_cast<const QStyleOptionHeader*>(O); h && h->orientation == Qt::Horizontal) {
       const auto* v2 = qstyleoption_cast<const QStyleOptionHeaderV2*>(O);
       copia = v2 ? std::make_unique<QStyleOptionHeaderV2>(*v2) : std::make_unique<QStyleOptionHeader>(*h);
+      campos = {int(h->position),
+                int(h->selectedPosition),
+                int(h->sortIndicator),
+                int(h->orientation),
+                v2 ? int(v2->isSectionDragTarget) : -1,
+                v2 ? int(v2->textElideMode) : -1};
     } else {
       return false;
     }
-    QImage amostra(kAmostraBotao, O->rect.height(), QImage::Format_ARGB32_Premultiplied);
-    amostra.fill(Qt::transparent);
-    {
-      QPainter q(&amostra);
-      copia->rect = amostra.rect();
-      if (Tipo == PE_PanelButtonCommand)
-        QProxyStyle::drawPrimitive(PE_PanelButtonCommand, copia.get(), &q, W);
-      else
-        QProxyStyle::drawControl(CE_HeaderSection, copia.get(), &q, W);
-    }
-    QImage feito = QuadroAmpliado(amostra, O->rect.size());
-    if (feito.isNull())
+    // panels alike in all the base paints them from are painted once
+    TChaveEstreito chave{Tipo,          O->rect.height(),
+                         int(O->state), int(O->direction),
+                         O->palette,    int(O->palette.currentColorGroup()),
+                         campos,        W ? W->metaObject() : nullptr};
+    const TEstreito& estreito = FEstreitos.Obtem(std::move(chave), QSize(kAmostraBotao, O->rect.height()), [&] {
+      TEstreito e;
+      e.Amostra = QImage(kAmostraBotao, O->rect.height(), QImage::Format_ARGB32_Premultiplied);
+      e.Amostra.fill(Qt::transparent);
+      {
+        QPainter q(&e.Amostra);
+        copia->rect = e.Amostra.rect();
+        if (Tipo == PE_PanelButtonCommand)
+          QProxyStyle::drawPrimitive(PE_PanelButtonCommand, copia.get(), &q, W);
+        else
+          QProxyStyle::drawControl(CE_HeaderSection, copia.get(), &q, W);
+      }
+      e.Colunas = MaiorFaixa(e.Amostra, true);
+      ++EstreitosFeitos;
+      return e;
+    });
+    // drawn out to the width as QuadroAmpliado draws it
+    TAmpliacao a;
+    a.Dx = O->rect.width() - kAmostraBotao;
+    a.Colunas = estreito.Colunas;
+    if (a.Colunas.second - a.Colunas.first < 2)
       return false;
+    QImage feito = ParteAmpliada(estreito.Amostra, a, QRect(QPoint(0, 0), O->rect.size()));
     if (Tipo != PE_PanelButtonCommand)
       P->save();
     P->drawPixmap(O->rect.topLeft(), QPixmap::fromImage(std::move(feito)));
@@ -2104,6 +2169,7 @@ private:
   mutable TPinturasGuardadas<TChavePainel, TPainel> FPaineis{kPixelsPaineis};
   mutable TPinturasGuardadas<TChaveControle, QPixmap> FControles{kPixelsControles};
   mutable TPinturasGuardadas<TChaveSobreFundo, TSobreFundo> FSobreFundo{kPixelsSobreFundo};
+  mutable TPinturasGuardadas<TChaveEstreito, TEstreito> FEstreitos{kPixelsEstreitos};
 };
 
 }  // namespace
@@ -2185,6 +2251,8 @@ int ControlesFeitosPeloEstilo() { return ControlesFeitos; }
 int SobreFundoDesenhadosPeloEstilo() { return SobreFundoDesenhados; }
 
 int SobreFundoFeitosPeloEstilo() { return SobreFundoFeitos; }
+
+int EstreitosFeitosPeloEstilo() { return EstreitosFeitos; }
 
 void InstalaEstiloPrograma()
 {
