@@ -1496,9 +1496,51 @@ private:
     return true;
   }
 
+  // The columns of a title bar's label that Fusion paints alike but for the text: from Inicio
+  // to Fim, within the frame's ends and rounded corners and clear of the icon and buttons, and
+  // those the text may reach, from TextoDe to TextoAte, centred as Fusion centres it, at most as
+  // wide as it elides it and as the widest characters of the font, with a margin. Not Valida
+  // where too few are left.
+  struct TFaixaTitulo {
+    int Inicio = 0;
+    int Fim = 0;
+    int TextoDe = 0;
+    int TextoAte = 0;
+    bool Valida = false;
+  };
+  TFaixaTitulo FaixaDoTitulo(const QStyleOptionTitleBar& O, const QFont& Fonte, const QImage& Imagem,
+                             const QWidget* W) const
+  {
+    // the frame's ends and corners, and the margins about the text
+    constexpr int borda = 8;
+    constexpr int margem = 6;
+    TFaixaTitulo f;
+    const QRect rotulo = proxy()->subControlRect(CC_TitleBar, &O, SC_TitleBarLabel, W);
+    f.Inicio = std::max(rotulo.left(), borda);
+    f.Fim = std::min(rotulo.right() + 1, O.rect.width() - borda);
+    // clear of the icon and buttons, which the label's rectangle may hold
+    const int centro = rotulo.left() + rotulo.width() / 2;
+    for (const SubControl parte :
+         {SC_TitleBarSysMenu, SC_TitleBarMinButton, SC_TitleBarMaxButton, SC_TitleBarCloseButton,
+          SC_TitleBarNormalButton, SC_TitleBarShadeButton, SC_TitleBarUnshadeButton, SC_TitleBarContextHelpButton})
+      if (const QRect r = proxy()->subControlRect(CC_TitleBar, &O, parte, W); r.isValid()) {
+        if (r.center().x() < centro)
+          f.Inicio = std::max(f.Inicio, r.right() + 2);
+        else
+          f.Fim = std::min(f.Fim, r.left() - 1);
+      }
+    const qint64 larguraMaxima = qint64(QFontMetrics(Fonte, &Imagem).maxWidth()) * O.text.size();
+    const int metade = int(std::min<qint64>(std::max(rotulo.width() - 14, 0), larguraMaxima) / 2) + margem;
+    f.TextoDe = centro - metade;
+    f.TextoAte = centro + metade + 1;
+    f.Valida = O.direction == Qt::LeftToRight && f.Inicio < f.TextoDe && f.TextoAte < f.Fim &&
+               (f.TextoDe - f.Inicio) + (f.Fim - f.TextoAte) >= 64;
+    return f;
+  }
+
   // A window's title bar over Fusion, painted once for its size, text, font, palette, state,
-  // buttons, icon, the widget's class and the painter's pen and hints into a kept picture and
-  // laid from it, where
+  // buttons, icon, the widget's class and the painter's pen and hints into a kept picture (a
+  // wide one by its ends and its text, its label's plain columns copied) and laid from it, where
   // the painter lays whole pixels and the picture is only opaque or clear pixels; false,
   // drawing nothing, for any other.
   bool DesenhaTitulo(const QStyleOptionComplex* Opcao, QPainter* P, const QWidget* W) const
@@ -1532,15 +1574,40 @@ private:
     const QPixmap& feito = FTitulos.Obtem(std::move(chave), O->rect.size(), [&] {
       QImage titulo(O->rect.size(), QImage::Format_ARGB32_Premultiplied);
       titulo.fill(Qt::transparent);
-      {
+      QStyleOptionTitleBar opcao(*O);
+      opcao.rect = QRect(QPoint(0, 0), O->rect.size());
+      const auto pinta = [&](const QStyleOptionTitleBar& Opcao, const QRect& Recorte) {
         QPainter q(&titulo);
         q.setRenderHints(P->renderHints());
         q.setFont(P->font());
         q.setPen(P->pen());
         q.setLayoutDirection(P->layoutDirection());
-        QStyleOptionTitleBar opcao(*O);
-        opcao.rect = QRect(QPoint(0, 0), O->rect.size());
-        QProxyStyle::drawComplexControl(CC_TitleBar, &opcao, &q, W);
+        if (Recorte.isValid())
+          q.setClipRect(Recorte);
+        QProxyStyle::drawComplexControl(CC_TitleBar, &Opcao, &q, W);
+      };
+      if (const TFaixaTitulo f = FaixaDoTitulo(opcao, P->font(), titulo, W); f.Valida) {
+        // the ends painted without the text, the text with the band's columns about it, and the
+        // band's other columns as its first
+        const int h = titulo.height();
+        // each pass only with the parts within its columns
+        const SubControls botoes = opcao.subControls & ~SubControls(SC_TitleBarSysMenu | SC_TitleBarLabel);
+        QStyleOptionTitleBar semTexto(opcao);
+        semTexto.text.clear();
+        semTexto.subControls = opcao.subControls & ~botoes;
+        pinta(semTexto, QRect(0, 0, f.Inicio + 1, h));
+        semTexto.subControls = opcao.subControls & ~SubControls(SC_TitleBarSysMenu);
+        pinta(semTexto, QRect(f.Fim, 0, titulo.width() - f.Fim, h));
+        QStyleOptionTitleBar texto(opcao);
+        texto.subControls = opcao.subControls & SC_TitleBarLabel;
+        pinta(texto, QRect(f.TextoDe, 0, f.TextoAte - f.TextoDe, h));
+        for (int y = 0; y < h; ++y) {
+          auto* linha = reinterpret_cast<QRgb*>(titulo.scanLine(y));
+          PreencheLinha(linha + f.Inicio + 1, f.TextoDe - f.Inicio - 1, linha[f.Inicio]);
+          PreencheLinha(linha + f.TextoAte, f.Fim - f.TextoAte, linha[f.Inicio]);
+        }
+      } else {
+        pinta(opcao, QRect());
       }
       ++TitulosFeitos;
       // a partly clear pixel would blend otherwise than the base blends it: the base draws it

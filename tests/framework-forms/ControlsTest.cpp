@@ -1557,6 +1557,7 @@ TEST(ProgramStyle, WindowFramesAndTitleBarsLookAsTheBasePaintsThem)
   QMdiSubWindow* primeira = janela(QStringLiteral("Compra de Chapas - Ação"), QSize(420, 260));
   QMdiSubWindow* segunda = janela(QStringLiteral("Compra de Chapas - Ação"), QSize(420, 260));
   QMdiSubWindow* estreita = janela(longo, QSize(160, 90));
+  QMdiSubWindow* larga = janela(QStringLiteral("Movimento"), QSize(780, 300));
   area.show();
   QCoreApplication::processEvents();
   struct TCaso {
@@ -1566,8 +1567,8 @@ TEST(ProgramStyle, WindowFramesAndTitleBarsLookAsTheBasePaintsThem)
     int Feitos;  // title bars painted for two drawings in each format; -1: by the base
   };
   const TCaso casos[] = {
-      {primeira, true, 1, 1}, {segunda, true, 1, 0},   {primeira, false, 1, 1},
-      {estreita, true, 1, 1}, {estreita, false, 1, 1}, {segunda, true, 1.5, -1},
+      {primeira, true, 1, 1},  {segunda, true, 1, 0}, {primeira, false, 1, 1}, {estreita, true, 1, 1},
+      {estreita, false, 1, 1}, {larga, true, 1, 1},   {larga, false, 1, 1},    {segunda, true, 1.5, -1},
   };
   for (const TCaso& c : casos) {
     SCOPED_TRACE(c.Janela->windowTitle().toStdString() + (c.Ativa ? " ativa " : " inativa ") +
