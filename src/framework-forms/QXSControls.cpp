@@ -444,6 +444,7 @@ int ControlesDesenhados = 0;
 int ControlesFeitos = 0;
 int SobreFundoDesenhados = 0;
 int SobreFundoFeitos = 0;
+int EstreitosFeitos = 0;
 
 // What a group box frame's picture is drawn from: its size, the box's title and check box (they
 // set the frame's top), the font's height, the state, the palette and the painter's hints.
@@ -1033,6 +1034,45 @@ struct TSobreFundo {
 
 // the pixels the kept pictures over their ground and their grounds may hold together, about 2 MB
 constexpr qint64 kPixelsSobreFundo = qint64(1) << 19;
+
+// What the narrow panel a wide push button or header section is drawn out from is painted
+// from: its kind, height, state, direction, palette, the fields of its kind and the widget's
+// class.
+struct TChaveEstreito {
+  int Tipo;
+  int Altura;
+  int Estado;
+  int Direcao;
+  QPalette Paleta;
+  int Grupo;
+  std::array<int, 6> Campos;
+  const QMetaObject* Classe;
+  bool operator==(const TChaveEstreito& O) const
+  {
+    return Tipo == O.Tipo && Altura == O.Altura && Estado == O.Estado && Direcao == O.Direcao && Grupo == O.Grupo &&
+           Campos == O.Campos && Classe == O.Classe && Paleta == O.Paleta;
+  }
+};
+
+size_t qHash(const TChaveEstreito& C, size_t Seed = 0)
+{
+  const QPalette::ColorGroup g = QPalette::ColorGroup(C.Grupo);
+  size_t h = qHashMulti(Seed, C.Tipo, C.Altura, C.Estado, C.Direcao, C.Grupo,
+                        C.Paleta.color(g, QPalette::Button).rgba(), C.Paleta.color(g, QPalette::Window).rgba());
+  for (int c : C.Campos)
+    h = qHashMulti(h, c);
+  return h;
+}
+
+// A narrow panel as kept: the picture and its longest run of equal columns (see MaiorFaixa).
+struct TEstreito {
+  QImage Amostra;
+  std::pair<int, int> Colunas;
+};
+
+// the pixels the kept narrow panels may hold together, about 1 MB
+constexpr qint64 kPixelsEstreitos = qint64(1) << 18;
+
 // the margin a tab's picture is painted with: Fusion paints a pixel beyond its rectangle, and
 // below a current one as far as its widget goes
 constexpr int kMargemAba = 4;
@@ -1546,9 +1586,51 @@ private:
     return true;
   }
 
+  // The columns of a title bar's label that Fusion paints alike but for the text: from Inicio
+  // to Fim, within the frame's ends and rounded corners and clear of the icon and buttons, and
+  // those the text may reach, from TextoDe to TextoAte, centred as Fusion centres it, at most as
+  // wide as it elides it and as the widest characters of the font, with a margin. Not Valida
+  // where too few are left.
+  struct TFaixaTitulo {
+    int Inicio = 0;
+    int Fim = 0;
+    int TextoDe = 0;
+    int TextoAte = 0;
+    bool Valida = false;
+  };
+  TFaixaTitulo FaixaDoTitulo(const QStyleOptionTitleBar& O, const QFont& Fonte, const QImage& Imagem,
+                             const QWidget* W) const
+  {
+    // the frame's ends and corners, and the margins about the text
+    constexpr int borda = 8;
+    constexpr int margem = 6;
+    TFaixaTitulo f;
+    const QRect rotulo = proxy()->subControlRect(CC_TitleBar, &O, SC_TitleBarLabel, W);
+    f.Inicio = std::max(rotulo.left(), borda);
+    f.Fim = std::min(rotulo.right() + 1, O.rect.width() - borda);
+    // clear of the icon and buttons, which the label's rectangle may hold
+    const int centro = rotulo.left() + rotulo.width() / 2;
+    for (const SubControl parte :
+         {SC_TitleBarSysMenu, SC_TitleBarMinButton, SC_TitleBarMaxButton, SC_TitleBarCloseButton,
+          SC_TitleBarNormalButton, SC_TitleBarShadeButton, SC_TitleBarUnshadeButton, SC_TitleBarContextHelpButton})
+      if (const QRect r = proxy()->subControlRect(CC_TitleBar, &O, parte, W); r.isValid()) {
+        if (r.center().x() < centro)
+          f.Inicio = std::max(f.Inicio, r.right() + 2);
+        else
+          f.Fim = std::min(f.Fim, r.left() - 1);
+      }
+    const qint64 larguraMaxima = qint64(QFontMetrics(Fonte, &Imagem).maxWidth()) * O.text.size();
+    const int metade = int(std::min<qint64>(std::max(rotulo.width() - 14, 0), larguraMaxima) / 2) + margem;
+    f.TextoDe = centro - metade;
+    f.TextoAte = centro + metade + 1;
+    f.Valida = O.direction == Qt::LeftToRight && f.Inicio < f.TextoDe && f.TextoAte < f.Fim &&
+               (f.TextoDe - f.Inicio) + (f.Fim - f.TextoAte) >= 64;
+    return f;
+  }
+
   // A window's title bar over Fusion, painted once for its size, text, font, palette, state,
-  // buttons, icon, the widget's class and the painter's pen and hints into a kept picture and
-  // laid from it, where
+  // buttons, icon, the widget's class and the painter's pen and hints into a kept picture (a
+  // wide one by its ends and its text, its label's plain columns copied) and laid from it, where
   // the painter lays whole pixels and the picture is only opaque or clear pixels; false,
   // drawing nothing, for any other.
   bool DesenhaTitulo(const QStyleOptionComplex* Opcao, QPainter* P, const QWidget* W) const
@@ -1582,15 +1664,40 @@ private:
     const QPixmap& feito = FTitulos.Obtem(std::move(chave), O->rect.size(), [&] {
       QImage titulo(O->rect.size(), QImage::Format_ARGB32_Premultiplied);
       titulo.fill(Qt::transparent);
-      {
+      QStyleOptionTitleBar opcao(*O);
+      opcao.rect = QRect(QPoint(0, 0), O->rect.size());
+      const auto pinta = [&](const QStyleOptionTitleBar& Opcao, const QRect& Recorte) {
         QPainter q(&titulo);
         q.setRenderHints(P->renderHints());
         q.setFont(P->font());
         q.setPen(P->pen());
         q.setLayoutDirection(P->layoutDirection());
-        QStyleOptionTitleBar opcao(*O);
-        opcao.rect = QRect(QPoint(0, 0), O->rect.size());
-        QProxyStyle::drawComplexControl(CC_TitleBar, &opcao, &q, W);
+        if (Recorte.isValid())
+          q.setClipRect(Recorte);
+        QProxyStyle::drawComplexControl(CC_TitleBar, &Opcao, &q, W);
+      };
+      if (const TFaixaTitulo f = FaixaDoTitulo(opcao, P->font(), titulo, W); f.Valida) {
+        // the ends painted without the text, the text with the band's columns about it, and the
+        // band's other columns as its first
+        const int h = titulo.height();
+        // each pass only with the parts within its columns
+        const SubControls botoes = opcao.subControls & ~SubControls(SC_TitleBarSysMenu | SC_TitleBarLabel);
+        QStyleOptionTitleBar semTexto(opcao);
+        semTexto.text.clear();
+        semTexto.subControls = opcao.subControls & ~botoes;
+        pinta(semTexto, QRect(0, 0, f.Inicio + 1, h));
+        semTexto.subControls = opcao.subControls & ~SubControls(SC_TitleBarSysMenu);
+        pinta(semTexto, QRect(f.Fim, 0, titulo.width() - f.Fim, h));
+        QStyleOptionTitleBar texto(opcao);
+        texto.subControls = opcao.subControls & SC_TitleBarLabel;
+        pinta(texto, QRect(f.TextoDe, 0, f.TextoAte - f.TextoDe, h));
+        for (int y = 0; y < h; ++y) {
+          auto* linha = reinterpret_cast<QRgb*>(titulo.scanLine(y));
+          PreencheLinha(linha + f.Inicio + 1, f.TextoDe - f.Inicio - 1, linha[f.Inicio]);
+          PreencheLinha(linha + f.TextoAte, f.Fim - f.TextoAte, linha[f.Inicio]);
+        }
+      } else {
+        pinta(opcao, QRect());
       }
       ++TitulosFeitos;
       // a partly clear pixel would blend otherwise than the base blends it: the base draws it
@@ -1948,7 +2055,8 @@ private:
   // While a kept control picture is made over Fusion, a wide push button's panel or horizontal
   // header section painted at a narrow width by the base and its equal middle columns drawn out
   // to the width: the base paints either into a picture of its own whose columns between the
-  // ends are alike and lays it at its place. Tipo is the primitive, or 0x20000 plus the control
+  // ends are alike and lays it at its place; the narrow panel is kept for what the base paints
+  // it from, for the buttons and sections alike. Tipo is the primitive, or 0x20000 plus the control
   // element. False, drawing nothing, for any other: a flat button the base paints itself.
   bool DesenhaEstreito(int Tipo, const QStyleOption* O, QPainter* P, const QWidget* W) const
   {
@@ -1956,30 +2064,54 @@ private:
         !PintorDireto(P) || qGuiApp->devicePixelRatio() != 1)
       return false;
     std::unique_ptr<QStyleOption> copia;
+    std::array<int, 6> campos{-1, -1, -1, -1, -1, -1};
     if (Tipo == PE_PanelButtonCommand) {
       const auto* b = qstyleoption_cast<const QStyleOptionButton*>(O);
       if (b && (b->features & QStyleOptionButton::Flat))
         return false;
       copia = b ? std::make_unique<QStyleOptionButton>(*b) : std::make_unique<QStyleOption>(*O);
+      if (b)
+        campos = {int(b->features), b->iconSize.width(), b->iconSize.height()};
     } else if (const auto* h = qstyleoption_cast<const QStyleOptionHeader*>(O); h && h->orientation == Qt::Horizontal) {
       const auto* v2 = qstyleoption_cast<const QStyleOptionHeaderV2*>(O);
       copia = v2 ? std::make_unique<QStyleOptionHeaderV2>(*v2) : std::make_unique<QStyleOptionHeader>(*h);
+      campos = {int(h->position),
+                int(h->selectedPosition),
+                int(h->sortIndicator),
+                int(h->orientation),
+                v2 ? int(v2->isSectionDragTarget) : -1,
+                v2 ? int(v2->textElideMode) : -1};
     } else {
       return false;
     }
-    QImage amostra(kAmostraBotao, O->rect.height(), QImage::Format_ARGB32_Premultiplied);
-    amostra.fill(Qt::transparent);
-    {
-      QPainter q(&amostra);
-      copia->rect = amostra.rect();
-      if (Tipo == PE_PanelButtonCommand)
-        QProxyStyle::drawPrimitive(PE_PanelButtonCommand, copia.get(), &q, W);
-      else
-        QProxyStyle::drawControl(CE_HeaderSection, copia.get(), &q, W);
-    }
-    QImage feito = QuadroAmpliado(amostra, O->rect.size());
-    if (feito.isNull())
+    // panels alike in all the base paints them from are painted once
+    TChaveEstreito chave{Tipo,          O->rect.height(),
+                         int(O->state), int(O->direction),
+                         O->palette,    int(O->palette.currentColorGroup()),
+                         campos,        W ? W->metaObject() : nullptr};
+    const TEstreito& estreito = FEstreitos.Obtem(std::move(chave), QSize(kAmostraBotao, O->rect.height()), [&] {
+      TEstreito e;
+      e.Amostra = QImage(kAmostraBotao, O->rect.height(), QImage::Format_ARGB32_Premultiplied);
+      e.Amostra.fill(Qt::transparent);
+      {
+        QPainter q(&e.Amostra);
+        copia->rect = e.Amostra.rect();
+        if (Tipo == PE_PanelButtonCommand)
+          QProxyStyle::drawPrimitive(PE_PanelButtonCommand, copia.get(), &q, W);
+        else
+          QProxyStyle::drawControl(CE_HeaderSection, copia.get(), &q, W);
+      }
+      e.Colunas = MaiorFaixa(e.Amostra, true);
+      ++EstreitosFeitos;
+      return e;
+    });
+    // drawn out to the width as QuadroAmpliado draws it
+    TAmpliacao a;
+    a.Dx = O->rect.width() - kAmostraBotao;
+    a.Colunas = estreito.Colunas;
+    if (a.Colunas.second - a.Colunas.first < 2)
       return false;
+    QImage feito = ParteAmpliada(estreito.Amostra, a, QRect(QPoint(0, 0), O->rect.size()));
     if (Tipo != PE_PanelButtonCommand)
       P->save();
     P->drawPixmap(O->rect.topLeft(), QPixmap::fromImage(std::move(feito)));
@@ -2218,6 +2350,7 @@ private:
   mutable TPinturasGuardadas<TChaveSobreFundo, TSobreFundo> FSobreFundo{kPixelsSobreFundo};
   // the pixels under those pictures, one picture for equal ones
   mutable QHash<size_t, QImage> FChaos;
+  mutable TPinturasGuardadas<TChaveEstreito, TEstreito> FEstreitos{kPixelsEstreitos};
 };
 
 }  // namespace
@@ -2301,6 +2434,8 @@ int ControlesFeitosPeloEstilo() { return ControlesFeitos; }
 int SobreFundoDesenhadosPeloEstilo() { return SobreFundoDesenhados; }
 
 int SobreFundoFeitosPeloEstilo() { return SobreFundoFeitos; }
+
+int EstreitosFeitosPeloEstilo() { return EstreitosFeitos; }
 
 void InstalaEstiloPrograma()
 {

@@ -223,6 +223,8 @@ int ControlesFeitosPeloEstilo();
 // kept over the pixels under them, and pictures they made (tests).
 int SobreFundoDesenhadosPeloEstilo();
 int SobreFundoFeitosPeloEstilo();
+// Narrow panels the program's styles painted for wide push buttons and header sections (tests).
+int EstreitosFeitosPeloEstilo();
 // Grid paintings whose lines were filled (tests).
 int GradesDeLinhasPreenchidas();
 // Files of standard icons the program's styles read as a size first needed them (tests).

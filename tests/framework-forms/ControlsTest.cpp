@@ -1559,6 +1559,7 @@ TEST(ProgramStyle, WindowFramesAndTitleBarsLookAsTheBasePaintsThem)
   QMdiSubWindow* primeira = janela(QStringLiteral("Compra de Chapas - Ação"), QSize(420, 260));
   QMdiSubWindow* segunda = janela(QStringLiteral("Compra de Chapas - Ação"), QSize(420, 260));
   QMdiSubWindow* estreita = janela(longo, QSize(160, 90));
+  QMdiSubWindow* larga = janela(QStringLiteral("Movimento"), QSize(780, 300));
   area.show();
   QCoreApplication::processEvents();
   struct TCaso {
@@ -1568,8 +1569,8 @@ TEST(ProgramStyle, WindowFramesAndTitleBarsLookAsTheBasePaintsThem)
     int Feitos;  // title bars painted for two drawings in each format; -1: by the base
   };
   const TCaso casos[] = {
-      {primeira, true, 1, 1}, {segunda, true, 1, 0},   {primeira, false, 1, 1},
-      {estreita, true, 1, 1}, {estreita, false, 1, 1}, {segunda, true, 1.5, -1},
+      {primeira, true, 1, 1},  {segunda, true, 1, 0}, {primeira, false, 1, 1}, {estreita, true, 1, 1},
+      {estreita, false, 1, 1}, {larga, true, 1, 1},   {larga, false, 1, 1},    {segunda, true, 1.5, -1},
   };
   for (const TCaso& c : casos) {
     SCOPED_TRACE(c.Janela->windowTitle().toStdString() + (c.Ativa ? " ativa " : " inativa ") +
@@ -2071,6 +2072,60 @@ TEST(ProgramStyle, WideControlsLookAsTheBasePaintsThemAtEachWidth)
         EXPECT_EQ(feita, pintada(fusion.get())) << formato;
       }
     }
+}
+
+// The narrow panel wide push buttons are drawn out from is painted once for their height, state
+// and palette, whatever their widths and texts: another height, state or palette paints its own,
+// and each looks as Fusion paints it.
+TEST(ProgramStyle, NarrowPanelsOfWideButtonsArePaintedOnceForWhatTheyArePaintedFrom)
+{
+  qxui::App();
+  std::unique_ptr<QStyle> fusion(QStyleFactory::create(QStringLiteral("Fusion")));
+  std::unique_ptr<QStyle> programa(NovoEstiloPrograma(QStyleFactory::create(QStringLiteral("Fusion"))));
+  QPalette paleta = QPushButton().palette();
+  paleta.setColor(QPalette::Button, QColor(181, 170, 150));
+  QPalette outra = paleta;
+  outra.setColor(QPalette::Button, QColor(150, 170, 181));
+  struct TCaso {
+    int Largura;
+    int Altura;
+    QStyle::State Estado;
+    const QPalette* Paleta;
+    const char* Texto;
+    int Feitos;  // narrow panels painted for it
+  };
+  const QStyle::State ligado = QStyle::State_Enabled | QStyle::State_Raised;
+  const TCaso casos[] = {
+      {120, 26, ligado, &paleta, "Novo", 1},
+      {260, 26, ligado, &paleta, "Contabilização", 0},
+      {90, 26, ligado, &paleta, "Excluir", 0},
+      {120, 27, ligado, &paleta, "Novo", 1},
+      {120, 26, QStyle::State_Raised, &paleta, "Novo", 1},
+      {120, 26, ligado, &outra, "Novo", 1},
+      {200, 26, ligado, &outra, "Saldos", 0},
+  };
+  for (const TCaso& c : casos) {
+    SCOPED_TRACE(std::string(c.Texto) + " " + std::to_string(c.Largura) + "x" + std::to_string(c.Altura));
+    auto pintada = [&](QStyle* Estilo) {
+      QImage imagem(c.Largura + 6, c.Altura + 4, QImage::Format_ARGB32_Premultiplied);
+      imagem.fill(Qt::transparent);
+      QPainter p(&imagem);
+      QStyleOptionButton o;
+      o.rect = QRect(3, 2, c.Largura, c.Altura);
+      o.state = c.Estado;
+      o.palette = *c.Paleta;
+      o.fontMetrics = p.fontMetrics();
+      o.text = QString::fromUtf8(c.Texto);
+      Estilo->drawControl(QStyle::CE_PushButton, &o, &p, nullptr);
+      p.end();
+      return imagem;
+    };
+    const int feitos = EstreitosFeitosPeloEstilo();
+    const QImage feita = pintada(programa.get());
+    EXPECT_EQ(EstreitosFeitosPeloEstilo() - feitos, c.Feitos);
+    QPixmapCache::clear();
+    EXPECT_EQ(feita, pintada(fusion.get()));
+  }
 }
 
 // Scroll bars over Fusion look as Fusion paints them, at each end and between, pressed, off and
