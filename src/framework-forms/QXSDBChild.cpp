@@ -1,6 +1,7 @@
 #include "QXSDBChild.h"
 #include "QXSCodeEdit.h"
 #include "QXSApplication.h"
+#include "QXSBotao.h"
 #include "QXSBDE.h"
 #include "QXSControls.h"
 #include "QXSFormRegistry.h"
@@ -78,7 +79,7 @@ private:
 
 QToolButton* NewButton(QWidget* Parent, const QString& Name, const QString& Text, const QString& Hint)
 {
-  auto* b = new QToolButton(Parent);
+  auto* b = new TQXSToolButton(Parent);
   b->setObjectName(Name);
   b->setText(Text);
   b->setToolTip(Hint);

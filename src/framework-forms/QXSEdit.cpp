@@ -1,6 +1,7 @@
 #include "QXSEdit.h"
 #include "QXSFrameView.h"
 #include "QXSApplication.h"
+#include "QXSBotao.h"
 #include "QXSCodeEdit.h"
 #include "QXSControls.h"
 #include "QXSDictionary.h"
@@ -45,7 +46,7 @@ namespace {
 
 QPushButton* NewPushButton(QWidget* Parent, const QString& Name, const QString& Caption, int Tag = 0)
 {
-  auto* b = new QPushButton(Caption, Parent);
+  auto* b = new TQXSPushButton(Caption, Parent);
   b->setObjectName(Name);
   if (Tag)
     SetComponentTag(b, Tag);
@@ -55,7 +56,7 @@ QPushButton* NewPushButton(QWidget* Parent, const QString& Name, const QString& 
 
 QToolButton* NewToolButton(QWidget* Parent, const QString& Name, const QString& Hint)
 {
-  auto* b = new QToolButton(Parent);
+  auto* b = new TQXSToolButton(Parent);
   b->setObjectName(Name);
   b->setText(Hint);
   b->setToolTip(Hint);

@@ -4,6 +4,7 @@
 #include "MDParametros.h"
 #include "MDdMovimento.h"
 #include "MDmMovimento.h"
+#include "QXSBotao.h"
 #include "QXSApplication.h"
 #include "QXSBDE.h"
 #include "core/Exception.h"
@@ -205,7 +206,7 @@ void TfdInsItemCodBar::Aplica(const QString& Codigo, double Quantidade)
 
 void LigaInsereItemCodBar(TfdMDMovimento* Form, QBoxLayout* Botoes)
 {
-  auto* b = new QPushButton(QStringLiteral("Código EAN"), Botoes->parentWidget());
+  auto* b = new TQXSPushButton(QStringLiteral("Código EAN"), Botoes->parentWidget());
   b->setObjectName(QStringLiteral("btnInsItemCodBar"));
   b->setToolTip(QStringLiteral("Insere Item pelo Código EAN"));
   Botoes->insertWidget(3, b);

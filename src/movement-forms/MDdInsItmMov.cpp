@@ -2,6 +2,7 @@
 #include "MDCacheTMV.h"
 #include "MDdMovimento.h"
 #include "MDmMovimento.h"
+#include "QXSBotao.h"
 #include "QXSApplication.h"
 #include "QXSBDE.h"
 #include "QXSControls.h"
@@ -110,7 +111,7 @@ TfdInsItmMov::TfdInsItmMov(QWidget* Owner) : TfQXSParam(Owner)
   lblSerie->setObjectName(QStringLiteral("lblSerie"));
   lblSerie->setMinimumWidth(50);
   hm->addWidget(lblSerie);
-  btnMovimento = new QPushButton(QStringLiteral("..."), pnlMovimento);
+  btnMovimento = new TQXSPushButton(QStringLiteral("..."), pnlMovimento);
   btnMovimento->setObjectName(QStringLiteral("btnMovimento"));
   btnMovimento->setMaximumWidth(30);
   hm->addWidget(btnMovimento);
@@ -319,7 +320,7 @@ bool TfdInsItmMov::eventFilter(QObject* Watched, QEvent* Event)
 
 void LigaInsereItensOutroMov(TfdMDMovimento* Form, QBoxLayout* Botoes)
 {
-  auto* b = new QPushButton(QStringLiteral("Outro Mov."), Botoes->parentWidget());
+  auto* b = new TQXSPushButton(QStringLiteral("Outro Mov."), Botoes->parentWidget());
   b->setObjectName(QStringLiteral("btnInsItmMov"));
   b->setToolTip(QStringLiteral("Inserir itens de outro movimento"));
   Botoes->insertWidget(3, b);

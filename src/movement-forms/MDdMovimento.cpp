@@ -38,6 +38,7 @@
 #include "Main.h"
 #include "QXSApplication.h"
 #include "QXSBDE.h"
+#include "QXSBotao.h"
 #include "QXSCodeEdit.h"
 #include "MDFinanceiro.h"
 #include "MDLookup.h"
@@ -515,11 +516,11 @@ TfdMDMovimento::TfdMDMovimento(QWidget* Owner) : TfQXSEdit(Owner)
 
   gbItens = MovGrupo(tsIdentificacao, "gbItens", QStringLiteral("Itens do Movimento:"));
   auto* botoesItem = new QHBoxLayout;
-  btnNovoItem = new QPushButton(QStringLiteral("Novo"), gbItens);
+  btnNovoItem = new TQXSPushButton(QStringLiteral("Novo"), gbItens);
   btnNovoItem->setObjectName(QStringLiteral("btnNovoItem"));
-  btnEditarItem = new QPushButton(QStringLiteral("Editar"), gbItens);
+  btnEditarItem = new TQXSPushButton(QStringLiteral("Editar"), gbItens);
   btnEditarItem->setObjectName(QStringLiteral("btnEditarItem"));
-  btnExcluirItem = new QPushButton(QStringLiteral("Excluir"), gbItens);
+  btnExcluirItem = new TQXSPushButton(QStringLiteral("Excluir"), gbItens);
   btnExcluirItem->setObjectName(QStringLiteral("btnExcluirItem"));
   botoesItem->addWidget(btnNovoItem);
   botoesItem->addWidget(btnEditarItem);
@@ -527,7 +528,7 @@ TfdMDMovimento::TfdMDMovimento(QWidget* Owner) : TfQXSEdit(Owner)
   botoesItem->addStretch(1);
   LigaInsereItemCodBar(this, botoesItem);
   LigaInsereItensOutroMov(this, botoesItem);
-  btnLanctosAbertos = new QPushButton(gbItens);
+  btnLanctosAbertos = new TQXSPushButton(gbItens);
   btnLanctosAbertos->setObjectName(QStringLiteral("btnLanctosAbertos"));
   btnLanctosAbertos->setIcon(IconeEstilo(style(), QStyle::SP_FileDialogDetailedView));
   btnLanctosAbertos->setToolTip(QStringLiteral("Lançamentos em aberto do cliente."));
@@ -565,17 +566,17 @@ TfdMDMovimento::TfdMDMovimento(QWidget* Owner) : TfQXSEdit(Owner)
                            MovEdit(valores, "cVALORLIQUIDO", dsChild, "VALORLIQUIDO"));
   for (TQXSDBEdit* e : {cVALORBRUTO, cVALOROUTROS, cVALORLIQUIDO})
     e->SetReadOnly(true);
-  btnFinanceiro = new QPushButton(QStringLiteral("Faturamento"), valores);
+  btnFinanceiro = new TQXSPushButton(QStringLiteral("Faturamento"), valores);
   btnFinanceiro->setObjectName(QStringLiteral("btnFinanceiro"));
   btnFinanceiro->setVisible(false);
   MovGrade(valores)->addWidget(btnFinanceiro, 0, 6);
   connect(btnFinanceiro, &QPushButton::clicked, this, Guarded([this] { btnFinanceiroClick(); }));
-  btnPagamentos = new QPushButton(QStringLiteral("Pagamentos"), valores);
+  btnPagamentos = new TQXSPushButton(QStringLiteral("Pagamentos"), valores);
   btnPagamentos->setObjectName(QStringLiteral("btnPagamentos"));
   btnPagamentos->setVisible(false);
   MovGrade(valores)->addWidget(btnPagamentos, 0, 7);
   connect(btnPagamentos, &QPushButton::clicked, this, Guarded([] { EditaPagamentosMovimento(); }));
-  btnContabilizacao = new QPushButton(QStringLiteral("Contabilização"), valores);
+  btnContabilizacao = new TQXSPushButton(QStringLiteral("Contabilização"), valores);
   btnContabilizacao->setObjectName(QStringLiteral("btnContabilizacao"));
   MovGrade(valores)->addWidget(btnContabilizacao, 0, 8);
   connect(btnContabilizacao, &QPushButton::clicked, this, Guarded([this] { btnContabilizacaoClick(); }));
@@ -593,7 +594,7 @@ TfdMDMovimento::TfdMDMovimento(QWidget* Owner) : TfQXSEdit(Owner)
   tsTributos = MovPagina(PageCtrl, "tsTributos", QStringLiteral("Tributos"));
   auto* vTrb = new QVBoxLayout(tsTributos);
   // the tax list is made when the page is first shown
-  btnResumoTributos = new QPushButton(QStringLiteral("Resumo dos Tributos dos Itens"), tsTributos);
+  btnResumoTributos = new TQXSPushButton(QStringLiteral("Resumo dos Tributos dos Itens"), tsTributos);
   btnResumoTributos->setObjectName(QStringLiteral("btnResumoTributos"));
   vTrb->addWidget(btnResumoTributos, 0, Qt::AlignLeft);
   connect(btnResumoTributos, &QPushButton::clicked, this, Guarded([] { MostraResumoTributos(); }));
@@ -739,7 +740,7 @@ QList<QWidget*> TfdMDMovimento::CriaCliFor()
                      "CGCCFO;NOMEFANTASIA;CODCFO", "NOMEFANTASIA");
   cCGCCFO->NotFoundMessage = QStringLiteral("CNPJ não existente");
   MovLinha(pnlCliFor, 0, 3, QStringLiteral("CNPJ / CPF:"), cCGCCFO);
-  btnSeleEndereco = new QPushButton(QStringLiteral("Seleção de Endereços"), pnlCliFor);
+  btnSeleEndereco = new TQXSPushButton(QStringLiteral("Seleção de Endereços"), pnlCliFor);
   btnSeleEndereco->setObjectName(QStringLiteral("btnSeleEndereco"));
   btnSeleEndereco->setVisible(FSeleEndereco);
   MovGrade(pnlCliFor)->addWidget(btnSeleEndereco, 0, 5);
@@ -1062,12 +1063,12 @@ void TfdMDMovimento::CriaObservacoes()
   MovLinha(pObs, 5, 0, QStringLiteral("Histórico:"), cHISTORICO, 3);
   MovGrade(pObs)->setRowStretch(5, 1);
   auto* botoesObs = new QHBoxLayout;
-  btnMensagens = new QPushButton(QStringLiteral("Mensagens"), pObs);
+  btnMensagens = new TQXSPushButton(QStringLiteral("Mensagens"), pObs);
   btnMensagens->setObjectName(QStringLiteral("btnMensagens"));
-  btnHistorico = new QPushButton(QStringLiteral("Histórico"), pObs);
+  btnHistorico = new TQXSPushButton(QStringLiteral("Histórico"), pObs);
   btnHistorico->setObjectName(QStringLiteral("btnHistorico"));
   btnHistorico->setVisible(false);
-  btnCopiaHistorico = new QPushButton(QStringLiteral("Copiar Histórico de outro Movimento"), pObs);
+  btnCopiaHistorico = new TQXSPushButton(QStringLiteral("Copiar Histórico de outro Movimento"), pObs);
   btnCopiaHistorico->setObjectName(QStringLiteral("btnCopiaHistorico"));
   botoesObs->addWidget(btnMensagens);
   botoesObs->addWidget(btnHistorico);
@@ -1085,9 +1086,9 @@ void TfdMDMovimento::CriaObservacoes()
   eFilialCopia = new QLineEdit(pnlCopiaHistorico);
   eFilialCopia->setObjectName(QStringLiteral("eFilialCopia"));
   eFilialCopia->setMaximumWidth(80);
-  btnCopiar = new QPushButton(QStringLiteral("Copiar"), pnlCopiaHistorico);
+  btnCopiar = new TQXSPushButton(QStringLiteral("Copiar"), pnlCopiaHistorico);
   btnCopiar->setObjectName(QStringLiteral("btnCopiar"));
-  btnFecharCopia = new QPushButton(QStringLiteral("Fechar"), pnlCopiaHistorico);
+  btnFecharCopia = new TQXSPushButton(QStringLiteral("Fechar"), pnlCopiaHistorico);
   btnFecharCopia->setObjectName(QStringLiteral("btnFecharCopia"));
   copia->addWidget(new QLabel(QStringLiteral("Número do Movimento:"), pnlCopiaHistorico));
   copia->addWidget(eNumeroMovCopia);
@@ -1168,14 +1169,14 @@ void TfdMDMovimento::CriaDeducoes()
   FReservaDeducoes = nullptr;
   cVLRDEDUCAOMATERIAL = MovLinha(gbDeducoes, 0, 0, QStringLiteral("Valor do Material"),
                                  MovEdit(gbDeducoes, "cVLRDEDUCAOMATERIAL", dsMovFiscal, "VLRDEDUCAOMATERIAL", 140));
-  btnResumoMaterial = new QPushButton(QStringLiteral("..."), gbDeducoes);
+  btnResumoMaterial = new TQXSPushButton(QStringLiteral("..."), gbDeducoes);
   btnResumoMaterial->setObjectName(QStringLiteral("btnResumoMaterial"));
   btnResumoMaterial->setToolTip(QStringLiteral("Resumo Materiais"));
   MovGrade(gbDeducoes)->addWidget(btnResumoMaterial, 0, 2);
   cVLRDEDCAOSUBEMPREITADA =
       MovLinha(gbDeducoes, 1, 0, QStringLiteral("Valor da Subempreitada"),
                MovEdit(gbDeducoes, "cVLRDEDCAOSUBEMPREITADA", dsMovFiscal, "VLRDEDCAOSUBEMPREITADA", 140));
-  btnResumoSubEmpreitada = new QPushButton(QStringLiteral("..."), gbDeducoes);
+  btnResumoSubEmpreitada = new TQXSPushButton(QStringLiteral("..."), gbDeducoes);
   btnResumoSubEmpreitada->setObjectName(QStringLiteral("btnResumoSubEmpreitada"));
   btnResumoSubEmpreitada->setToolTip(QStringLiteral("Resumo Subempreitada"));
   MovGrade(gbDeducoes)->addWidget(btnResumoSubEmpreitada, 1, 2);

@@ -7,6 +7,7 @@
 #include "Main.h"
 #include "MddSelPrecoItmMov.h"
 #include "MddUltComprasPrd.h"
+#include "QXSBotao.h"
 #include "QXSApplication.h"
 #include "QXSMDI.h"
 #include "QXSPermission.h"
@@ -42,7 +43,7 @@ bool FerNumero(const QString& Texto, double& Valor) { return DbConvert::TryStrTo
 
 QPushButton* FerBotao(QWidget* Pai, QBoxLayout* Botoes, const char* Nome, const QString& Texto, const QString& Dica)
 {
-  auto* b = new QPushButton(Texto, Pai);
+  auto* b = new TQXSPushButton(Texto, Pai);
   b->setObjectName(QString::fromLatin1(Nome));
   b->setToolTip(Dica);
   Botoes->insertWidget(Botoes->count() - 1, b);

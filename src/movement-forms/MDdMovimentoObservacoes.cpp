@@ -7,6 +7,7 @@
 #include "MDdPaginaControles.h"
 #include "MDmMovimento.h"
 #include "PLRecordView.h"
+#include "QXSBotao.h"
 #include "QXSControls.h"
 #include "QXSLookupSearch.h"
 #include "core/Exception.h"
@@ -66,7 +67,7 @@ TMovObservacoes::TMovObservacoes(TfdMDMovimento* Form) : QObject(Form), FForm(Fo
   tsNormas->setObjectName(QStringLiteral("tsNormas"));
   Form->ReservaAba(tsNormas, QStringLiteral("Normas Referenciadas"));
   auto* vn = new QVBoxLayout(tsNormas);
-  btnRelacionaNormas = new QPushButton(QStringLiteral("Relacionar Normas ao Movimento"), tsNormas);
+  btnRelacionaNormas = new TQXSPushButton(QStringLiteral("Relacionar Normas ao Movimento"), tsNormas);
   btnRelacionaNormas->setObjectName(QStringLiteral("btnRelacionaNormas"));
   auto* hn = new QHBoxLayout;
   hn->addWidget(btnRelacionaNormas);
@@ -145,7 +146,8 @@ void TMovObservacoes::CriaPagina()
 
   // the nature's messages, beside the other history buttons
   btnCopiaMensagensNatureza =
-      new QPushButton(QStringLiteral("Copiar mensagens cadastradas na Natureza para histórico"), FForm->tsObservacoes);
+      new TQXSPushButton(QStringLiteral("Copiar mensagens cadastradas na Natureza para histórico"),
+                         FForm->tsObservacoes);
   btnCopiaMensagensNatureza->setObjectName(QStringLiteral("btnCopiaMensagensNatureza"));
   if (QLayoutItem* i = grade ? grade->itemAtPosition(6, 1) : nullptr)
     if (auto* botoes = qobject_cast<QHBoxLayout*>(i->layout()))
@@ -163,7 +165,7 @@ void TMovObservacoes::CriaPagina()
       h->setContentsMargins(0, 0, 0, 0);
       grade->removeWidget(busca);
       h->addWidget(busca, 1);
-      auto* b = new QToolButton(caixa);
+      auto* b = new TQXSToolButton(caixa);
       b->setObjectName(i == 0 ? QStringLiteral("btnDescricaoMensagem") : QStringLiteral("btnDescricaoMensagem2"));
       b->setText(QStringLiteral("..."));
       b->setToolTip(QStringLiteral("Carregar descrição da mensagem"));

@@ -7,6 +7,7 @@
 #include "MDMovHistorico.h"
 #include "MDdMovimento.h"
 #include "MDmMovimento.h"
+#include "QXSBotao.h"
 #include "QXSApplication.h"
 #include "QXSBDE.h"
 #include "QXSControls.h"
@@ -168,7 +169,7 @@ TMovPedras::TMovPedras(TfdMDMovimento* Form) : QObject(Form), FForm(Form)
   // the list is made when the page is first shown
   auto* vb = new QVBoxLayout(tsNFeBlocos);
   btnReferenciaBlocos =
-      new QPushButton(QStringLiteral("Clique para Referenciar as Notas Fiscais de Entrada de Bloco"), tsNFeBlocos);
+      new TQXSPushButton(QStringLiteral("Clique para Referenciar as Notas Fiscais de Entrada de Bloco"), tsNFeBlocos);
   btnReferenciaBlocos->setObjectName(QStringLiteral("btnReferenciaBlocos"));
   vb->addWidget(btnReferenciaBlocos, 0, Qt::AlignLeft);
   connect(btnReferenciaBlocos, &QPushButton::clicked, this, Guarded([this] { ReferenciaNotasBlocos(); }));
@@ -271,9 +272,9 @@ void TMovPedras::CriaBotoesHistorico()
   if (btnBuscarNotas)
     return;
   // beside the history buttons
-  btnBuscarNotas = new QPushButton(QStringLiteral("Buscar Notas"), FForm->tsObservacoes);
+  btnBuscarNotas = new TQXSPushButton(QStringLiteral("Buscar Notas"), FForm->tsObservacoes);
   btnBuscarNotas->setObjectName(QStringLiteral("btnBuscarNotas"));
-  btnInsereBlocos = new QPushButton(QStringLiteral("Insere Blocos"), FForm->tsObservacoes);
+  btnInsereBlocos = new TQXSPushButton(QStringLiteral("Insere Blocos"), FForm->tsObservacoes);
   btnInsereBlocos->setObjectName(QStringLiteral("btnInsereBlocos"));
   if (auto* g = qobject_cast<QGridLayout*>(FForm->tsObservacoes->layout()))
     if (QLayoutItem* i = g->itemAtPosition(6, 1))

@@ -10,6 +10,7 @@
 #include "MDdmMedulonLk.h"
 #include "MDmMovimento.h"
 #include "MDuUtil.h"
+#include "QXSBotao.h"
 #include "QXSApplication.h"
 #include "QXSCodeEdit.h"
 #include "QXSBDE.h"
@@ -221,7 +222,7 @@ void TMovRateios::Cria()
     auto* diferenca = new QLabel(QStringLiteral("Diferença:"), gbGrade);
     diferenca->setMinimumWidth(200);
     diferenca->setObjectName(QStringLiteral("lblDiferencaRat") + QLatin1String(sufixo));
-    auto* exclui = new QPushButton(QStringLiteral("Excluir"), gbGrade);
+    auto* exclui = new TQXSPushButton(QStringLiteral("Excluir"), gbGrade);
     exclui->setObjectName(QStringLiteral("btnExcluirRat") + QLatin1String(sufixo));
     rodape->addWidget(total);
     rodape->addSpacing(24);
@@ -263,10 +264,10 @@ void TMovRateios::Cria()
     lHistorico->setObjectName(QStringLiteral("lblHistorico") + QLatin1String(sufixo));
     gs->addWidget(lHistorico, 2, 0);
     gs->addWidget(historico, 2, 1, 1, 4);
-    auto* inclui = new QPushButton(QStringLiteral("Incluir"), gbSel);
+    auto* inclui = new TQXSPushButton(QStringLiteral("Incluir"), gbSel);
     inclui->setObjectName(QStringLiteral("btnIncluirRat") + QLatin1String(sufixo));
     gs->addWidget(inclui, 0, 5);
-    auto* padrao = new QToolButton(gbSel);
+    auto* padrao = new TQXSToolButton(gbSel);
     padrao->setObjectName(QStringLiteral("btnDefaultRat") + QLatin1String(sufixo));
     padrao->setText(QStringLiteral("Default"));
     padrao->setToolTip(QStringLiteral("Aplicar default rateios por Cliente / Fornecedor"));
@@ -471,7 +472,7 @@ TMovRetencoes::TMovRetencoes(TfdMDMovimento* Form) : QObject(Form), FForm(Form)
   // (CriaValorInformado)
   // the item-tax summary on the identification page
   btnResumoTributosItens =
-      new QPushButton(QStringLiteral("Resumo dos Tributos dos Itens"), Form->cVALORLIQUIDO->parentWidget());
+      new TQXSPushButton(QStringLiteral("Resumo dos Tributos dos Itens"), Form->cVALORLIQUIDO->parentWidget());
   btnResumoTributosItens->setObjectName(QStringLiteral("btnResumoTributosItens"));
   connect(btnResumoTributosItens, &QPushButton::clicked, this, Guarded([] { MostraResumoTributos(); }));
   if (auto* g = qobject_cast<QGridLayout*>(Form->cVALORLIQUIDO->parentWidget()->layout()))

@@ -11,6 +11,7 @@
 #include "MDdRelacionaMovExportacao.h"
 #include "MDdSelCTRC.h"
 #include "MDmMovimento.h"
+#include "QXSBotao.h"
 #include "QXSApplication.h"
 #include "QXSBDE.h"
 #include "QXSCodeEdit.h"
@@ -224,9 +225,9 @@ void TMovTransporte::CriaImpExp()
        {cDECLARACAOEXPORTACAO, cNATUREZAEXPORTACAO, cCONHECIMENTOEMBARQUE, cTIPOCE, cDECLARACAOIMPORTACAO})
     e->setMaximumWidth(220);
   auto* hImp = new QHBoxLayout;
-  btnRelacionaMovExportacao = new QPushButton(QStringLiteral("Relacionar Movimentos de Exportação"), tsImpExp);
+  btnRelacionaMovExportacao = new TQXSPushButton(QStringLiteral("Relacionar Movimentos de Exportação"), tsImpExp);
   btnRelacionaMovExportacao->setObjectName(QStringLiteral("btnRelacionaMovExportacao"));
-  btnRegistroExportacao = new QPushButton(QStringLiteral("Atualiza Registro de Exportação"), tsImpExp);
+  btnRegistroExportacao = new TQXSPushButton(QStringLiteral("Atualiza Registro de Exportação"), tsImpExp);
   btnRegistroExportacao->setObjectName(QStringLiteral("btnRegistroExportacao"));
   hImp->addWidget(btnRelacionaMovExportacao);
   hImp->addWidget(btnRegistroExportacao);
@@ -357,7 +358,7 @@ void TMovTransporte::CriaComponentesCarga()
     if (!R.IsNull())
       R.Assign(fdMovimentoCarga.data());
   };
-  btnAssociaComponentes = new QPushButton(QStringLiteral("Associar Componentes de Carga"), gbComponenteCarga);
+  btnAssociaComponentes = new TQXSPushButton(QStringLiteral("Associar Componentes de Carga"), gbComponenteCarga);
   btnAssociaComponentes->setObjectName(QStringLiteral("btnAssociaComponentes"));
   auto* hCarga = new QHBoxLayout;
   hCarga->addWidget(fComponenteCarga, 1);
@@ -396,7 +397,7 @@ void TMovTransporte::CriaCTRCSaida()
     if (!R.IsNull())
       R.Assign(fdCTRC.data());
   };
-  btnAssociaNotas = new QPushButton(QStringLiteral("Associa Notas Fiscais"), tsCTRCSaida);
+  btnAssociaNotas = new TQXSPushButton(QStringLiteral("Associa Notas Fiscais"), tsCTRCSaida);
   btnAssociaNotas->setObjectName(QStringLiteral("btnAssociaNotas"));
   auto* hCtrc = new QHBoxLayout;
   hCtrc->addWidget(fCTRC, 1);

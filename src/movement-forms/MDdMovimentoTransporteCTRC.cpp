@@ -9,6 +9,7 @@
 #include "MDmMovimento.h"
 #include "MDuMovUtil.h"
 #include "MDCacheTMV.h"
+#include "QXSBotao.h"
 #include "QXSApplication.h"
 #include "QXSControls.h"
 #include "QXSSQLUtils.h"
@@ -57,7 +58,7 @@ TQXSDBEdit* CtEdit(QWidget* Pai, QFormLayout* L, const char* Nome, const QString
 
 QPushButton* CtBotao(QWidget* Pai, const char* Nome, const QString& Texto)
 {
-  auto* b = new QPushButton(Texto, Pai);
+  auto* b = new TQXSPushButton(Texto, Pai);
   b->setObjectName(QString::fromLatin1(Nome));
   return b;
 }

@@ -7,6 +7,7 @@
 #include "MDdmLookMov.h"
 #include "MDdmMedulonLk.h"
 #include "MDmMovimento.h"
+#include "QXSBotao.h"
 #include "QXSBusiness.h"
 #include "QXSCodeEdit.h"
 #include "QXSControls.h"
@@ -207,7 +208,7 @@ void TMovTransporte::CriaIdentificacao()
   cPESOLIQUIDO = pagina::Linha(fVol2, QStringLiteral("Peso Líquido:"),
                                pagina::Edit(gbVolume, "cPESOLIQUIDO", dsMov, "PESOLIQUIDO"));
   // the weights summed from the items; the form keeps the button hidden
-  btnCalcularSomaPesos = new QPushButton(QStringLiteral("Calcular Soma Pesos"), gbVolume);
+  btnCalcularSomaPesos = new TQXSPushButton(QStringLiteral("Calcular Soma Pesos"), gbVolume);
   btnCalcularSomaPesos->setObjectName(QStringLiteral("btnCalcularSomaPesos"));
   btnCalcularSomaPesos->setVisible(false);
   gVol->addWidget(btnCalcularSomaPesos, 1, 1, Qt::AlignRight);
