@@ -22,7 +22,10 @@ struct TSqliteTables {
   QSet<QByteArray> Reads, Writes;
   bool Other = false;  // schema, transaction or other work
   // the table the last read named as SQLite gave it: each column read names its table again
-  QByteArray LastRead;
+  // (a name as long as the buffer is not kept)
+  static constexpr size_t kLastReadMax = 64;
+  char LastRead[kLastReadMax];
+  size_t LastReadSize = kLastReadMax;
 
   // Reads a table that Writer changes, or cannot tell.
   bool Meets(const TSqliteTables& Writer) const
@@ -38,6 +41,29 @@ struct TSqliteTables {
 
 namespace {
 
+// A table read: an ASCII name upper-cased in a buffer, copied only when new to the reads.
+void NoteRead(TSqliteTables& T, const char* Name, size_t Size)
+{
+  T.LastReadSize = TSqliteTables::kLastReadMax;
+  if (Size < TSqliteTables::kLastReadMax) {
+    char upper[TSqliteTables::kLastReadMax];
+    uchar all = 0;
+    for (size_t i = 0; i < Size; ++i) {
+      const uchar c = uchar(Name[i]);
+      all |= c;
+      upper[i] = char(c - (unsigned(c - 'a') < 26u ? 'a' - 'A' : 0));
+    }
+    if (all < 0x80) {
+      memcpy(T.LastRead, Name, Size);
+      T.LastReadSize = Size;
+      if (!T.Reads.contains(QByteArray::fromRawData(upper, qsizetype(Size))))
+        T.Reads.insert(QByteArray(upper, qsizetype(Size)));
+      return;
+    }
+  }
+  T.Reads.insert(QByteArray(Name, qsizetype(Size)).toUpper());
+}
+
 // The connection's authorizer, installed once (installing one expires every statement kept):
 // Data points to the tables of the statement being prepared, nullptr when none is noted.
 int NoteAccess(void* Data, int Action, const char* Name, const char*, const char*, const char*)
@@ -47,9 +73,11 @@ int NoteAccess(void* Data, int Action, const char* Name, const char*, const char
     return SQLITE_OK;
   switch (Action) {
   case SQLITE_READ:
-    if (Name && (t->LastRead.isNull() || qstrcmp(t->LastRead, Name) != 0)) {
-      t->LastRead = QByteArray(Name);
-      t->Reads.insert(t->LastRead.toUpper());
+    if (Name) {
+      const size_t size = strlen(Name);
+      if (size == t->LastReadSize && memcmp(t->LastRead, Name, size) == 0)
+        break;
+      NoteRead(*t, Name, size);
     }
     break;
   case SQLITE_INSERT:
@@ -696,7 +724,7 @@ sqlite3_stmt* TSqliteBackend::Prepare(const char* Text, int Size, const char** T
   FNoting = nullptr;
   if (rc != SQLITE_OK)
     throw TSqliteErrors::Error(FDb, CallerSql);
-  tables->LastRead.clear();
+  tables->LastReadSize = TSqliteTables::kLastReadMax;
   Tables = std::move(tables);
   return st;
 }
