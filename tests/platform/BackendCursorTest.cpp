@@ -5,11 +5,13 @@
 #include "db/TDatabase.h"
 #include "db/postgresql/PgBackend.h"
 #include "db/sqlite/SqliteBackend.h"
+#include "db/sqlite/SqliteColumnTypes.h"
 #include <QtCore/QDateTime>
 #include <gtest/gtest.h>
 #include <libpq-fe.h>
 #include <algorithm>
 #include <cstring>
+#include <tuple>
 #include <vector>
 
 using qxtest::SelectAll;
@@ -408,6 +410,13 @@ const struct {
     {"ﬁm", "FIM", false},
     {"ıd", "ID", false},
     {"", "", false},
+    // eight bytes at a time, then the rest
+    {"abcdefgh", "ABCDEFGH", true},
+    {"`az{@#$[`az{@#$[Zz", "`AZ{@#$[`AZ{@#$[ZZ", true},
+    {"valorbrutoitemorig_moeda", "VALORBRUTOITEMORIG_MOEDA", true},
+    {"preçounitario", "PREÇOUNITARIO", false},
+    {"abcdefgé", "ABCDEFGÉ", false},
+    {"valorbrutoitemé", "VALORBRUTOITEMÉ", false},
 };
 
 TEST(ColumnNames, InCapitalsAPlainNameInOnePassAnyOtherInFull)
@@ -432,6 +441,34 @@ TEST(ColumnNames, InCapitalsAPlainNameInOnePassAnyOtherInFull)
 }
 
 // Each backend names a result's columns so, when the statement is prepared and again when kept.
+TEST(DeclaredTypes, EachDeclarationReadsAsItselfWhateverWasReadBefore)
+{
+  // more declarations than are kept at hand, alike but for a byte, read again in other orders
+  std::vector<QByteArray> declaracoes = {"",         "INTEGER", "integer", "NUMERIC(15,4)", "NUMERIC(15,5)",
+                                         "DATETIME", "TEXT",    "XYZ",     "VARCHAR(çã)"};
+  for (int n = 1; n <= 150; ++n)
+    declaracoes.push_back("VARCHAR(" + QByteArray::number(n) + ")");
+  auto le = [](const QByteArray& d) {
+    TColumnInfo c;
+    c.DataType = ftUnknown;
+    const bool conhecido = TSqliteColumnTypes::FromDeclaredType(d.constData(), c);
+    return std::tuple(conhecido, int(c.DataType), c.Size, c.Precision, c.Scale);
+  };
+  std::vector<std::tuple<bool, int, int, int, int>> primeiras;
+  for (const QByteArray& d : declaracoes)
+    primeiras.push_back(le(d));
+  for (int n = 1; n <= 150; ++n)
+    EXPECT_EQ(primeiras[size_t(8 + n)], std::tuple(true, int(ftString), n, 0, 0)) << n;
+  EXPECT_FALSE(std::get<0>(primeiras[0]));
+  EXPECT_EQ(primeiras[1], primeiras[2]);
+  EXPECT_NE(std::get<4>(primeiras[3]), std::get<4>(primeiras[4]));
+  for (int vez = 0; vez < 3; ++vez)
+    for (size_t i = 0; i < declaracoes.size(); ++i) {
+      const size_t k = vez == 1 ? declaracoes.size() - 1 - i : (i * 7 + size_t(vez)) % declaracoes.size();
+      EXPECT_EQ(le(declaracoes[k]), primeiras[k]) << declaracoes[k].constData();
+    }
+}
+
 TEST_P(BackendCursor, ColumnNamesInCapitalsWhateverTheirCharacters)
 {
   QStringList colunas;
