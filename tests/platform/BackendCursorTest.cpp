@@ -279,6 +279,60 @@ TEST_P(BackendCursor, WriteReadsAheadOnlyTheResultsOfItsTables)
   }
 }
 
+// Tables told apart by their whole names, in capitals or not, quoted, beyond ASCII, long.
+TEST_P(BackendCursor, WriteReadsAheadTheResultsOfItsTablesWhateverTheirNames)
+{
+  if (IsPostgreSQL())
+    GTEST_SKIP() << "reads on a connection of its own: every result streams on";
+  const int total = 2000;
+  const QString longo = u'"' + QString(70, u'L') + u'"';
+  const QString longoOutro = u'"' + QString(69, u'L') + QStringLiteral("M\"");
+  const QString tabelas[] = {QStringLiteral("\"Ação\""),
+                             QStringLiteral("\"AÇÃO\""),
+                             QStringLiteral("\"Com\"\"Aspas\""),
+                             QStringLiteral("minusculas"),
+                             longo,
+                             longoOutro};
+  for (const QString& t : tabelas) {
+    Db->Execute(QStringLiteral("CREATE TABLE %1 (N INTEGER, TEXTO VARCHAR(20))").arg(t), {});
+    Db->Execute(QStringLiteral("INSERT INTO %1 (N, TEXTO) WITH RECURSIVE S(N) AS (SELECT 1 UNION ALL SELECT N + 1 "
+                               "FROM S WHERE N < ?) SELECT N, 'linha' FROM S")
+                    .arg(t),
+                {{total, ftInteger}});
+  }
+  const struct {
+    QString Lida, Escrita;
+    bool Afeta;
+  } casos[] = {
+      {tabelas[0], tabelas[0], true},
+      {tabelas[0], tabelas[1], false},
+      {tabelas[2], tabelas[2], true},
+      {tabelas[2], tabelas[0], false},
+      {tabelas[3], QStringLiteral("MINUSCULAS"), true},
+      {tabelas[4], tabelas[4], true},
+      {tabelas[4], tabelas[5], false},
+      {tabelas[5], tabelas[3], false},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(qPrintable(c.Lida + u'/' + c.Escrita));
+    const QString escrita = QStringLiteral("UPDATE %1 SET TEXTO = 'mudou' WHERE N > ?").arg(c.Escrita);
+    const QList<TSqlValue> valor{{total - 5, ftInteger}};
+    Db->Execute(escrita, valor);
+    Db->Execute(QStringLiteral("UPDATE %1 SET TEXTO = 'linha'").arg(c.Escrita), {});
+    auto leitura = Db->OpenCursor(QStringLiteral("SELECT N, TEXTO FROM %1 ORDER BY N").arg(c.Lida), {});
+    QList<QVariantList> rows;
+    ASSERT_TRUE(leitura->Fetch(10, rows));
+    Db->Execute(escrita, valor);
+    EXPECT_EQ(StreamingCursors(), c.Afeta ? 0 : 1);
+    while (leitura->Fetch(500, rows)) {
+    }
+    ASSERT_EQ(rows.size(), total);
+    for (int i = total - 10; i < total; ++i)
+      EXPECT_EQ(rows[i][1].toString(), "linha") << "linha " << i + 1 << " mudou sob a leitura";
+    Db->Execute(QStringLiteral("UPDATE %1 SET TEXTO = 'linha'").arg(c.Escrita), {});
+  }
+}
+
 // A result column names the table column it reads, under any alias; an expression names
 // none. A column named while another result streams in a transaction costs it no row.
 TEST_P(BackendCursor, ColumnsNameTheTableColumnTheyRead)
