@@ -123,7 +123,7 @@ bool TSqliteColumnTypes::FromDeclaredType(const char* Declared, TColumnInfo& Col
     QByteArray Text;
     TDeclaredType Type;
   };
-  constexpr size_t kSlots = 64;
+  constexpr size_t kSlots = 256;
   thread_local std::array<TSlot, kSlots> kept;
   const size_t size = strlen(Declared);
   const uchar* b = reinterpret_cast<const uchar*>(Declared);
