@@ -18,6 +18,7 @@
 #include "db/TParams.h"
 #include "db/TSqlBackend.h"
 #include <algorithm>
+#include <cstring>
 #include <optional>
 
 namespace {
@@ -53,31 +54,46 @@ const char* const kColunasLan =
     "IDBOLETO, CATEGORIAAUTONOMO, VALORSESTSENAT, CONVENIO, DIGCONVENIO, CNABCODRETORNO, CODCOLCFOORIGEM, "
     "CODCFOORIGEM, VALORSERVICO ";
 
-QStringList ColunasLan()
+// The pieces of a Latin-1 text between separators, each without the blanks about it.
+QStringList Pedacos(const char* Texto, char Separador)
 {
   QStringList out;
-  for (const QString& c : QString::fromLatin1(kColunasLan).split(u','))
-    out << c.trimmed();
-  return out;
+  const char* p = Texto;
+  for (;;) {
+    const char* fim = strchr(p, Separador);
+    out << QString(QLatin1StringView(p, fim ? fim : p + strlen(p)).trimmed());
+    if (!fim)
+      return out;
+    p = fim + 1;
+  }
 }
+
+QStringList ColunasLan() { return Pedacos(kColunasLan, ','); }
 
 // The columns joined by Separador, each written as Antes + column + Meio + column (Meio null:
 // the column once), in one string.
 QString Junta(const QStringList& Colunas, QStringView Separador, QStringView Antes, QStringView Meio = {})
 {
-  qsizetype tamanho = 0;
+  if (Colunas.isEmpty())
+    return QString();
+  qsizetype tamanho = (Colunas.size() - 1) * Separador.size();
   for (const QString& c : Colunas)
-    tamanho += Separador.size() + Antes.size() + (Meio.isNull() ? c.size() : 2 * c.size() + Meio.size());
-  QString out;
-  out.reserve(tamanho);
+    tamanho += Antes.size() + (Meio.isNull() ? c.size() : 2 * c.size() + Meio.size());
+  // written in place: the size is known
+  QString out(tamanho, Qt::Uninitialized);
+  QChar* d = out.data();
+  const auto poe = [&d](QStringView v) {
+    memcpy(static_cast<void*>(d), v.data(), size_t(v.size()) * sizeof(QChar));
+    d += v.size();
+  };
   for (const QString& c : Colunas) {
     if (&c != &Colunas.first())
-      out += Separador;
-    out += Antes;
-    out += c;
+      poe(Separador);
+    poe(Antes);
+    poe(c);
     if (!Meio.isNull()) {
-      out += Meio;
-      out += c;
+      poe(Meio);
+      poe(c);
     }
   }
   return out;
@@ -124,7 +140,7 @@ void Define(TQXSUpdateSQL* U, const TTextosAtualizacao& T)
   U->DeleteSQL = T.Exclui;
 }
 
-QStringList Lista(const char* Texto) { return QString::fromLatin1(Texto).split(QStringLiteral(", ")); }
+QStringList Lista(const char* Texto) { return Pedacos(Texto, ','); }
 
 QStringList Menos(QStringList Colunas, const QStringList& Tirar)
 {

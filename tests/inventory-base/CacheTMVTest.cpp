@@ -523,6 +523,15 @@ TEST_P(CacheTMVDb, ItemsInNameOrderAndTheFirstOfANameAnswers)
     EXPECT_EQ(t->Campo(QStringLiteral("ZPERMITEANEXOMOV"))->GetAsInteger(), 0);
     EXPECT_EQ(t->Campo(QStringLiteral("codccustoit"))->GetAsString(), QStringLiteral("01.002"));
     EXPECT_EQ(t->ProcuraCampo(QStringLiteral("ZPERMITEANEXOMO")), nullptr);
+    // small letters after the first eight, in the last unit, beyond sixteen
+    const TTMVItem* mov = t->ProcuraCampo(QStringLiteral("ZPERMITEANEXOMOV"));
+    ASSERT_NE(mov, nullptr);
+    const std::pair<QString, bool> nomes[] = {{QStringLiteral("ZPERMITEanexomov"), true},
+                                              {QStringLiteral("ZPERMITEANEXOMOv"), true},
+                                              {QStringLiteral("ZPERMITEANEXOMOVx"), false},
+                                              {QStringLiteral("ZPERMITEANEXOMÓV"), false}};
+    for (const auto& [nome, acha] : nomes)
+      EXPECT_EQ(t->ProcuraCampo(nome), acha ? mov : nullptr) << qPrintable(nome);
     // a text of its own asked again after the type is read again: the item read now
     const QString centro = QString::fromLatin1("CODCCUSTOIT");
     EXPECT_EQ(t->ProcuraCampo(centro)->GetAsString(), QStringLiteral("01.002"));

@@ -5,11 +5,13 @@
 #include "db/TDatabase.h"
 #include "db/postgresql/PgBackend.h"
 #include "db/sqlite/SqliteBackend.h"
+#include "db/sqlite/SqliteColumnTypes.h"
 #include <QtCore/QDateTime>
 #include <gtest/gtest.h>
 #include <libpq-fe.h>
 #include <algorithm>
 #include <cstring>
+#include <tuple>
 #include <vector>
 
 using qxtest::SelectAll;
@@ -277,6 +279,60 @@ TEST_P(BackendCursor, WriteReadsAheadOnlyTheResultsOfItsTables)
   }
 }
 
+// Tables told apart by their whole names, in capitals or not, quoted, beyond ASCII, long.
+TEST_P(BackendCursor, WriteReadsAheadTheResultsOfItsTablesWhateverTheirNames)
+{
+  if (IsPostgreSQL())
+    GTEST_SKIP() << "reads on a connection of its own: every result streams on";
+  const int total = 2000;
+  const QString longo = u'"' + QString(70, u'L') + u'"';
+  const QString longoOutro = u'"' + QString(69, u'L') + QStringLiteral("M\"");
+  const QString tabelas[] = {QStringLiteral("\"Ação\""),
+                             QStringLiteral("\"AÇÃO\""),
+                             QStringLiteral("\"Com\"\"Aspas\""),
+                             QStringLiteral("minusculas"),
+                             longo,
+                             longoOutro};
+  for (const QString& t : tabelas) {
+    Db->Execute(QStringLiteral("CREATE TABLE %1 (N INTEGER, TEXTO VARCHAR(20))").arg(t), {});
+    Db->Execute(QStringLiteral("INSERT INTO %1 (N, TEXTO) WITH RECURSIVE S(N) AS (SELECT 1 UNION ALL SELECT N + 1 "
+                               "FROM S WHERE N < ?) SELECT N, 'linha' FROM S")
+                    .arg(t),
+                {{total, ftInteger}});
+  }
+  const struct {
+    QString Lida, Escrita;
+    bool Afeta;
+  } casos[] = {
+      {tabelas[0], tabelas[0], true},
+      {tabelas[0], tabelas[1], false},
+      {tabelas[2], tabelas[2], true},
+      {tabelas[2], tabelas[0], false},
+      {tabelas[3], QStringLiteral("MINUSCULAS"), true},
+      {tabelas[4], tabelas[4], true},
+      {tabelas[4], tabelas[5], false},
+      {tabelas[5], tabelas[3], false},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(qPrintable(c.Lida + u'/' + c.Escrita));
+    const QString escrita = QStringLiteral("UPDATE %1 SET TEXTO = 'mudou' WHERE N > ?").arg(c.Escrita);
+    const QList<TSqlValue> valor{{total - 5, ftInteger}};
+    Db->Execute(escrita, valor);
+    Db->Execute(QStringLiteral("UPDATE %1 SET TEXTO = 'linha'").arg(c.Escrita), {});
+    auto leitura = Db->OpenCursor(QStringLiteral("SELECT N, TEXTO FROM %1 ORDER BY N").arg(c.Lida), {});
+    QList<QVariantList> rows;
+    ASSERT_TRUE(leitura->Fetch(10, rows));
+    Db->Execute(escrita, valor);
+    EXPECT_EQ(StreamingCursors(), c.Afeta ? 0 : 1);
+    while (leitura->Fetch(500, rows)) {
+    }
+    ASSERT_EQ(rows.size(), total);
+    for (int i = total - 10; i < total; ++i)
+      EXPECT_EQ(rows[i][1].toString(), "linha") << "linha " << i + 1 << " mudou sob a leitura";
+    Db->Execute(QStringLiteral("UPDATE %1 SET TEXTO = 'linha'").arg(c.Escrita), {});
+  }
+}
+
 // A result column names the table column it reads, under any alias; an expression names
 // none. A column named while another result streams in a transaction costs it no row.
 TEST_P(BackendCursor, ColumnsNameTheTableColumnTheyRead)
@@ -408,6 +464,13 @@ const struct {
     {"ﬁm", "FIM", false},
     {"ıd", "ID", false},
     {"", "", false},
+    // eight bytes at a time, then the rest
+    {"abcdefgh", "ABCDEFGH", true},
+    {"`az{@#$[`az{@#$[Zz", "`AZ{@#$[`AZ{@#$[ZZ", true},
+    {"valorbrutoitemorig_moeda", "VALORBRUTOITEMORIG_MOEDA", true},
+    {"preçounitario", "PREÇOUNITARIO", false},
+    {"abcdefgé", "ABCDEFGÉ", false},
+    {"valorbrutoitemé", "VALORBRUTOITEMÉ", false},
 };
 
 TEST(ColumnNames, InCapitalsAPlainNameInOnePassAnyOtherInFull)
@@ -432,6 +495,34 @@ TEST(ColumnNames, InCapitalsAPlainNameInOnePassAnyOtherInFull)
 }
 
 // Each backend names a result's columns so, when the statement is prepared and again when kept.
+TEST(DeclaredTypes, EachDeclarationReadsAsItselfWhateverWasReadBefore)
+{
+  // more declarations than are kept at hand, alike but for a byte, read again in other orders
+  std::vector<QByteArray> declaracoes = {"",         "INTEGER", "integer", "NUMERIC(15,4)", "NUMERIC(15,5)",
+                                         "DATETIME", "TEXT",    "XYZ",     "VARCHAR(çã)"};
+  for (int n = 1; n <= 150; ++n)
+    declaracoes.push_back("VARCHAR(" + QByteArray::number(n) + ")");
+  auto le = [](const QByteArray& d) {
+    TColumnInfo c;
+    c.DataType = ftUnknown;
+    const bool conhecido = TSqliteColumnTypes::FromDeclaredType(d.constData(), c);
+    return std::tuple(conhecido, int(c.DataType), c.Size, c.Precision, c.Scale);
+  };
+  std::vector<std::tuple<bool, int, int, int, int>> primeiras;
+  for (const QByteArray& d : declaracoes)
+    primeiras.push_back(le(d));
+  for (int n = 1; n <= 150; ++n)
+    EXPECT_EQ(primeiras[size_t(8 + n)], std::tuple(true, int(ftString), n, 0, 0)) << n;
+  EXPECT_FALSE(std::get<0>(primeiras[0]));
+  EXPECT_EQ(primeiras[1], primeiras[2]);
+  EXPECT_NE(std::get<4>(primeiras[3]), std::get<4>(primeiras[4]));
+  for (int vez = 0; vez < 3; ++vez)
+    for (size_t i = 0; i < declaracoes.size(); ++i) {
+      const size_t k = vez == 1 ? declaracoes.size() - 1 - i : (i * 7 + size_t(vez)) % declaracoes.size();
+      EXPECT_EQ(le(declaracoes[k]), primeiras[k]) << declaracoes[k].constData();
+    }
+}
+
 TEST_P(BackendCursor, ColumnNamesInCapitalsWhateverTheirCharacters)
 {
   QStringList colunas;

@@ -11,6 +11,9 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -376,7 +379,25 @@ bool QxAsciiUpperName(const char* Utf8, qsizetype Size, QString& Out)
   QString s(Size, Qt::Uninitialized);
   char16_t* d = reinterpret_cast<char16_t*>(s.data());
   unsigned all = 0;  // the bits of every byte: the high one tells a byte beyond ASCII
-  for (qsizetype i = 0; i < Size; ++i) {
+  qsizetype i = 0;
+#ifdef __SSE2__
+  // eight bytes at a time: those from 'a' to 'z' lose 0x20, and each widens to a unit
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i belowA = _mm_set1_epi8('a' - 1);
+  const __m128i aboveZ = _mm_set1_epi8('z' + 1);
+  const __m128i caseBit = _mm_set1_epi8(0x20);
+  __m128i high = zero;
+  for (; i + 8 <= Size; i += 8) {
+    const __m128i b = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(Utf8 + i));
+    high = _mm_or_si128(high, b);
+    // signed compares: a byte beyond ASCII is below 'a', and makes the name fail anyway
+    const __m128i lower = _mm_and_si128(_mm_cmpgt_epi8(b, belowA), _mm_cmplt_epi8(b, aboveZ));
+    const __m128i up = _mm_sub_epi8(b, _mm_and_si128(lower, caseBit));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), _mm_unpacklo_epi8(up, zero));
+  }
+  all = unsigned(_mm_movemask_epi8(high)) ? 0x80u : 0u;
+#endif
+  for (; i < Size; ++i) {
     const unsigned c = uchar(Utf8[i]);
     all |= c;
     d[i] = char16_t(c - (c - 'a' < 26u ? 'a' - 'A' : 0));

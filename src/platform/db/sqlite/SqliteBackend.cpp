@@ -22,8 +22,14 @@
 struct TSqliteTables {
   QSet<QByteArray> Reads, Writes;
   bool Other = false;  // schema, transaction or other work
-  // the table the last read named as SQLite gave it: each column read names its table again
-  QByteArray LastRead;
+  // the table the last read and the last write named as SQLite gave it: each column read or
+  // updated names its table again (a name as long as the buffer is not kept)
+  static constexpr size_t kNameMax = 64;
+  struct TLast {
+    char Text[kNameMax];
+    size_t Size = kNameMax;
+  };
+  TLast LastRead, LastWrite;
 
   // Reads a table that Writer changes, or cannot tell.
   bool Meets(const TSqliteTables& Writer) const
@@ -39,6 +45,41 @@ struct TSqliteTables {
 
 namespace {
 
+// A table's name in capitals into Names: an ASCII name upper-cased in a buffer, and copied
+// only when new to them. False for a name not so made (longer, or beyond ASCII).
+bool NoteName(QSet<QByteArray>& Names, const char* Name, size_t Size)
+{
+  if (Size >= TSqliteTables::kNameMax)
+    return false;
+  char upper[TSqliteTables::kNameMax];
+  uchar all = 0;
+  for (size_t i = 0; i < Size; ++i) {
+    const uchar c = uchar(Name[i]);
+    all |= c;
+    upper[i] = char(c - (unsigned(c - 'a') < 26u ? 'a' - 'A' : 0));
+  }
+  if (all >= 0x80)
+    return false;
+  if (!Names.contains(QByteArray::fromRawData(upper, qsizetype(Size))))
+    Names.insert(QByteArray(upper, qsizetype(Size)));
+  return true;
+}
+
+// A table into Names, unless it is the one Last holds.
+void NoteTable(QSet<QByteArray>& Names, TSqliteTables::TLast& Last, const char* Name)
+{
+  const size_t size = strlen(Name);
+  if (size == Last.Size && memcmp(Last.Text, Name, size) == 0)
+    return;
+  if (NoteName(Names, Name, size)) {
+    memcpy(Last.Text, Name, size);
+    Last.Size = size;
+    return;
+  }
+  Last.Size = TSqliteTables::kNameMax;
+  Names.insert(QByteArray(Name, qsizetype(size)).toUpper());
+}
+
 // The connection's authorizer, installed once (installing one expires every statement kept):
 // Data points to the tables of the statement being prepared, nullptr when none is noted.
 int NoteAccess(void* Data, int Action, const char* Name, const char*, const char*, const char*)
@@ -48,16 +89,14 @@ int NoteAccess(void* Data, int Action, const char* Name, const char*, const char
     return SQLITE_OK;
   switch (Action) {
   case SQLITE_READ:
-    if (Name && (t->LastRead.isNull() || qstrcmp(t->LastRead, Name) != 0)) {
-      t->LastRead = QByteArray(Name);
-      t->Reads.insert(t->LastRead.toUpper());
-    }
+    if (Name)
+      NoteTable(t->Reads, t->LastRead, Name);
     break;
   case SQLITE_INSERT:
   case SQLITE_UPDATE:
   case SQLITE_DELETE:
     if (Name)
-      t->Writes.insert(QByteArray(Name).toUpper());
+      NoteTable(t->Writes, t->LastWrite, Name);
     break;
   case SQLITE_SELECT:
   case SQLITE_FUNCTION:
@@ -726,7 +765,7 @@ sqlite3_stmt* TSqliteBackend::Prepare(const char* Text, int Size, const char** T
   FNoting = nullptr;
   if (rc != SQLITE_OK)
     throw TSqliteErrors::Error(FDb, CallerSql);
-  tables->LastRead.clear();
+  tables->LastRead.Size = tables->LastWrite.Size = TSqliteTables::kNameMax;
   Tables = std::move(tables);
   return st;
 }

@@ -4,6 +4,7 @@
 #include <QtCore/QDateTime>
 #include <QtCore/QHash>
 #include <sqlite3.h>
+#include <array>
 #include <cmath>
 #include <cstring>
 
@@ -116,27 +117,44 @@ bool ReadDeclaredType(const QString& Declared, TColumnInfo& Column)
 
 bool TSqliteColumnTypes::FromDeclaredType(const char* Declared, TColumnInfo& Column)
 {
-  // found by the declaration's own bytes, without a copy
-  thread_local QHash<QByteArray, TDeclaredType> read;
-  auto it = read.constFind(QByteArray::fromRawData(Declared, qsizetype(strlen(Declared))));
-  if (it == read.cend()) {
-    if (read.size() >= 4096)
-      read.clear();
-    TColumnInfo c;
-    TDeclaredType d;
-    d.Known = ReadDeclaredType(QString::fromUtf8(Declared), c);
-    d.DataType = c.DataType;
-    d.Size = c.Size;
-    d.Precision = c.Precision;
-    d.Scale = c.Scale;
-    it = read.insert(QByteArray(Declared), d);
+  // the last declarations read, in slots their size and three bytes pick: a hit hashes nothing
+  struct TSlot {
+    bool Used = false;
+    QByteArray Text;
+    TDeclaredType Type;
+  };
+  constexpr size_t kSlots = 256;
+  thread_local std::array<TSlot, kSlots> kept;
+  const size_t size = strlen(Declared);
+  const uchar* b = reinterpret_cast<const uchar*>(Declared);
+  TSlot& slot = kept[size ? (size * 31 + b[0] + 7u * b[size - 1] + 3u * b[size / 2]) % kSlots : 0];
+  if (!slot.Used || slot.Text.size() != qsizetype(size) || memcmp(slot.Text.constData(), Declared, size) != 0) {
+    // found by the declaration's own bytes, without a copy
+    thread_local QHash<QByteArray, TDeclaredType> read;
+    auto it = read.constFind(QByteArray::fromRawData(Declared, qsizetype(size)));
+    if (it == read.cend()) {
+      if (read.size() >= 4096)
+        read.clear();
+      TColumnInfo c;
+      TDeclaredType d;
+      d.Known = ReadDeclaredType(QString::fromUtf8(Declared), c);
+      d.DataType = c.DataType;
+      d.Size = c.Size;
+      d.Precision = c.Precision;
+      d.Scale = c.Scale;
+      it = read.insert(QByteArray(Declared), d);
+    }
+    slot.Used = true;
+    slot.Text = it.key();
+    slot.Type = it.value();
   }
-  Column.Size = it->Size;
-  Column.Precision = it->Precision;
-  Column.Scale = it->Scale;
-  if (it->Known)
-    Column.DataType = it->DataType;
-  return it->Known;
+  const TDeclaredType& d = slot.Type;
+  Column.Size = d.Size;
+  Column.Precision = d.Precision;
+  Column.Scale = d.Scale;
+  if (d.Known)
+    Column.DataType = d.DataType;
+  return d.Known;
 }
 
 void TSqliteColumnTypes::FromValue(sqlite3_stmt* Stmt, int Index, TColumnInfo& Column)
