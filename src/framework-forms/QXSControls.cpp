@@ -7,6 +7,7 @@
 #include <QtCore/QThreadPool>
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -913,6 +914,29 @@ struct TPainel {
 // the grounds a panel's corners are kept for
 constexpr int kFundosDeCantos = 64;
 
+// The font metrics a control is painted with. QFontMetrics compare by the font data they share,
+// which each widget's own font holds apart: metrics that are the widget's are kept as its font
+// and their resolution, so the same control on another widget of an equal font finds its picture.
+struct TMedidas {
+  TMedidas(const QFontMetrics& M, const QWidget* W)
+      : DoWidget(W && M == W->fontMetrics()), Fonte(DoWidget ? W->font() : QFont()), Dpi(M.fontDpi()),
+        Altura(M.height())
+  {
+    if (!DoWidget)
+      Medidas.emplace(M);
+  }
+  bool DoWidget;
+  QFont Fonte;
+  std::optional<QFontMetrics> Medidas;
+  qreal Dpi;
+  int Altura;
+  bool operator==(const TMedidas& O) const
+  {
+    return DoWidget == O.DoWidget && Dpi == O.Dpi && Altura == O.Altura &&
+           (DoWidget ? Fonte == O.Fonte : *Medidas == *O.Medidas);
+  }
+};
+
 // What a push button, a header section or a combo box is painted from: its size, text, palette, state and
 // the fields of its kind, the option's font metrics, the painter's font, pen, brush and hints,
 // and the widget's class.
@@ -925,7 +949,7 @@ struct TChaveControle {
   int Estado;
   int Direcao;
   std::array<int, 9> Campos;
-  QFontMetrics Medidas;
+  TMedidas Medidas;
   QFont Fonte;
   QPen Caneta;
   QBrush Pincel;
@@ -946,7 +970,7 @@ size_t qHash(const TChaveControle& C, size_t Seed = 0)
 {
   const QPalette::ColorGroup g = QPalette::ColorGroup(C.Grupo);
   size_t h = qHashMulti(Seed, C.Elemento, C.Tamanho.width(), C.Tamanho.height(), C.Texto, C.Fonte, C.Grupo, C.Estado,
-                        C.Dicas, C.Medidas.height(), C.Paleta.color(g, QPalette::Button).rgba(),
+                        C.Dicas, C.Medidas.Altura, C.Paleta.color(g, QPalette::Button).rgba(),
                         C.Paleta.color(g, QPalette::ButtonText).rgba(), C.Paleta.color(g, QPalette::Highlight).rgba());
   for (int c : C.Campos)
     h = qHashMulti(h, c);
@@ -967,7 +991,7 @@ struct TChaveSobreFundo {
   std::array<int, 12> Campos;
   QFont FonteOpcao;
   QBrush FundoOpcao;
-  QFontMetrics Medidas;
+  TMedidas Medidas;
   QFont Fonte;
   QPen Caneta;
   QBrush Pincel;
@@ -2000,7 +2024,7 @@ private:
                          int(Opcao->state),
                          int(Opcao->direction),
                          Campos,
-                         Opcao->fontMetrics,
+                         TMedidas(Opcao->fontMetrics, W),
                          P->font(),
                          P->pen(),
                          P->brush(),
@@ -2227,7 +2251,7 @@ private:
                            Campos,
                            FonteOpcao,
                            FundoOpcao,
-                           Opcao->fontMetrics,
+                           TMedidas(Opcao->fontMetrics, W),
                            P->font(),
                            P->pen(),
                            P->brush(),

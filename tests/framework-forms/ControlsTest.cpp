@@ -2195,6 +2195,70 @@ TEST(ProgramStyle, ScrollBarsLookAsTheBasePaintsThem)
   EXPECT_EQ(ControlesDesenhadosPeloEstilo(), desenhados);
 }
 
+// A control or an item view cell on another widget whose font is its own but equal, as each
+// widget of a form opened again holds its own, is laid from the picture kept for the first and
+// looks as the base paints it; a font of another size makes its own.
+TEST(ProgramStyle, ControlsOfWidgetsWithEqualFontsShareTheirKeptPictures)
+{
+  qxui::App();
+  std::unique_ptr<QStyle> fusion(QStyleFactory::create(QStringLiteral("Fusion")));
+  std::unique_ptr<QStyle> programa(NovoEstiloPrograma(QStyleFactory::create(QStringLiteral("Fusion"))));
+  const QFont base = QApplication::font();
+  struct TCaso {
+    const char* Nome;
+    std::function<std::unique_ptr<QWidget>()> Faz;
+    int (*Feitos)();
+  };
+  const TCaso casos[] = {
+      {"botão",
+       [] {
+         auto b = std::make_unique<QPushButton>(QStringLiteral("Gravar"));
+         b->resize(100, 24);
+         return std::unique_ptr<QWidget>(std::move(b));
+       },
+       ControlesFeitosPeloEstilo},
+      {"barra",
+       [] {
+         auto b = std::make_unique<QScrollBar>(Qt::Vertical);
+         b->setRange(0, 200);
+         b->resize(16, 180);
+         return std::unique_ptr<QWidget>(std::move(b));
+       },
+       ControlesFeitosPeloEstilo},
+      {"células",
+       [] {
+         auto t = std::make_unique<QTableWidget>(2, 2);
+         t->setItem(0, 0, new QTableWidgetItem(QStringLiteral("Chapa 1")));
+         t->setItem(1, 1, new QTableWidgetItem(QStringLiteral("01.001")));
+         t->resize(260, 120);
+         return std::unique_ptr<QWidget>(std::move(t));
+       },
+       SobreFundoFeitosPeloEstilo},
+  };
+  for (const TCaso& c : casos) {
+    SCOPED_TRACE(c.Nome);
+    auto comFonte = [&](int Pontos) {
+      std::unique_ptr<QWidget> w = c.Faz();
+      w->setFont(QFont(base.family(), Pontos));
+      return w;
+    };
+    std::unique_ptr<QWidget> primeiro = comFonte(base.pointSize());
+    PintaInteiro(*primeiro, programa.get());
+    const int feitos = c.Feitos();
+    std::unique_ptr<QWidget> segundo = comFonte(base.pointSize());
+    ASSERT_FALSE(segundo->fontMetrics() == primeiro->fontMetrics());
+    const QImage esperada = PintaInteiro(*segundo, fusion.get());
+    EXPECT_EQ(PintaInteiro(*segundo, programa.get()), esperada);
+    EXPECT_EQ(c.Feitos(), feitos);
+    std::unique_ptr<QWidget> maior = comFonte(base.pointSize() + 3);
+    const QImage esperadaMaior = PintaInteiro(*maior, fusion.get());
+    EXPECT_EQ(PintaInteiro(*maior, programa.get()), esperadaMaior);
+    EXPECT_GT(c.Feitos(), feitos);
+    for (QWidget* w : {primeiro.get(), segundo.get(), maior.get()})
+      w->setStyle(fusion.get());
+  }
+}
+
 // A styled panel's frame over Fusion is filled where Fusion strokes it, plain, sunken, in its own
 // colors and around a grid, on a picture with or without alpha; a scaled painter, a smoothing
 // one and another base style get the base style's.

@@ -1,9 +1,18 @@
 #include "TextHashes.h"
 
 #include <QtCore/QHash>
+#include <iterator>
 
 namespace {
 thread_local QHash<const QChar*, THashedText> KeptTextHashes;
+thread_local int KeptSinceSweep = 0;
+
+// Drops the texts only kept here: no other copy holds their data, so none can be looked up again.
+void DropUnheldTexts()
+{
+  for (auto it = KeptTextHashes.begin(); it != KeptTextHashes.end();)
+    it = it->Text.isDetached() ? KeptTextHashes.erase(it) : std::next(it);
+}
 }  // namespace
 
 size_t QxTextHash(const QString& Text)
@@ -17,9 +26,15 @@ size_t QxTextHash(const QString& Text)
   }
   const size_t h = qHash(Text, 0);
   if (owned) {
+    if (++KeptSinceSweep >= kTextHashesSweep) {
+      KeptSinceSweep = 0;
+      DropUnheldTexts();
+    }
     if (KeptTextHashes.size() >= kMaxTextHashes)
       KeptTextHashes.clear();
     KeptTextHashes.insert(Text.constData(), THashedText{Text, h});
   }
   return h;
 }
+
+int QxKeptTextHashes() { return int(KeptTextHashes.size()); }

@@ -17,7 +17,11 @@ struct THashedText {
 
 // The hash of Text (seed 0). A text that owns its data is hashed once while its data is kept
 // here, found again by that data: the copy kept holds it, so it cannot change nor be freed and
-// reused while kept. At most kMaxTextHashes texts are kept per thread.
+// reused while kept. At most kMaxTextHashes texts are kept per thread; every kTextHashesSweep
+// texts kept, those no other copy holds any more are dropped.
 inline constexpr int kMaxTextHashes = 2048;
+inline constexpr int kTextHashesSweep = 256;
 size_t QxTextHash(const QString& Text);
+// The texts kept now on this thread (tests).
+int QxKeptTextHashes();
 inline THashedText QxHashedText(const QString& Text) { return {Text, QxTextHash(Text)}; }
