@@ -194,6 +194,10 @@ void ConfigureLibrary()
     // (a statement's preparing makes thousands)
     sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
     sqlite3_config(SQLITE_CONFIG_STMTJRNL_SPILL, kStatementJournalInMemory);
+    // a page cache takes its pages one at a time from the store below, not 20 at once: each
+    // temporary table of a statement (DISTINCT, IN lists, sorts) has a cache of its own, needs
+    // a page or two, and 20 pages (about 88 KB) are written into each time it opens
+    sqlite3_config(SQLITE_CONFIG_PAGECACHE, nullptr, 0, 0);
     TSqliteMemory::Install();
     return true;
   }();
