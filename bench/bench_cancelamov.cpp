@@ -10,7 +10,8 @@
 //   bare:       the same rows written by prepared statements, in two transactions
 // Each iteration works on orders and an invoice of its own, made beforehand, off the clock;
 // on SQLite the log is then checkpointed, so that no side's timed commit copies the pages of
-// what was made off the clock.
+// what was made off the clock. The company has been used by the program before (its parameters
+// row and default calendar are written off the clock, as the program writes them at first use).
 #include "InvalidaMov.h"
 #include "MDClasses.h"
 #include "MDParametros.h"
@@ -119,6 +120,10 @@ void Sessao(TTarget* T)
   app->SetCodColigada(1);
   app->SetDataBase(QDate(2026, 3, 20));
   AplicaDefaultsParametros();
+  // the company's parameters row and default calendar, which the program writes at a company's
+  // first use: any company the program has billed in holds them (the caches are emptied after,
+  // so that each pair loads the parameters as before)
+  ParametrosGeraisAtuais();
   LimpaCachesModulo();
   RegistraFinanceiroMovimento();
 }
