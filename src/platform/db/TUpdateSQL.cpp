@@ -236,8 +236,11 @@ TUpdateStatement ParseUpdateStatement(const QString& Text)
     int from = setsFrom;
     commas << setsTo;
     out.SetHead = Text.left(setsFrom).trimmed();
+    out.Assignments.reserve(commas.size());
+    out.AssignedColumns.reserve(commas.size());
     for (int comma : commas) {
-      const QString item = Text.mid(from, comma - from);
+      // read in place: only the item as written and its column are copied
+      const QStringView item = QStringView(Text).mid(from, comma - from);
       from = comma + 1;
       QStringView column, parameter;
       QString ownColumn;
@@ -252,10 +255,10 @@ TUpdateStatement ParseUpdateStatement(const QString& Text)
       const bool own = !ownColumn.isEmpty();
       if (own)
         out.Sets << ownColumn;
-      QString written = item.trimmed();
+      QStringView written = item.trimmed();
       while (written.endsWith(u';'))
         written.chop(1);
-      out.Assignments << written.trimmed();
+      out.Assignments << written.trimmed().toString();
       out.AssignedColumns << ownColumn;
     }
   }
@@ -285,10 +288,11 @@ struct TParsedText {
   QSet<QString> FoundBy;
 };
 
-TParsedText ParsedText(const QString& Text)
+const TParsedText& ParsedText(const THashedText& Key)
 {
   thread_local QHash<THashedText, TParsedText> made;
-  const THashedText key = QxHashedText(Text);
+  const THashedText& key = Key;
+  const QString& Text = Key.Text;
   auto it = made.constFind(key);
   if (it == made.constEnd()) {
     if (made.size() >= 1024)
@@ -354,6 +358,7 @@ const QString& CompareWithOld(const TField* Field, const QString& Column, TDatab
 
 struct TUpdateSQL::TParsed {
   QStringList Text;
+  THashedText Joined;  // the lines joined, as the parse was kept by
   TUpdateStatement Statement;
   QSet<QString> FoundBy;  // the columns whose ":OLD_" value the condition finds the row by
 };
@@ -397,9 +402,47 @@ struct TUpdateSQL::TCheckPlan {
     QHash<QByteArray, QStringList> Shapes;
   };
   std::shared_ptr<TShared> Shared;
+  // what datasets alike share their checks by: the kind, the backend, the texts and the fields'
+  // names, kinds and types in order
+  struct TSharedKey {
+    int Kind = 0;
+    bool Pg = false;
+    THashedText Text, ModifyText;
+    QList<TFieldSeen> Fields;  // the fields themselves are not compared
+    size_t Hash = 0;
+    // of the texts' hashes and the fields' kinds, types, lengths and ends of names: cheap to
+    // make, the names compared in full by ==
+    void MakeHash()
+    {
+      size_t h = qHashMulti(0, Kind, Pg, Text.Hash, ModifyText.Hash, Fields.size());
+      for (const TFieldSeen& f : std::as_const(Fields)) {
+        const qsizetype n = f.Name.size();
+        const size_t part = size_t(n) | size_t(int(f.Kind)) << 8 | size_t(int(f.Type)) << 16 |
+                            (n ? size_t(f.Name.at(0).unicode()) << 24 | size_t(f.Name.at(n - 1).unicode()) << 40 : 0);
+        h = (h ^ part) * 0x100000001b3ULL;
+      }
+      Hash = h;
+    }
+    bool operator==(const TSharedKey& O) const
+    {
+      if (Hash != O.Hash || Kind != O.Kind || Pg != O.Pg || !(Text == O.Text) || !(ModifyText == O.ModifyText) ||
+          Fields.size() != O.Fields.size())
+        return false;
+      for (qsizetype i = 0; i < Fields.size(); ++i) {
+        const TFieldSeen &a = Fields.at(i), &b = O.Fields.at(i);
+        if (a.Kind != b.Kind || a.Type != b.Type || (a.Name.constData() != b.Name.constData() && a.Name != b.Name))
+          return false;
+      }
+      return true;
+    }
+    friend size_t qHash(const TSharedKey& K, size_t Seed = 0) { return K.Hash ^ Seed; }
+  };
   QList<TField*> Checked;  // the field of each check
   QList<TStoredForm> CheckedForms;  // how each checked field gives back a stored value
   QList<TField*> Assigned;  // the field of each item, nullptr when always written
+  // the marks of the record being written, and the last shape with its statement
+  QByteArray Written, Shape, LastShape;
+  QStringList LastText;
 };
 
 // The field each parameter of a kind's statement takes its value from, worked out once for the
@@ -485,13 +528,25 @@ bool ReadAsNull(const TDataSet* D, const TField* Field)
 
 thread_local quint64 tValuesComparedThroughFields = 0;
 
+// IsNullV made in place: the checks of a record ask it of each of its columns.
+Q_ALWAYS_INLINE bool NullHeld(const QVariant& V)
+{
+  const QVariant::Private& d = V.data_ptr();
+  const QtPrivate::QMetaTypeInterface* type = d.typeInterface();
+  if (d.is_null || !type)
+    return true;
+  if (QMetaType::TypeFlags(type->flags) & QMetaType::IsPointer)
+    return V.isNull();
+  return false;
+}
+
 // Whether a data field's value and its value as read, as they are held, are one value that its
 // field reads alike (HoldsAsRead): the same stored value, one amount of money held as a number,
 // or one date-time of a date-time or date field, each converting without raising. False tells
 // nothing.
 bool HeldAlike(const TField* Field, const QVariant& Now, const QVariant& Read)
 {
-  const bool nullNow = qxdb::IsNullV(Now), nullRead = qxdb::IsNullV(Read);
+  const bool nullNow = NullHeld(Now), nullRead = NullHeld(Read);
   if (nullNow || nullRead)
     return nullNow && nullRead;
   const int type = Now.typeId();
@@ -560,9 +615,11 @@ const TUpdateSQL::TParsed& TUpdateSQL::Parsed(TUpdateKind UpdateKind)
   if (!p || p->Text != text) {
     auto fresh = std::make_unique<TParsed>();
     fresh->Text = text;
-    TParsedText made = ParsedText(text.join(u'\n'));
-    fresh->Statement = std::move(made.Statement);
-    fresh->FoundBy = std::move(made.FoundBy);
+    // a text of one line is its own join: its data stays shared, its hash found by it
+    fresh->Joined = QxHashedText(text.size() == 1 ? text.first() : text.join(u'\n'));
+    const TParsedText& made = ParsedText(fresh->Joined);
+    fresh->Statement = made.Statement;
+    fresh->FoundBy = made.FoundBy;
     p = std::move(fresh);
   }
   return *p;
@@ -637,32 +694,18 @@ QStringList TUpdateSQL::CheckedSQL(TUpdateKind UpdateKind, TQuery* Query)
     const bool ofTable = !ofModify && UpdateKind == ukDelete;
     // the key of what datasets of the same fields share: the kind, the texts, the backend and
     // the fields in order (a delete's table columns are this object's own)
-    QString key;
+    thread_local QHash<TCheckPlan::TSharedKey, std::shared_ptr<TCheckPlan::TShared>> kept;
+    TCheckPlan::TSharedKey key;
     if (!ofTable) {
-      qsizetype size = 4 + 4 * fields->Count();
-      for (const QStringList* t : {&parsed.Text, modifyParsed ? &modifyParsed->Text : nullptr})
-        if (t)
-          for (const QString& l : *t)
-            size += l.size() + 1;
-      for (const TField* f : *fields)
-        size += f->FieldName.size();
-      key.reserve(size);
-      key.append(QChar(u'0' + int(UpdateKind))).append(pg ? u'P' : u'-');
-      for (const QStringList* t : {&parsed.Text, modifyParsed ? &modifyParsed->Text : nullptr}) {
-        if (t)
-          for (const QString& l : *t)
-            key.append(l).append(u'\n');
-        key.append(u'\x1f');
-      }
-      for (const TField* f : *fields)
-        key.append(f->FieldName)
-            .append(QChar(u'a' + int(f->FieldKind)))
-            .append(QChar(u'a' + int(f->DataType)))
-            .append(u'\x1f');
-    }
-    thread_local QHash<QString, std::shared_ptr<TCheckPlan::TShared>> kept;
-    if (!key.isEmpty())
+      key.Kind = int(UpdateKind);
+      key.Pg = pg;
+      key.Text = parsed.Joined;
+      if (modifyParsed)
+        key.ModifyText = modifyParsed->Joined;
+      key.Fields = fresh->FieldList;
+      key.MakeHash();
       fresh->Shared = kept.value(key);
+    }
     if (!fresh->Shared) {
       auto shared = std::make_shared<TCheckPlan::TShared>();
       // the fields' places, looked up by field (a table's fields are many)
@@ -706,7 +749,7 @@ QStringList TUpdateSQL::CheckedSQL(TUpdateKind UpdateKind, TQuery* Query)
           shared->Leaves = shared->Leaves || f;
         }
       fresh->Shared = shared;
-      if (!key.isEmpty()) {
+      if (!ofTable) {
         if (kept.size() >= 256)
           kept.clear();
         kept.insert(key, std::move(shared));
@@ -733,13 +776,15 @@ QStringList TUpdateSQL::CheckedSQL(TUpdateKind UpdateKind, TQuery* Query)
   // out (the condition still compares it), unless the record changed none of them
   const QVariant* nowAt = loaded ? now->constData() : nullptr;
   const QVariant* readAt = loaded ? read->constData() : nullptr;
-  QByteArray written;
+  // the marks are made in the plan's own buffers, each record's over the last's
+  QByteArray& written = plan->Written;
+  bool leaves = false;
   if (shared.Leaves) {
     const qsizetype count = plan->Assigned.size();
     written.fill('1', count);
     char* out = written.data();
     TField* const* assigned = plan->Assigned.constData();
-    bool any = false;
+    bool any = false, left = false;
     for (qsizetype i = 0; i < count; ++i) {
       const TField* f = assigned[i];
       if (!f) {
@@ -749,22 +794,24 @@ QStringList TUpdateSQL::CheckedSQL(TUpdateKind UpdateKind, TQuery* Query)
       const int slot = f->ValueSlot();
       if (slot >= 0 && slot < loaded && HeldAlike(f, nowAt[slot], readAt[slot])) {
         out[i] = '0';
+        left = true;
         continue;
       }
       ++tValuesComparedThroughFields;
-      if (HoldsAsRead(ds, f))
+      if (HoldsAsRead(ds, f)) {
         out[i] = '0';
-      else
+        left = true;
+      } else
         any = true;
     }
-    if (!any || !written.contains('0'))
-      written.clear();
+    leaves = any && left;
   }
-  if (shared.Checks.isEmpty() && written.isEmpty())
+  if (shared.Checks.isEmpty() && !leaves)
     return text;
   // the shape: which columns were read as NULL, and the items written
   const qsizetype checks = plan->Checked.size();
-  QByteArray shape(checks, '0');
+  QByteArray& shape = plan->Shape;
+  shape.fill('0', checks);
   char* nulls = shape.data();
   TField* const* checked = plan->Checked.constData();
   const TStoredForm* forms = plan->CheckedForms.constData();
@@ -772,7 +819,7 @@ QStringList TUpdateSQL::CheckedSQL(TUpdateKind UpdateKind, TQuery* Query)
     const TField* f = checked[i];
     if (const int slot = f->ValueSlot(); slot >= 0 && slot < loaded) {
       const QVariant& v = readAt[slot];
-      if (qxdb::IsNullV(v)) {
+      if (NullHeld(v)) {
         nulls[i] = '1';
         continue;
       }
@@ -784,13 +831,19 @@ QStringList TUpdateSQL::CheckedSQL(TUpdateKind UpdateKind, TQuery* Query)
     if (ReadAsNull(ds, f))
       nulls[i] = '1';
   }
-  if (!written.isEmpty())
-    shape += '/' + written;
+  if (leaves)
+    shape.append('/').append(written);
+  // records of one kind mostly come in one shape: the last is tried first
+  if (shape == plan->LastShape)
+    return plan->LastText;
   const auto made = shared.Shapes.constFind(shape);
-  if (made != shared.Shapes.constEnd())
+  if (made != shared.Shapes.constEnd()) {
+    plan->LastShape = QByteArray(shape.constData(), shape.size());
+    plan->LastText = *made;
     return *made;
+  }
   QString head = statement.Head;
-  if (!written.isEmpty()) {
+  if (leaves) {
     QStringList items;
     for (qsizetype i = 0; i < written.size(); ++i)
       if (written.at(i) == '1')
@@ -824,7 +877,9 @@ QStringList TUpdateSQL::CheckedSQL(TUpdateKind UpdateKind, TQuery* Query)
   // a dataset of many columns read NULL in many ways keeps only the last shapes
   if (shared.Shapes.size() >= 64)
     shared.Shapes.clear();
-  shared.Shapes.insert(shape, out);
+  plan->LastShape = QByteArray(shape.constData(), shape.size());
+  plan->LastText = out;
+  shared.Shapes.insert(plan->LastShape, out);
   return out;
 }
 
