@@ -17,6 +17,9 @@
 #include <QtCore/QThread>
 #include <array>
 #include <vector>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -157,6 +160,36 @@ QString NormalizeSQL(const QString& SQL)
   char16_t* d = first;
   bool lastBlank = true;  // drops blanks at the start of the text
   for (qsizetype i = 0; i < n; ++i) {
+#ifdef __SSE2__
+    // eight characters at a time while they are given as their capitals: those past the quote
+    // but "-", and a space after one of them
+    while (i + 8 <= n) {
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+      const __m128i zero = _mm_setzero_si128();
+      const __m128i past = _mm_andnot_si128(_mm_cmpeq_epi16(_mm_subs_epu16(v, _mm_set1_epi16(u'\'')), zero),
+                                            _mm_cmpeq_epi16(zero, zero));
+      const __m128i plain = _mm_andnot_si128(_mm_cmpeq_epi16(v, _mm_set1_epi16(u'-')), past);
+      __m128i before = _mm_slli_si128(plain, 2);
+      if (!lastBlank)
+        before = _mm_insert_epi16(before, 0xffff, 0);
+      const __m128i taken = _mm_or_si128(plain, _mm_and_si128(_mm_cmpeq_epi16(v, _mm_set1_epi16(u' ')), before));
+      const unsigned other = unsigned(~_mm_movemask_epi8(taken)) & 0xffffu;
+      const int k = other ? __builtin_ctz(other) >> 1 : 8;
+      if (k == 0)
+        break;
+      const __m128i lower =
+          _mm_cmpeq_epi16(_mm_subs_epu16(_mm_sub_epi16(v, _mm_set1_epi16(u'a')), _mm_set1_epi16(25)), zero);
+      // the text only shrinks: the eight fit where the characters read stood
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(d), _mm_sub_epi16(v, _mm_and_si128(lower, _mm_set1_epi16(32))));
+      d += k;
+      i += k;
+      lastBlank = s[i - 1] == u' ';
+      if (k < 8)
+        break;
+    }
+    if (i >= n)
+      break;
+#endif
     const char16_t u = s[i];
     // past the quote nothing but "-" asks for more than its capital
     if (u > u'\'' && u != u'-') {

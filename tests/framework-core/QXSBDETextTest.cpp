@@ -54,9 +54,20 @@ TEST(StatementText, RewritingByKind)
       {"select ação, 'ção' from t\t\twhere x = 1 --", dkOracle, "SELECT AçãO, 'ção' FROM T WHERE X = 1"},
       {" \r\n\t ", dkMSSQL, ""},
       {"", dkOracle, ""},
+      // long runs of plain characters, blanks and letters at the edges of the capitals
+      {"select abcdefghijklmnopqrstuvwxyz`{@[ from tabela_longa where x  =  1 and y=2", dkSQLite,
+       "SELECT ABCDEFGHIJKLMNOPQRSTUVWXYZ`{@[ FROM TABELA_LONGA WHERE X = 1 AND Y=2"},
+      {"select a.b,c.d from tabela t\t\twhere t.nome = 'São  Paulo' and t.x-1 > 0 -- fim\r\n  order by 1", dkSQLite,
+       "SELECT A.B,C.D FROM TABELA T WHERE T.NOME = 'São  Paulo' AND T.X-1 > 0 ORDER BY 1"},
+      {"select  中çÇ\uffff z from t", dkPostgreSQL, "SELECT 中çÇ\uffff Z FROM T"},
   };
   for (const auto& c : cases)
     EXPECT_EQ(RewriteSQLForKind(QString::fromUtf8(c.in), c.kind), QString::fromUtf8(c.out)) << c.in;
+  // each piece at every place of a long text
+  for (int k = 0; k < 20; ++k)
+    EXPECT_EQ(NormalizeSQL(QString(k, u'a') + QString::fromUtf8("  b\t-c --x\n'q  r' 中 z")),
+              QString(k, u'A') + QString::fromUtf8(k ? " " : "") + QString::fromUtf8("B -C 'q  r' 中 Z"))
+        << k;
   EXPECT_EQ(UpperCaseOutsideQuotes(QStringLiteral("nome = 'abc' and x like 'd%'")),
             QStringLiteral("NOME = 'abc' AND X LIKE 'd%'"));
 }

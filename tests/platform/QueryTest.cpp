@@ -1184,11 +1184,36 @@ TEST(Params, MarkersOfAnSqlText)
       {"WHERE NOME = 'São' AND A=:Ação", "WHERE NOME = 'São' AND A=?", {"Ação"}},
       {"WHERE A = :A AND B = \"x:B", "WHERE A = ? AND B = \"x:B", {"A"}},
       {"WHERE A = :A:", "WHERE A = ?:", {"A"}},
+      {"SELECT 'it''s :A', \"x\"\":B\", :C FROM T", "SELECT 'it''s :A', \"x\"\":B\", ? FROM T", {"C"}},
+      {"WHERE A=:A||:B AND C<>:C AND D>=:D+1 AND E=(:E)*:F-:G/:H%:I",
+       "WHERE A=?||? AND C<>? AND D>=?+1 AND E=(?)*?-?/?%?",
+       {"A", "B", "C", "D", "E", "F", "G", "H", "I"}},
+      {"WHERE A=:A--:B\r AND B=:A/*:C*/AND C=:C-- :D", "WHERE A=?--:B\r AND B=?/*:C*/AND C=?-- :D", {"A", "A", "C"}},
+      {"WHERE A = :A /* :B", "WHERE A = ? /* :B", {"A"}},
+      {"WHERE A = :A - -1 AND B = :B / 2", "WHERE A = ? - -1 AND B = ? / 2", {"A", "B"}},
+      {"SELECT X::TEXT, Y:::Z, :W::INT, V:: :U FROM T", "SELECT X::TEXT, Y::?, ?::INT, V:: ? FROM T", {"Z", "W", "U"}},
+      {":Ñome_1 = :ÁREA2 AND :número<:A§B AND :Ω\u00a0:ç",
+       "? = ? AND ?<?§B AND ?\u00a0?",
+       {"Ñome_1", "ÁREA2", "número", "A", "Ω", "ç"}},
+      {":A :A :a,:A", "? ? ?,?", {"A", "A", "a", "A"}},
+      {"::A :", "::A :", {}},
   };
   for (const auto& c : cases) {
     QStringList names;
     EXPECT_EQ(TParams::ParseSQL(QString::fromUtf8(c.sql), names), QString::fromUtf8(c.text)) << c.sql;
     EXPECT_EQ(names, c.names) << c.sql;
+  }
+  // markers, quotes and comments at every place of a long text
+  for (int k = 0; k < 20; ++k) {
+    const QString pad(k, u'x');
+    QStringList names;
+    EXPECT_EQ(TParams::ParseSQL(pad + QStringLiteral("=:A AND '") + pad + QStringLiteral(":B' -- :C\n") + pad +
+                                    QStringLiteral("/:D/* :E */") + pad + QStringLiteral("::F:G"),
+                                names),
+              pad + QStringLiteral("=? AND '") + pad + QStringLiteral(":B' -- :C\n") + pad +
+                  QStringLiteral("/?/* :E */") + pad + QStringLiteral("::F?"))
+        << k;
+    EXPECT_EQ(names, (QStringList{QStringLiteral("A"), QStringLiteral("D"), QStringLiteral("G")})) << k;
   }
   // a marker the replacement gives no text for stays as written, the others give theirs
   const QString trocado =

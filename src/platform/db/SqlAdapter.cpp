@@ -7,6 +7,9 @@
 #include <algorithm>
 #include <array>
 #include <unordered_set>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace qxsql {
 
@@ -1705,12 +1708,70 @@ bool AdaptPlainStatement(const QString& Sql, const TDialectRules& Rules, QString
     TLevel& l = levels.back();
     l.Before = l.Last;
     l.Last = TPrev{Kind, From, To, blankTo == From ? blankFrom : -1};
-    return levels.size() > 1 || topNode(Kind, s.mid(From, To - From));
+    return levels.size() > 1 || topNode(Kind, QStringView(s.data() + From, To - From));
   };
   qsizetype i = 0;
   while (i < n) {
     const QChar c = s[i];
     const qsizetype start = i;
+    // words first: most tokens are
+    if (c.unicode() < 128 ? (kNameChars[c.unicode()] & 1) != 0 : c.isLetter()) {
+      // a word of ASCII name characters ends at the first other one; past a dot or a
+      // character beyond ASCII it is read as WordEnd reads it
+      const char16_t* u = s.utf16();
+      qsizetype e = i;
+#ifdef __SSE2__
+      // eight characters at a time: letters, digits, "_", "@", "#" and "$"
+      for (; e + 8 <= n; e += 8) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(u + e));
+        const __m128i zero = _mm_setzero_si128();
+        const auto within = [&](__m128i x, char16_t From, char16_t To) {
+          return _mm_cmpeq_epi16(_mm_subs_epu16(_mm_sub_epi16(x, _mm_set1_epi16(short(From))),
+                                                _mm_set1_epi16(short(To - From))),
+                                 zero);
+        };
+        const __m128i name =
+            _mm_or_si128(_mm_or_si128(within(_mm_or_si128(v, _mm_set1_epi16(0x20)), u'a', u'z'), within(v, u'0', u'9')),
+                         _mm_or_si128(within(v, u'#', u'$'), _mm_or_si128(_mm_cmpeq_epi16(v, _mm_set1_epi16(u'_')),
+                                                                          _mm_cmpeq_epi16(v, _mm_set1_epi16(u'@')))));
+        if (const unsigned other = unsigned(~_mm_movemask_epi8(name)) & 0xffffu) {
+          e += __builtin_ctz(other) >> 1;
+          break;
+        }
+      }
+#endif
+      while (e < n && u[e] < 128 && (kNameChars[u[e]] & 2))
+        ++e;
+      if (e < n && (u[e] >= 128 || u[e] == u'.')) {
+        e = WordEnd(s, i);
+        for (qsizetype x = start; x < e; ++x)
+          if (u[x] >= 128)
+            return false;  // case rules beyond ASCII: left to the tree
+      }
+      i = e;
+      const QStringView w(s.data() + start, i - start);
+      if ((w.size() > 1 && w[0] == u'#') ||
+          (w.size() > 4 && w[3] == u'.' && SameAscii(w.left(3), "DBO") && IsWordStart(w[4])) ||
+          (w.size() == 1 && (w[0] == u'N' || w[0] == u'n') && i < n && s[i] == u'\'') ||
+          (!Rules.Identity.isEmpty() && SameAscii(w, "@@IDENTITY")) || SameAscii(w, "TOP") ||
+          (!Rules.LikeFold.isEmpty() && SameAscii(w, "LIKE")))
+        return false;
+      // a call: the word, blanks, then "("
+      qsizetype g = i;
+      while (g < n && s[g].isSpace())
+        ++g;
+      call =
+          g < n && s[g] == u'(' && !w.contains(u'.') &&
+          (SameAscii(w, "CAST") || SameAscii(w, "CONVERT") || (Rules.Call && (!Rules.Rewrites || Rules.Rewrites(w))));
+      if (!significant(TTok::Word, start, i))
+        return false;
+      // the blanks after it, read already
+      if (g > i) {
+        blankFrom = i;
+        blankTo = i = g;
+      }
+      continue;
+    }
     if (c.isSpace()) {
       while (i < n && s[i].isSpace())
         ++i;
@@ -1748,37 +1809,6 @@ bool AdaptPlainStatement(const QString& Sql, const TDialectRules& Rules, QString
         ++i;
         kind = TTok::Op;
       }
-    } else if (IsWordStart(c)) {
-      // a word of ASCII name characters ends at the first other one; past a dot or a
-      // character beyond ASCII it is read as WordEnd reads it
-      const char16_t* u = s.utf16();
-      qsizetype e = i;
-      while (e < n && u[e] < 128 && (kNameChars[u[e]] & 2))
-        ++e;
-      if (e < n && (u[e] >= 128 || u[e] == u'.')) {
-        e = WordEnd(s, i);
-        for (qsizetype x = start; x < e; ++x)
-          if (u[x] >= 128)
-            return false;  // case rules beyond ASCII: left to the tree
-      }
-      i = e;
-      const QStringView w(s.data() + start, i - start);
-      if ((w.size() > 1 && w[0] == u'#') ||
-          (w.size() > 4 && w[3] == u'.' && SameAscii(w.left(3), "DBO") && IsWordStart(w[4])) ||
-          (w.size() == 1 && (w[0] == u'N' || w[0] == u'n') && i < n && s[i] == u'\'') ||
-          (!Rules.Identity.isEmpty() && SameAscii(w, "@@IDENTITY")) || SameAscii(w, "TOP") ||
-          (!Rules.LikeFold.isEmpty() && SameAscii(w, "LIKE")))
-        return false;
-      // a call: the word, blanks, then "("
-      qsizetype g = i;
-      while (g < n && s[g].isSpace())
-        ++g;
-      call =
-          g < n && s[g] == u'(' && !w.contains(u'.') &&
-          (SameAscii(w, "CAST") || SameAscii(w, "CONVERT") || (Rules.Call && (!Rules.Rewrites || Rules.Rewrites(w))));
-      if (!significant(TTok::Word, start, i))
-        return false;
-      continue;
     } else if (c.isDigit() || (c == u'.' && i + 1 < n && s[i + 1].isDigit())) {
       i = NumberEnd(s, i);
       kind = TTok::Number;

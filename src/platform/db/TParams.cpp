@@ -7,7 +7,12 @@
 #include "core/Exception.h"
 #include "DbValues.h"
 #include "TextHashes.h"
+#include <QtCore/QVarLengthArray>
+#include <algorithm>
 #include <atomic>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 using qxdb::IsNullV;
 
@@ -442,69 +447,110 @@ void TParams::SetParamValues(const QString& Names, const QVariant& Values)
     ParamByName(names.at(i).trimmed())->SetValue(list.value(i));
 }
 
-static QString ParseSQLText(const QString& SQL, QStringList& Names)
+namespace {
+
+// The first character at or after I that may begin a quote, a comment or a marker.
+qsizetype NextMarkerStart(const char16_t* S, qsizetype I, qsizetype N)
 {
-  Names.clear();
-  return TParams::ReplaceMarkers(SQL, [&](const QString& Name) {
-    Names << Name;
-    return QStringLiteral("?");
-  });
+#ifdef __SSE2__
+  const __m128i quote = _mm_set1_epi16(u'\''), dquote = _mm_set1_epi16(u'"'), minus = _mm_set1_epi16(u'-'),
+                slash = _mm_set1_epi16(u'/'), colon = _mm_set1_epi16(u':');
+  for (; I + 8 <= N; I += 8) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(S + I));
+    const __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(v, quote), _mm_cmpeq_epi16(v, dquote)),
+                                     _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(v, minus), _mm_cmpeq_epi16(v, slash)),
+                                                  _mm_cmpeq_epi16(v, colon)));
+    if (const int mask = _mm_movemask_epi8(hit))
+      return I + (__builtin_ctz(unsigned(mask)) >> 1);
+  }
+#endif
+  for (; I < N; ++I) {
+    const char16_t c = S[I];
+    if (c == u'\'' || c == u'"' || c == u'-' || c == u'/' || c == u':')
+      return I;
+  }
+  return N;
 }
 
-QString TParams::ReplaceMarkers(const QString& SQL, const std::function<QString(const QString& Name)>& Replace)
+// Calls Marker(From, To) for each ":NAME" of the text ([From, To) holds ":" and the name),
+// outside quotes and comments; "::" is a cast.
+template <typename F> void ForEachMarker(QStringView SQL, F&& Marker)
 {
-  QString out;  // made at the first marker replaced
   const qsizetype n = SQL.size();
-  const char16_t* s = QStringView(SQL).utf16();
-  // the text from Copiado on is copied as it stands when a marker or the end is met
-  qsizetype copiado = 0;
+  const char16_t* s = SQL.utf16();
   qsizetype i = 0;
-  while (i < n) {
+  while ((i = NextMarkerStart(s, i, n)) < n) {
     const char16_t c = s[i];
-    // only quotes, comments and markers begin a piece to look at
-    if (c > u':' || c == u' ' || (c >= u'0' && c <= u'9')) {
-      ++i;
-      continue;
-    }
     if (c == u'\'' || c == u'"') {
-      qsizetype j = i + 1;
-      while (j < n && s[j] != c)
-        ++j;
-      i = j < n ? j + 1 : n;
+      const qsizetype j = QStringView(s + i + 1, n - i - 1).indexOf(QChar(c));
+      i = j < 0 ? n : i + 1 + j + 1;
       continue;
     }
     if (c == u'-' || c == u'/') {
       // comments hold no markers
       const qsizetype stop = QxCommentEnd(SQL, i);
-      if (stop > i) {
-        i = stop;
-        continue;
-      }
+      i = stop > i ? stop : i + 1;
+      continue;
     }
-    if (c == u':') {
-      if (i + 1 < n && s[i + 1] == u':') {
-        i += 2;
-        continue;
-      }
-      qsizetype j = i + 1;
-      while (j < n && qxsql::IsMarkerNameChar(QChar(s[j])))
-        ++j;
-      if (j > i + 1) {
-        const QString r = Replace(SQL.mid(i + 1, j - i - 1));
-        if (!r.isNull()) {
-          if (copiado == 0)
-            out.reserve(n);
-          out += QStringView(SQL).mid(copiado, i - copiado);
-          out += r;
-          copiado = j;
-        }
-        i = j;
-        continue;
-      }
+    if (i + 1 < n && s[i + 1] == u':') {
+      i += 2;
+      continue;
     }
-    ++i;
+    qsizetype j = i + 1;
+    while (j < n && qxsql::IsMarkerNameChar(QChar(s[j])))
+      ++j;
+    if (j > i + 1)
+      Marker(i, j);
+    i = j > i + 1 ? j : i + 1;
   }
-  if (copiado == 0)
+}
+
+QString ParseSQLText(const QString& SQL, QStringList& Names)
+{
+  Names.clear();
+  QVarLengthArray<std::pair<qsizetype, qsizetype>, 16> markers;
+  ForEachMarker(SQL, [&](qsizetype From, qsizetype To) { markers.append({From, To}); });
+  if (markers.isEmpty())
+    return SQL;
+  // each ":NAME" becomes "?": the text's size is known before it is written
+  qsizetype size = SQL.size();
+  for (const auto& [at, to] : markers)
+    size -= to - at - 1;
+  QString out(size, Qt::Uninitialized);
+  char16_t* d = reinterpret_cast<char16_t*>(out.data());
+  const char16_t* src = QStringView(SQL).utf16();
+  Names.reserve(markers.size());
+  qsizetype from = 0;
+  for (const auto& [at, to] : markers) {
+    d = std::copy(src + from, src + at, d);
+    *d++ = u'?';
+    Names.append(QStringView(src + at + 1, to - at - 1).toString());
+    from = to;
+  }
+  std::copy(src + from, src + SQL.size(), d);
+  return out;
+}
+
+}  // namespace
+
+QString TParams::ReplaceMarkers(const QString& SQL, const std::function<QString(const QString& Name)>& Replace)
+{
+  QString out;  // made at the first marker replaced
+  // the text from Copiado on is copied as it stands when a marker or the end is met
+  qsizetype copiado = 0;
+  bool replaced = false;
+  ForEachMarker(SQL, [&](qsizetype From, qsizetype To) {
+    const QString r = Replace(SQL.mid(From + 1, To - From - 1));
+    if (r.isNull())
+      return;
+    if (!replaced)
+      out.reserve(SQL.size());
+    replaced = true;
+    out += QStringView(SQL).mid(copiado, From - copiado);
+    out += r;
+    copiado = To;
+  });
+  if (!replaced)
     return SQL;
   out += QStringView(SQL).mid(copiado);
   return out;
