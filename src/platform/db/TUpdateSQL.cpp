@@ -528,25 +528,13 @@ bool ReadAsNull(const TDataSet* D, const TField* Field)
 
 thread_local quint64 tValuesComparedThroughFields = 0;
 
-// IsNullV made in place: the checks of a record ask it of each of its columns.
-Q_ALWAYS_INLINE bool NullHeld(const QVariant& V)
-{
-  const QVariant::Private& d = V.data_ptr();
-  const QtPrivate::QMetaTypeInterface* type = d.typeInterface();
-  if (d.is_null || !type)
-    return true;
-  if (QMetaType::TypeFlags(type->flags) & QMetaType::IsPointer)
-    return V.isNull();
-  return false;
-}
-
 // Whether a data field's value and its value as read, as they are held, are one value that its
 // field reads alike (HoldsAsRead): the same stored value, one amount of money held as a number,
 // or one date-time of a date-time or date field, each converting without raising. False tells
 // nothing.
 bool HeldAlike(const TField* Field, const QVariant& Now, const QVariant& Read)
 {
-  const bool nullNow = NullHeld(Now), nullRead = NullHeld(Read);
+  const bool nullNow = qxdb::IsNullV(Now), nullRead = qxdb::IsNullV(Read);
   if (nullNow || nullRead)
     return nullNow && nullRead;
   const int type = Now.typeId();
@@ -819,7 +807,7 @@ QStringList TUpdateSQL::CheckedSQL(TUpdateKind UpdateKind, TQuery* Query)
     const TField* f = checked[i];
     if (const int slot = f->ValueSlot(); slot >= 0 && slot < loaded) {
       const QVariant& v = readAt[slot];
-      if (NullHeld(v)) {
+      if (qxdb::IsNullV(v)) {
         nulls[i] = '1';
         continue;
       }
