@@ -1,5 +1,6 @@
 #include "QXSBDE.h"
 #include "core/Exception.h"
+#include "core/Simd.h"
 #include "db/TDatabase.h"
 #include "QXSTerminal.h"
 #include "os/Registry.h"
@@ -17,9 +18,6 @@
 #include <QtCore/QThread>
 #include <array>
 #include <vector>
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
 
 namespace {
 
@@ -165,9 +163,7 @@ QString NormalizeSQL(const QString& SQL)
     // but "-", and a space after one of them
     while (i + 8 <= n) {
       const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
-      const __m128i zero = _mm_setzero_si128();
-      const __m128i past = _mm_andnot_si128(_mm_cmpeq_epi16(_mm_subs_epu16(v, _mm_set1_epi16(u'\'')), zero),
-                                            _mm_cmpeq_epi16(zero, zero));
+      const __m128i past = qxsimd::UnitsWithin(v, char16_t(u'\'' + 1), 0xffff);
       const __m128i plain = _mm_andnot_si128(_mm_cmpeq_epi16(v, _mm_set1_epi16(u'-')), past);
       __m128i before = _mm_slli_si128(plain, 2);
       if (!lastBlank)
@@ -177,8 +173,7 @@ QString NormalizeSQL(const QString& SQL)
       const int k = other ? __builtin_ctz(other) >> 1 : 8;
       if (k == 0)
         break;
-      const __m128i lower =
-          _mm_cmpeq_epi16(_mm_subs_epu16(_mm_sub_epi16(v, _mm_set1_epi16(u'a')), _mm_set1_epi16(25)), zero);
+      const __m128i lower = qxsimd::UnitsWithin(v, u'a', u'z');
       // the text only shrinks: the eight fit where the characters read stood
       _mm_storeu_si128(reinterpret_cast<__m128i*>(d), _mm_sub_epi16(v, _mm_and_si128(lower, _mm_set1_epi16(32))));
       d += k;

@@ -3,6 +3,7 @@
 #include "MDParametros.h"
 #include "QXSFormatSettings.h"
 #include "core/Exception.h"
+#include "core/Simd.h"
 #include "db/DbValues.h"
 #include "db/TDataSet.h"
 #include "db/TDatabase.h"
@@ -10,9 +11,6 @@
 #include <algorithm>
 #include <QtCore/QSet>
 #include <atomic>
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
 
 // ---- Parameter items ----
 
@@ -122,12 +120,10 @@ QString NomeDobrado(const QString& Nome)
   qsizetype i = 0;
 #ifdef __SSE2__
   // eight units at a time up to the first that folds (beyond ASCII, or a small letter)
-  const __m128i ascii = _mm_set1_epi16(0x7f), belowA = _mm_set1_epi16(u'a' - 1), aboveZ = _mm_set1_epi16(u'z' + 1);
   for (; i + 8 <= n; i += 8) {
     const __m128i u = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
-    // signed: a unit from 0x8000 up is below zero
-    const __m128i alem = _mm_or_si128(_mm_cmpgt_epi16(u, ascii), _mm_cmplt_epi16(u, _mm_setzero_si128()));
-    const __m128i minuscula = _mm_and_si128(_mm_cmpgt_epi16(u, belowA), _mm_cmplt_epi16(u, aboveZ));
+    const __m128i alem = qxsimd::UnitsWithin(u, 0x80, 0xffff);
+    const __m128i minuscula = qxsimd::UnitsWithin(u, u'a', u'z');
     if (_mm_movemask_epi8(_mm_or_si128(alem, minuscula)))
       break;
   }

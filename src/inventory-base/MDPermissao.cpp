@@ -836,7 +836,13 @@ void TPermissao::TLeituraUnica::EsqueceLinhaMovimento()
   Compartilhada().CamposMov = {};
 }
 
-bool TPermissao::TLeituraUnica::LinhaGuardada() { return Compartilhada().LinhaMov.Linha != nullptr; }
+bool TPermissao::TLeituraUnica::LidoComoGuardado(TDataSet* Cabecalho)
+{
+  const TField* col = Cabecalho->FindField(QStringLiteral("CODCOLIGADA"));
+  const TField* id = Cabecalho->FindField(QStringLiteral("IDMOV"));
+  return col && id && col->FieldKind == fkData && id->FieldKind == fkData && !Compartilhada().LinhaMov.Linha &&
+         ReadUnchanged(Cabecalho, DefaultConnection());
+}
 
 TPermissao::TLeituraUnica::TCabecalho::TCabecalho(TDataSet* Cabecalho)
     : FAnterior(std::exchange(Compartilhada().Cabecalho, Cabecalho))
@@ -871,15 +877,15 @@ bool TPermissao::TLeituraUnica::CabecalhoComoLido(int CodColigada, int IdMov)
 {
   TPermissaoCompartilhada& c = Compartilhada();
   TDataSet* cab = c.Cabecalho.data();
-  if (c.Niveis == 0 || !cab || c.LinhaMov.Linha || !cab->Active() || cab->IsEmpty())
+  if (c.Niveis == 0 || !cab || !cab->Active() || cab->IsEmpty())
     return false;
   const TField* col = cab->FindField(QStringLiteral("CODCOLIGADA"));
   const TField* id = cab->FindField(QStringLiteral("IDMOV"));
-  if (!col || !id || col->FieldKind != fkData || id->FieldKind != fkData)
+  if (!col || !id)
     return false;
   const QVariant coligada = col->OldValue(), idMov = id->OldValue();
   return !coligada.isNull() && !idMov.isNull() && coligada.toInt() == CodColigada && idMov.toInt() == IdMov &&
-         ReadUnchanged(cab, DefaultConnection());
+         LidoComoGuardado(cab);
 }
 
 void TPermissao::VerificaPermissaoMovimentos(const QString& Operacao, const QString& Ids, bool Descrever, quint8 Modo)

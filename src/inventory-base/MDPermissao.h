@@ -73,8 +73,9 @@ public:
     // Drops that row (and the fields below): a header read again is compared with a row read
     // after it.
     static void EsqueceLinhaMovimento();
-    // Whether such a row is kept now.
-    static bool LinhaGuardada();
+    // Cabecalho's key (CODCOLIGADA, IDMOV) are columns it read, no such row is kept, and its
+    // read still holds as stored (ReadUnchanged on the default connection).
+    static bool LidoComoGuardado(TDataSet* Cabecalho);
     // While one lives, the header dataset of the movement being checked: when its read still
     // holds as stored (ReadUnchanged on the default connection), its check reads nothing, and
     // the loads of the movement's fields read their few columns instead of the whole row.
@@ -88,7 +89,7 @@ public:
     private:
       QPointer<TDataSet> FAnterior;
     };
-    // The header given holds the stored row of the movement as read, and no whole row is kept.
+    // The header given is that movement's, read as stored (LidoComoGuardado).
     static bool CabecalhoComoLido(int CodColigada, int IdMov);
     // The movement's fields read alone for such a header, kept as the row is; false when none
     // are kept for it.

@@ -16,7 +16,6 @@
 #include "QXSBDE.h"
 #include "QXSLeituras.h"
 #include "core/Exception.h"
-#include "db/ReadMarks.h"
 #include "db/TDataSet.h"
 #include "db/TDatabase.h"
 #include "db/TField.h"
@@ -61,8 +60,7 @@ bool MovimentoInalterado(TDataSet* DataSet)
   if (!col || !id)
     return true;
   // the header's own read still holds as stored, and no row read since stands for the stored one
-  if (col->FieldKind == fkData && id->FieldKind == fkData && !TPermissao::TLeituraUnica::LinhaGuardada() &&
-      ReadUnchanged(DataSet, DefaultConnection()))
+  if (TPermissao::TLeituraUnica::LidoComoGuardado(DataSet))
     return true;
   // in an opening, the rights checks' read of the stored row
   std::unique_ptr<TQXSQuery> propria;

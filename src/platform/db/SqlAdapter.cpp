@@ -1,15 +1,13 @@
 #include "SqlAdapter.h"
 #include "SqlSupport.h"
 #include "core/Exception.h"
+#include "core/Simd.h"
 #include <QtCore/QRegularExpression>
 #include <QtCore/QSet>
 #include <QtCore/QVarLengthArray>
 #include <algorithm>
 #include <array>
 #include <unordered_set>
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
 
 namespace qxsql {
 
@@ -1724,16 +1722,12 @@ bool AdaptPlainStatement(const QString& Sql, const TDialectRules& Rules, QString
       // eight characters at a time: letters, digits, "_", "@", "#" and "$"
       for (; e + 8 <= n; e += 8) {
         const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(u + e));
-        const __m128i zero = _mm_setzero_si128();
-        const auto within = [&](__m128i x, char16_t From, char16_t To) {
-          return _mm_cmpeq_epi16(_mm_subs_epu16(_mm_sub_epi16(x, _mm_set1_epi16(short(From))),
-                                                _mm_set1_epi16(short(To - From))),
-                                 zero);
-        };
-        const __m128i name =
-            _mm_or_si128(_mm_or_si128(within(_mm_or_si128(v, _mm_set1_epi16(0x20)), u'a', u'z'), within(v, u'0', u'9')),
-                         _mm_or_si128(within(v, u'#', u'$'), _mm_or_si128(_mm_cmpeq_epi16(v, _mm_set1_epi16(u'_')),
-                                                                          _mm_cmpeq_epi16(v, _mm_set1_epi16(u'@')))));
+        using qxsimd::UnitsWithin;
+        const __m128i name = _mm_or_si128(_mm_or_si128(UnitsWithin(_mm_or_si128(v, _mm_set1_epi16(0x20)), u'a', u'z'),
+                                                       UnitsWithin(v, u'0', u'9')),
+                                          _mm_or_si128(UnitsWithin(v, u'#', u'$'),
+                                                       _mm_or_si128(_mm_cmpeq_epi16(v, _mm_set1_epi16(u'_')),
+                                                                    _mm_cmpeq_epi16(v, _mm_set1_epi16(u'@')))));
         if (const unsigned other = unsigned(~_mm_movemask_epi8(name)) & 0xffffu) {
           e += __builtin_ctz(other) >> 1;
           break;
