@@ -1,4 +1,4 @@
-// Cancelling, then deleting, an invoice of QX_BENCH_ITENS items (100) with 12 receivables,
+// Cancelling, then deleting, an invoice of QX_BENCH_ITENS items (100) with QX_BENCH_LANC receivables (12),
 // billed in full from three orders, against bare prepared statements making the same
 // changes, in one run, on SQLite (a temporary file) and on PostgreSQL when QX_TEST_PG holds
 // a connection text:
@@ -46,7 +46,7 @@ using qxbench::Fail;
 
 int Itens() { return qxbench::EnvInt("QX_BENCH_ITENS", 100); }
 constexpr int kPedidos = 3;
-constexpr int kLancamentos = 12;
+const int kLancamentos = qxbench::EnvInt("QX_BENCH_LANC", 12);
 
 struct TTarget {
   QString Name;
