@@ -7,12 +7,10 @@
 #include "core/Exception.h"
 #include "DbValues.h"
 #include "TextHashes.h"
+#include "core/Simd.h"
 #include <QtCore/QVarLengthArray>
 #include <algorithm>
 #include <atomic>
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
 
 using qxdb::IsNullV;
 

@@ -291,16 +291,14 @@ struct TParsedText {
 const TParsedText& ParsedText(const THashedText& Key)
 {
   thread_local QHash<THashedText, TParsedText> made;
-  const THashedText& key = Key;
-  const QString& Text = Key.Text;
-  auto it = made.constFind(key);
+  auto it = made.constFind(Key);
   if (it == made.constEnd()) {
     if (made.size() >= 1024)
       made.clear();
     TParsedText p;
-    p.Statement = ParseUpdateStatement(Text);
+    p.Statement = ParseUpdateStatement(Key.Text);
     p.FoundBy = OldMarkers(p.Statement.Where);
-    it = made.insert(key, std::move(p));
+    it = made.insert(Key, std::move(p));
   }
   return *it;
 }
