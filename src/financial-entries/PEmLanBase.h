@@ -372,6 +372,7 @@ private:
   QList<QStringList> FSqlDetalhes;
   qsizetype FTamanhoDetalhes = 0;
   QString FTextoDetalhes;
+  bool FDetalhesPorEntrada = false;  // FTextoDetalhes reads a row per identifier
   bool FRecargaPendente = false;
   bool FRecargaDispensada = false;
   // the relations closed between cancellations of a run, and the text they go back to

@@ -328,20 +328,30 @@ QString SemJuncaoAEsquerda(const QString& Resto, QStringView Tabela)
   return Resto.left(fimTabela) + depois.toString();
 }
 
+// A question of DetalhesVaziosDe and the form of its rows.
+struct TLeituraDetalhes {
+  QString Texto;
+  bool PorEntrada = false;  // rows of an identifier and a flag per detail, else of a detail and an identifier
+};
+
 // The question of DetalhesVaziosDe over the details' texts Textos for Tamanho identifiers: each
 // detail's own statement, for all the entries, telling the entries it holds rows of; its values
 // are bound by position, the company and then the identifiers for each detail. Empty when a
 // text does not take the form it needs. Made once per texts and size. Tamanho 0 (SQLite) asks
-// for the identifiers of one bound JSON array, the same text for any count of them.
-QString LeituraDetalhes(const QStringList& Textos, qsizetype Tamanho)
+// for the identifiers of one bound JSON array, the same text for any count of them: when every
+// detail reads its key from one plain select, one row per identifier of the array, whether each
+// detail holds a row of it (PorEntrada), its values the company for each detail, then the array.
+TLeituraDetalhes LeituraDetalhes(const QStringList& Textos, qsizetype Tamanho)
 {
-  thread_local QHash<QString, QString> feitas;
+  thread_local QHash<QString, TLeituraDetalhes> feitas;
   const QString chave = Textos.join(u'\n') + u'\n' + QString::number(Tamanho);
   if (const auto it = feitas.constFind(chave); it != feitas.cend())
     return *it;
   const QString marca = QStringLiteral("IDLAN=:IDLAN");
   const QString coligadaMarca = QStringLiteral(":CODCOLIGADA");
   QStringList partes;
+  // each detail's EXISTS for the array's identifier QXJ.value, while every text is a plain select
+  QStringList existe;
   qsizetype valores = 0;
   for (qsizetype i = 0; i < Textos.size(); ++i) {
     QString texto = Textos.at(i);
@@ -353,6 +363,7 @@ QString LeituraDetalhes(const QStringList& Textos, qsizetype Tamanho)
     }
     const QString proprio = texto;
     texto = SoIdDoDetalhe(texto, marca);
+    const QString soId = texto;
     // a key read from one plain select is asked as it stands, not through a derived table
     bool direto = texto != proprio;
     const QString maiusculas = direto ? texto.toUpper() : QString();
@@ -380,10 +391,24 @@ QString LeituraDetalhes(const QStringList& Textos, qsizetype Tamanho)
       partes << detalhe + texto.mid(7);
     else
       partes << detalhe + QLatin1String("DV.IDLAN FROM (") + texto + QLatin1String(") DV");
+    if (Tamanho == 0 && direto && existe.size() == i) {
+      QString so = soId;
+      const qsizetype de = so.indexOf(QLatin1String(" FROM "));
+      so.replace(coligadaMarca, QLatin1Char(':') + QString::number(i + 1));
+      so.replace(marca, QStringLiteral("IDLAN=QXJ.value"));
+      existe << QLatin1String("EXISTS (SELECT 1") + so.mid(de) + QLatin1Char(')');
+    }
   }
+  TLeituraDetalhes feita;
+  if (!partes.isEmpty() && existe.size() == partes.size()) {
+    feita.Texto = QLatin1String("SELECT QXJ.value, ") + existe.join(QStringLiteral(", ")) +
+                  QLatin1String(" FROM json_each(:") + QString::number(existe.size() + 1) + QLatin1String(") QXJ");
+    feita.PorEntrada = true;
+  } else
+    feita.Texto = partes.join(QStringLiteral(" UNION ALL "));
   if (feitas.size() >= 32)
     feitas.clear();
-  return *feitas.insert(chave, partes.join(QStringLiteral(" UNION ALL ")));
+  return *feitas.insert(chave, feita);
 }
 
 }  // namespace
@@ -939,7 +964,9 @@ QHash<int, QList<const TDataSet*>> TfPEmLanBase::DetalhesVaziosDe(const QList<in
       textos << q->SQLText();
       FSqlDetalhes << q->SQL;
     }
-    FTextoDetalhes = LeituraDetalhes(textos, tamanho);
+    const TLeituraDetalhes feita = LeituraDetalhes(textos, tamanho);
+    FTextoDetalhes = feita.Texto;
+    FDetalhesPorEntrada = feita.PorEntrada;
     FTamanhoDetalhes = tamanho;
   }
   const QString& leitura = FTextoDetalhes;
@@ -951,15 +978,25 @@ QHash<int, QList<const TDataSet*>> TfPEmLanBase::DetalhesVaziosDe(const QList<in
   valores.reserve(detalhes.size() * (tamanho + 2));
   for (qsizetype i = 0; i < detalhes.size(); ++i) {
     valores << coligada;
-    if (json)
+    if (json && !FDetalhesPorEntrada)
       valores << lista;
     for (qsizetype k = 0; k < tamanho; ++k)
       valores << Ids.value(k, Ids.first());
   }
+  if (FDetalhesPorEntrada)
+    valores << lista;
   // integer columns, read as plain rows without a query object
   QSet<QPair<int, int>> com;
-  for (const QVariantList& l : SelectSQLRowsDB(db, leitura, valores, INT_MAX))
-    com.insert({l.value(1).toInt(), l.value(0).toInt()});
+  for (const QVariantList& l : SelectSQLRowsDB(db, leitura, valores, INT_MAX)) {
+    if (!FDetalhesPorEntrada) {
+      com.insert({l.value(1).toInt(), l.value(0).toInt()});
+      continue;
+    }
+    const int id = l.value(0).toInt();
+    for (qsizetype i = 1; i < l.size(); ++i)
+      if (l.at(i).toInt() != 0)
+        com.insert({id, int(i - 1)});
+  }
   QHash<int, QList<const TDataSet*>> vazios;
   for (int id : Ids) {
     QList<const TDataSet*>& l = vazios[id];

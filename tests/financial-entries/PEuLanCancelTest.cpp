@@ -867,6 +867,11 @@ TEST_P(CancelDb, InterfaceReadsTheDetailsOfAListWhereTheyHoldRows)
          {1, 191, 191, QStringLiteral("01"), 100});
   Insere(QStringLiteral("FTRBLAN"), {"CODCOLIGADA", "IDTRBLAN", "IDLAN", "CODTRB", "VALOR"},
          {1, 192, 192, QStringLiteral("ISS"), 5});
+  // a credit line and no debit line: the two accounting details told apart by their type
+  Exec(QStringLiteral("INSERT INTO CCONTA (CODCOLIGADA, CODCONTA, RATEIO) VALUES (1, '2.1', '0')"));
+  Insere(QStringLiteral("ZLANCONT"),
+         {"CODCOLIGADA", "IDLANCONT", "IDLAN", "TIPO", "INCOUBX", "VALOR", "CODCOLCONTA", "CODCONTA"},
+         {1, 1912, 191, 2, 4, 100, 1, QStringLiteral("2.1")});
   TInsLan ins;
   qxtest::TRastroSqlite rastro(DefaultConnection());
   ins.CancelaLancamentos({192, 191, 190}, false, QDate(2026, 4, 1));
@@ -881,6 +886,7 @@ TEST_P(CancelDb, InterfaceReadsTheDetailsOfAListWhereTheyHoldRows)
     EXPECT_EQ(Status(id), 2) << id;
   EXPECT_EQ(Conta("FLANRATCCU", QStringLiteral("IDLAN = 191")), 0);
   EXPECT_EQ(Conta("FTRBLAN", QStringLiteral("IDLAN = 192")), 0);
+  EXPECT_EQ(Conta("ZLANCONT", QStringLiteral("IDLAN = 191")), 0);
 
   // the pass-on rows, loans and relations of the list are asked with it: a receivable passes
   // its share on, an income-tax entry goes with its origin, and an entry that generated a loan
