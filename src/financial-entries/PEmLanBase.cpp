@@ -304,6 +304,8 @@ TfPEmLanBase::TfPEmLanBase(QObject* Owner) : TDataModule(Owner)
   qLan->BeforeDelete = [this](TDataSet* D) { qLanBeforeDelete(D); };
   qLan->BeforeScroll = [this](TDataSet* D) { qLanBeforeScroll(D); };
   qLan->AfterScroll = [this](TDataSet* D) { qLanAfterScroll(D); };
+  // whatever closes the entries ends a pass over a set
+  qLan->AfterClose = [this](TDataSet*) { FPassada = false; };
   qLan->OnUpdateRecord = [this](TDataSet* D, TUpdateKind K, TUpdateAction& A) { qLanUpdateRecord(D, K, A); };
   qLan->OnUpdateError = [this](TDataSet* D, EDatabaseError& E, TUpdateKind K, TUpdateAction& A) {
     qLanUpdateError(D, E, K, A);
@@ -631,6 +633,22 @@ bool TfPEmLanBase::LancamentoLidoIntacto(int Coligada, int IdLan) const
       qLan->FieldByNameLatin1("IDLAN")->AsInteger() != IdLan ||
       qLan->FieldByNameLatin1("CODCOLIGADA")->AsInteger() != Coligada)
     return false;
+  return DetalhesDoLancamentoAtual();
+}
+
+bool TfPEmLanBase::LancamentoDaPassada(int Coligada, int IdLan) const
+{
+  if (!FPassada || FDetalhesLidosEm != DbWriteCount() || FModoRelacionados)
+    return false;
+  if (!qLan->Active() || qLan->State() != dsBrowse || qLan->UpdatesPending() || qLan->IsEmpty() ||
+      qLan->FieldByNameLatin1("IDLAN")->AsInteger() != IdLan ||
+      qLan->FieldByNameLatin1("CODCOLIGADA")->AsInteger() != Coligada)
+    return false;
+  return DetalhesDoLancamentoAtual();
+}
+
+bool TfPEmLanBase::DetalhesDoLancamentoAtual() const
+{
   for (TQXSQuery* q : {qLanContDeb, qLanContCred, qLanRat, qLanCompl, qLanRatCCu, qLanRatDep, qRelLan, qTrbLan})
     if (!q->Active() || q->State() != dsBrowse || q->UpdatesPending() ||
         !(DetalheDoLancamentoAtual(q) || VazioComoAberto(q)))

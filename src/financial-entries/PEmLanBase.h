@@ -142,6 +142,19 @@ public:
   // false, opening nothing, without one. EsqueceLancamentosLidos drops the rows read.
   bool AbreLancamentoLido(int IdLan);
   void EsqueceLancamentosLidos();
+  // Cancelling a set in one pass: the entry's query opened once on the rows LeLancamentosDe read
+  // of Ids, in their order, on the first; false, opening nothing, when a row is missing or an
+  // entry is cancelled already. PosicionaNoConjunto moves to each next entry (false when the
+  // pass ended: the entries are then opened one by one, AbreLancamentoLido taking their rows),
+  // and EncerraPassada closes the query as a cancellation's end does while the pass is on.
+  bool AbreConjuntoLido(const QList<int>& Ids);
+  bool PosicionaNoConjunto(int IdLan);
+  void EncerraPassada();
+  // The entry's key to the entry query's parameters (current company).
+  void ParametrosDoLancamento(int IdLan);
+  // The details kept open empty stay so for the entry IdLan opened next when the caller found
+  // them empty for it (DetalhesVazios); else they are closed.
+  void ContinuaVaziosPara(int IdLan);
 
   // Copy of an entry into a new row that the caller inserted: the copyable columns, the
   // source's complement, and its apportionments rescaled to the new value.
@@ -335,13 +348,19 @@ private:
   bool ContinuaVazio(TQXSQuery* Q, bool ComLinhas = false) const;
   // The entry query holds this entry alone, with its details, as read with nothing written since.
   bool LancamentoLidoIntacto(int Coligada, int IdLan) const;
+  // The entry query holds the set of a pass, on its row IdLan, with its details read since the
+  // last write; the pass's rows were read before its first cancellation, which writes no other's.
+  bool FPassada = false;
+  bool LancamentoDaPassada(int Coligada, int IdLan) const;
+  // The details of the entry, as the intact checks look at them.
+  bool DetalhesDoLancamentoAtual() const;
   QStringList FSqlSalvo;
   void SalvaTextos();
   // RecarregaLancamentos in two steps: the datasets closed on their saved texts (the entry they
   // were on returned), then opened again on that entry. With MantemVazios, at the end of an
   // entry's cancellation in a run, the details empty for the whole run that are still as an
   // empty opening leaves them stay open instead (FVaziosMantidos).
-  int FechaLancamentos(bool MantemVazios = false);
+  int FechaLancamentos(bool MantemVazios = false, bool FechaEntradas = true);
   void AbreLancamentosSalvos(int IdLan);
   // The details left open by the last FechaLancamentos, closed as it would have closed them.
   void FechaVaziosMantidos();

@@ -508,7 +508,7 @@ void TfPEmLanBase::FiltraRelacionados()
 
 void TfPEmLanBase::RecarregaLancamentos() { AbreLancamentosSalvos(FechaLancamentos()); }
 
-int TfPEmLanBase::FechaLancamentos(bool MantemVazios)
+int TfPEmLanBase::FechaLancamentos(bool MantemVazios, bool FechaEntradas)
 {
   FModoRelacionados = false;
   FVaziosMantidos.clear();
@@ -524,7 +524,8 @@ int TfPEmLanBase::FechaLancamentos(bool MantemVazios)
       return false;
     return Q->SQLText() == FSqlSalvo.at(todas.indexOf(Q));
   };
-  qLan->Close();
+  if (FechaEntradas)
+    qLan->Close();
   QList<TQXSQuery*> detalhes = DetalhesRecarregados();
   for (TQXSQuery* q : std::as_const(detalhes)) {
     if (mantem(q)) {
@@ -538,7 +539,7 @@ int TfPEmLanBase::FechaLancamentos(bool MantemVazios)
   detalhes.removeIf([this](TQXSQuery* Q) { return FVaziosMantidos.contains(Q); });
   if (salvos)
     for (int i = 0; i < todas.size(); ++i)
-      if (i == 0 || detalhes.contains(todas.at(i)))
+      if ((i == 0 && FechaEntradas) || detalhes.contains(todas.at(i)))
         todas.at(i)->SetSQLText(FSqlSalvo.at(i));
   return id;
 }
@@ -609,6 +610,7 @@ void TfPEmLanBase::ConcluiCancelamentos()
   FVaziosDoConjunto.clear();
   FAbertosVazios.clear();
   FRecargaAdiada = false;
+  FPassada = false;
   const bool dispensada = std::exchange(FRecargaDispensada, false);
   if (FRelLanAdiado) {
     FRelLanAdiado = false;
@@ -646,12 +648,20 @@ void TfPEmLanBase::CancelaLancamento(int IdLan, bool CancelaVencimentoFatura, bo
   const QString textoRelLan = FRelLanAdiado ? FTextoRelLanAdiado : qRelLan->SQLText();
   SalvaTextos();
   qLan->DisableControls();
+  const int excecoes = std::uncaught_exceptions();
   Finalmente restaura{[&] {
     qRelLan->Close();
     if (FRecargaAdiada) {
       // closed, nothing reads them till the run ends: they go back to their text then
       FTextoRelLanAdiado = textoRelLan;
       FRelLanAdiado = true;
+      // a pass keeps the entries open on its set for the next one, the details closed as
+      // between two entries, unless this cancellation failed
+      if (FPassada && qLan->Active() && std::uncaught_exceptions() == excecoes) {
+        FechaLancamentos(true, false);
+        qLan->EnableControls();
+        return;
+      }
       FIdRecarga = FechaLancamentos(true);
       FRecargaPendente = true;
     } else {
@@ -687,7 +697,7 @@ void TfPEmLanBase::CancelaLancamento(int IdLan, bool CancelaVencimentoFatura, bo
   bool intacto = false;
   const auto abre = [&](int Id) {
     const bool tem = relacoes(Id);
-    intacto = !tem && !LancamentoGerado && LancamentoLidoIntacto(coligada, Id);
+    intacto = !tem && !LancamentoGerado && (LancamentoDaPassada(coligada, Id) || LancamentoLidoIntacto(coligada, Id));
     if (!intacto)
       AbreLancamentosRelacionados(Id, tem, LancamentoGerado);
     return tem;
@@ -1090,22 +1100,92 @@ bool TfPEmLanBase::AbreLancamentoLido(int IdLan)
     FechaVaziosMantidos();
     return false;
   }
+  ContinuaVaziosPara(IdLan);
+  qLan->Close();
+  ParametrosDoLancamento(IdLan);
+  qLan->OpenWithRows(FColunasLidas, {std::move(linha)});
+  FVaziosMantidos.clear();
+  return true;
+}
+
+void TfPEmLanBase::ContinuaVaziosPara(int IdLan)
+{
   // the entry's scroll opens the details kept open empty again for it when the caller found
   // them empty for it; else they are closed first, as after any cancellation
   if (DetalhesVazios.IdLan != IdLan ||
       !std::all_of(FVaziosMantidos.cbegin(), FVaziosMantidos.cend(),
                    [this](const TQXSQuery* Q) { return DetalhesVazios.DataSets.contains(Q); }))
     FechaVaziosMantidos();
-  qLan->Close();
+}
+
+void TfPEmLanBase::ParametrosDoLancamento(int IdLan)
+{
   for (TParam* p : *qLan->Params()) {
     if (p->Name.compare(QStringLiteral("CODCOLIGADA"), Qt::CaseInsensitive) == 0)
       qLan->SetParamValue(p, CodColigadaAtual());
     else if (p->Name.compare(QStringLiteral("IDLAN"), Qt::CaseInsensitive) == 0)
       qLan->SetParamValue(p, IdLan);
   }
-  qLan->OpenWithRows(FColunasLidas, {std::move(linha)});
+}
+
+bool TfPEmLanBase::AbreConjuntoLido(const QList<int>& Ids)
+{
+  if (Ids.size() < 2 || qLan->SQLText() != FTextoLido || QSet<int>(Ids.cbegin(), Ids.cend()).size() != Ids.size())
+    return false;
+  qsizetype status = -1;
+  for (qsizetype i = 0; i < FColunasLidas.size() && status < 0; ++i)
+    if (FColunasLidas.at(i).compare(QLatin1String("STATUSLAN"), Qt::CaseInsensitive) == 0)
+      status = i;
+  if (status < 0)
+    return false;
+  // every entry read, none cancelled already (the run passes over those)
+  QList<QVariantList> linhas;
+  for (int id : Ids) {
+    const auto it = FLidos.constFind(id);
+    if (it == FLidos.cend() || it->value(status).toInt() == 2)
+      return false;
+    linhas << *it;
+  }
+  // the rows stay read: a pass that ends opens each next entry on its own row
+  const int primeiro = Ids.first();
+  ContinuaVaziosPara(primeiro);
+  qLan->Close();
+  ParametrosDoLancamento(primeiro);
+  qLan->OpenWithRows(FColunasLidas, std::move(linhas));
   FVaziosMantidos.clear();
+  FPassada = true;
   return true;
+}
+
+bool TfPEmLanBase::PosicionaNoConjunto(int IdLan)
+{
+  if (!FPassada)
+    return false;
+  // nothing left to write: the scroll would write what the closing between entries drops
+  bool pendente = !qLan->Active() || qLan->State() != dsBrowse;
+  for (TDataSet* d :
+       {static_cast<TDataSet*>(qLan), static_cast<TDataSet*>(qLanContDeb), static_cast<TDataSet*>(qLanContCred),
+        static_cast<TDataSet*>(qLanRat), static_cast<TDataSet*>(qLanCompl), static_cast<TDataSet*>(qLanRatCCu),
+        static_cast<TDataSet*>(qLanRatDep), static_cast<TDataSet*>(qRelLan), static_cast<TDataSet*>(qTrbLan)})
+    pendente = pendente || (d->Active() && (d->UpdatesPending() || d->State() == dsEdit || d->State() == dsInsert));
+  if (!pendente) {
+    ContinuaVaziosPara(IdLan);
+    ParametrosDoLancamento(IdLan);
+    const bool achou = qLan->Locate(QStringLiteral("IDLAN"), IdLan);
+    FVaziosMantidos.clear();
+    if (achou)
+      return true;
+  }
+  EncerraPassada();
+  return false;
+}
+
+void TfPEmLanBase::EncerraPassada()
+{
+  if (!std::exchange(FPassada, false) || !qLan->Active())
+    return;
+  FIdRecarga = FechaLancamentos(true);
+  FRecargaPendente = true;
 }
 
 void TfPEmLanBase::EsqueceLancamentosLidos()

@@ -485,8 +485,7 @@ void TInsLan::Abre(int Id)
 {
   const bool mesmoModo = FModoConsulta == 1;
   ModoConsulta(true);
-  const QList<TDataSet*> detalhes{FModulo->qLanContDeb, FModulo->qLanContCred, FModulo->qLanRat,  FModulo->qLanRatCCu,
-                                  FModulo->qLanRatDep,  FModulo->qTrbLan,      FModulo->qLanCompl};
+  const QList<TDataSet*> detalhes = Detalhes();
   // the entry opened last, unchanged and with nothing written anywhere since, is not read again
   TDataSet* q = FModulo->qLan;
   const int coligada = PEDadosApp()->GetCodColigada();
@@ -498,6 +497,19 @@ void TInsLan::Abre(int Id)
   FAbertoId = 0;
   if (!FModulo->AbreLancamentoLido(Id))
     FModulo->AbreLancamentoColigadaAtual(Id);
+  AbreDetalhesDe(Id);
+}
+
+QList<TDataSet*> TInsLan::Detalhes() const
+{
+  return {FModulo->qLanContDeb, FModulo->qLanContCred, FModulo->qLanRat,  FModulo->qLanRatCCu,
+          FModulo->qLanRatDep,  FModulo->qTrbLan,      FModulo->qLanCompl};
+}
+
+// The entry's details that are closed, once the entry is opened; the entry then counts as opened.
+void TInsLan::AbreDetalhesDe(int Id)
+{
+  const QList<TDataSet*> detalhes = Detalhes();
   // the details the caller found without rows of the entry open empty without a read
   const TfPEmLanBase::TDetalhesVazios& vazios = FModulo->DetalhesVazios;
   for (TDataSet* d : detalhes)
@@ -510,7 +522,7 @@ void TInsLan::Abre(int Id)
         d->Open();
     }
   FAbertoId = Id;
-  FAbertoColigada = coligada;
+  FAbertoColigada = PEDadosApp()->GetCodColigada();
   FAbertoEscritas = DbWriteCount();
 }
 
@@ -1305,13 +1317,18 @@ void TInsLan::CancelaLancamentos(const QList<int>& Ids, bool CancelaVencimentoFa
   // no entry of the list tied to another by a relation or a share: cancelling one writes no
   // other's row, and the rows of all are read at once before the first is cancelled, each
   // taken at its turn
+  bool passada = false;
   if (!FModulo->Cancel()->EhPortugal && FModulo->Cancel()->ConjuntoSemVinculos(PEDadosApp()->GetCodColigada())) {
     ModoConsulta(true);
-    FModulo->LeLancamentosDe(Ids);
+    // then the entries are opened once, on the set's rows, and each is moved to at its turn
+    passada = FModulo->LeLancamentosDe(Ids);
   }
+  // a pass left open (a failure) closes as a cancellation's end does
+  const auto encerra = qScopeGuard([this] { FModulo->EncerraPassada(); });
   int ultimo = 0;
   bool ultimoSemRelacoes = false;
-  for (int id : Ids) {
+  for (qsizetype i = 0; i < Ids.size(); ++i) {
+    const int id = Ids.at(i);
     bool semRelacoes = false;
     {
       const auto esquece = qScopeGuard([this] { FModulo->DetalhesVazios = {}; });
@@ -1322,7 +1339,11 @@ void TInsLan::CancelaLancamentos(const QList<int>& Ids, bool CancelaVencimentoFa
           !FModulo->Cancel()->EhPortugal && FModulo->Cancel()->SemRelacoes(PEDadosApp()->GetCodColigada(), id);
       if (semRelacoes)
         FModulo->Lancamento()->SemRelacoes(id);
-      Abre(id);
+      passada = passada && (i == 0 ? FModulo->AbreConjuntoLido(Ids) : FModulo->PosicionaNoConjunto(id));
+      if (passada)
+        AbreDetalhesDe(id);
+      else
+        Abre(id);
     }
     TDataSet* q = FModulo->qLan;
     if (q->IsEmpty() || InsCampo(q, "STATUSLAN")->AsInteger() == 2)
@@ -1334,6 +1355,7 @@ void TInsLan::CancelaLancamentos(const QList<int>& Ids, bool CancelaVencimentoFa
     ultimo = id;
     ultimoSemRelacoes = semRelacoes;
   }
+  FModulo->EncerraPassada();
   transacao.Commit();
   // the module is read again on the last entry cancelled: the details that held none of its
   // rows hold none now, nor does a relation name it, the cancellations having only deleted them

@@ -158,6 +158,9 @@ private:
   // the module names the same columns as not copied.
   bool Copiavel(const QString& Nome);
   void Abre(int IdLan);
+  void AbreDetalhesDe(int IdLan);
+  // The entry's details TInsLan opens with it.
+  QList<TDataSet*> Detalhes() const;
   void ModoConsulta(bool UmLancamento);
   void AbreDetalhes();
   void Descarta();

@@ -1111,21 +1111,31 @@ TEST_P(CancelDb, InterfaceReadsTheRowsOfAListTiedByNothingAtOnce)
   Lan(219, {{"PAGREC", 1}});
   ins.CancelaLancamento(219, false, QDate(2026, 4, 1));
   const QString sozinho = linha(219);
+  // the openings of the entries' query: read at once, the list is opened once and each entry
+  // moved to in its turn, then the module read again on the last
+  int aberturas = 0;
+  const TDataSetNotifyEvent aberto = ins.Modulo()->qLan->AfterOpen;
+  ins.Modulo()->qLan->AfterOpen = [&aberturas, aberto](TDataSet* D) {
+    ++aberturas;
+    aberto(D);
+  };
   struct Caso {
     QList<int> Ids;
     bool Repassa;  // the first passes a tenth of its value on to the second
-    int PorChave, Juntas;
+    int PorChave, Juntas, Aberturas;
     QList<double> Valores;
   };
   for (const Caso& c :
-       {Caso{{210, 211, 212}, false, 1, 1, {100, 100, 100}}, Caso{{215, 216, 217}, true, 4, 0, {100, 90, 100}}}) {
+       {Caso{{210, 211, 212}, false, 1, 1, 2, {100, 100, 100}}, Caso{{215, 216, 217}, true, 4, 0, 4, {100, 90, 100}}}) {
     SCOPED_TRACE(c.Ids.first());
     for (int id : c.Ids)
       Lan(id, {{"PAGREC", 1}});
     if (c.Repassa)
       Repasse(c.Ids.at(0), c.Ids.at(1), 10);
     rastro.Zera();
+    aberturas = 0;
     ins.CancelaLancamentos(c.Ids, false, QDate(2026, 4, 1));
+    EXPECT_EQ(aberturas, c.Aberturas);
     // tied, each entry by its key; either way the module read again on the last after the run
     if (rastro.Ativo()) {
       int porChave = 0, juntas = 0;
