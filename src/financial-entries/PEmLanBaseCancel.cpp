@@ -1146,13 +1146,15 @@ bool TfPEmLanBase::AbreConjuntoLido(const QList<int>& Ids)
       return false;
     linhas << *it;
   }
-  // the rows stay read: a pass that ends opens each next entry on its own row
+  // the rows of the entries not reached yet stay read: a pass that ends opens each on its own
+  // row; an entry's is taken when it is reached (shared with the query's until then)
   const int primeiro = Ids.first();
   ContinuaVaziosPara(primeiro);
   qLan->Close();
   ParametrosDoLancamento(primeiro);
   qLan->OpenWithRows(FColunasLidas, std::move(linhas));
   FVaziosMantidos.clear();
+  FLidos.remove(primeiro);
   FPassada = true;
   return true;
 }
@@ -1173,8 +1175,10 @@ bool TfPEmLanBase::PosicionaNoConjunto(int IdLan)
     ParametrosDoLancamento(IdLan);
     const bool achou = qLan->Locate(QStringLiteral("IDLAN"), IdLan);
     FVaziosMantidos.clear();
-    if (achou)
+    if (achou) {
+      FLidos.remove(IdLan);
       return true;
+    }
   }
   EncerraPassada();
   return false;
