@@ -1165,10 +1165,8 @@ bool TfPEmLanBase::PosicionaNoConjunto(int IdLan)
     return false;
   // nothing left to write: the scroll would write what the closing between entries drops
   bool pendente = !qLan->Active() || qLan->State() != dsBrowse;
-  for (TDataSet* d :
-       {static_cast<TDataSet*>(qLan), static_cast<TDataSet*>(qLanContDeb), static_cast<TDataSet*>(qLanContCred),
-        static_cast<TDataSet*>(qLanRat), static_cast<TDataSet*>(qLanCompl), static_cast<TDataSet*>(qLanRatCCu),
-        static_cast<TDataSet*>(qLanRatDep), static_cast<TDataSet*>(qRelLan), static_cast<TDataSet*>(qTrbLan)})
+  for (TDataSet* d : std::initializer_list<TDataSet*>{qLan, qLanContDeb, qLanContCred, qLanRat, qLanCompl, qLanRatCCu,
+                                                      qLanRatDep, qRelLan, qTrbLan})
     pendente = pendente || (d->Active() && (d->UpdatesPending() || d->State() == dsEdit || d->State() == dsInsert));
   if (!pendente) {
     ContinuaVaziosPara(IdLan);
