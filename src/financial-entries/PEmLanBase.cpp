@@ -627,28 +627,17 @@ bool TfPEmLanBase::ContinuaVazio(TQXSQuery* Q, bool ComLinhas) const
 bool TfPEmLanBase::LancamentoLidoIntacto(int Coligada, int IdLan) const
 {
   const quint64 escritas = DbWriteCount();
-  if (FLanAbertoEm != escritas || FDetalhesLidosEm != escritas || FModoRelacionados)
+  if (FDetalhesLidosEm != escritas || FModoRelacionados)
     return false;
-  if (!qLan->Active() || qLan->State() != dsBrowse || qLan->UpdatesPending() || qLan->RecordCount() != 1 ||
-      qLan->FieldByNameLatin1("IDLAN")->AsInteger() != IdLan ||
+  if (!qLan->Active() || qLan->State() != dsBrowse || qLan->UpdatesPending())
+    return false;
+  // the entry alone, opened since the last write; or a pass's set, its rows read before the
+  // pass's first cancellation, which writes no other entry's row
+  if (FPassada ? qLan->IsEmpty() : (FLanAbertoEm != escritas || qLan->RecordCount() != 1))
+    return false;
+  if (qLan->FieldByNameLatin1("IDLAN")->AsInteger() != IdLan ||
       qLan->FieldByNameLatin1("CODCOLIGADA")->AsInteger() != Coligada)
     return false;
-  return DetalhesDoLancamentoAtual();
-}
-
-bool TfPEmLanBase::LancamentoDaPassada(int Coligada, int IdLan) const
-{
-  if (!FPassada || FDetalhesLidosEm != DbWriteCount() || FModoRelacionados)
-    return false;
-  if (!qLan->Active() || qLan->State() != dsBrowse || qLan->UpdatesPending() || qLan->IsEmpty() ||
-      qLan->FieldByNameLatin1("IDLAN")->AsInteger() != IdLan ||
-      qLan->FieldByNameLatin1("CODCOLIGADA")->AsInteger() != Coligada)
-    return false;
-  return DetalhesDoLancamentoAtual();
-}
-
-bool TfPEmLanBase::DetalhesDoLancamentoAtual() const
-{
   for (TQXSQuery* q : {qLanContDeb, qLanContCred, qLanRat, qLanCompl, qLanRatCCu, qLanRatDep, qRelLan, qTrbLan})
     if (!q->Active() || q->State() != dsBrowse || q->UpdatesPending() ||
         !(DetalheDoLancamentoAtual(q) || VazioComoAberto(q)))

@@ -346,14 +346,10 @@ private:
   };
   QHash<const TDataSet*, TAberturaVazia> FVazioNoEsquema;
   bool ContinuaVazio(TQXSQuery* Q, bool ComLinhas = false) const;
-  // The entry query holds this entry alone, with its details, as read with nothing written since.
+  // The entry query holds this entry alone, with its details, as read with nothing written since;
+  // in a pass (FPassada), the pass's set on its row IdLan, its details read since the last write.
   bool LancamentoLidoIntacto(int Coligada, int IdLan) const;
-  // The entry query holds the set of a pass, on its row IdLan, with its details read since the
-  // last write; the pass's rows were read before its first cancellation, which writes no other's.
   bool FPassada = false;
-  bool LancamentoDaPassada(int Coligada, int IdLan) const;
-  // The details of the entry, as the intact checks look at them.
-  bool DetalhesDoLancamentoAtual() const;
   QStringList FSqlSalvo;
   void SalvaTextos();
   // RecarregaLancamentos in two steps: the datasets closed on their saved texts (the entry they

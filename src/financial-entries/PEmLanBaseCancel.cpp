@@ -610,7 +610,6 @@ void TfPEmLanBase::ConcluiCancelamentos()
   FVaziosDoConjunto.clear();
   FAbertosVazios.clear();
   FRecargaAdiada = false;
-  FPassada = false;
   const bool dispensada = std::exchange(FRecargaDispensada, false);
   if (FRelLanAdiado) {
     FRelLanAdiado = false;
@@ -657,7 +656,7 @@ void TfPEmLanBase::CancelaLancamento(int IdLan, bool CancelaVencimentoFatura, bo
       FRelLanAdiado = true;
       // a pass keeps the entries open on its set for the next one, the details closed as
       // between two entries, unless this cancellation failed
-      if (FPassada && qLan->Active() && std::uncaught_exceptions() == excecoes) {
+      if (FPassada && std::uncaught_exceptions() == excecoes) {
         FechaLancamentos(true, false);
         qLan->EnableControls();
         return;
@@ -697,7 +696,7 @@ void TfPEmLanBase::CancelaLancamento(int IdLan, bool CancelaVencimentoFatura, bo
   bool intacto = false;
   const auto abre = [&](int Id) {
     const bool tem = relacoes(Id);
-    intacto = !tem && !LancamentoGerado && (LancamentoDaPassada(coligada, Id) || LancamentoLidoIntacto(coligada, Id));
+    intacto = !tem && !LancamentoGerado && LancamentoLidoIntacto(coligada, Id);
     if (!intacto)
       AbreLancamentosRelacionados(Id, tem, LancamentoGerado);
     return tem;
@@ -1164,7 +1163,7 @@ bool TfPEmLanBase::PosicionaNoConjunto(int IdLan)
   if (!FPassada)
     return false;
   // nothing left to write: the scroll would write what the closing between entries drops
-  bool pendente = !qLan->Active() || qLan->State() != dsBrowse;
+  bool pendente = qLan->State() != dsBrowse;
   for (TDataSet* d : std::initializer_list<TDataSet*>{qLan, qLanContDeb, qLanContCred, qLanRat, qLanCompl, qLanRatCCu,
                                                       qLanRatDep, qRelLan, qTrbLan})
     pendente = pendente || (d->Active() && (d->UpdatesPending() || d->State() == dsEdit || d->State() == dsInsert));
@@ -1184,7 +1183,8 @@ bool TfPEmLanBase::PosicionaNoConjunto(int IdLan)
 
 void TfPEmLanBase::EncerraPassada()
 {
-  if (!std::exchange(FPassada, false) || !qLan->Active())
+  // a pass is on while the query is open on its set
+  if (!std::exchange(FPassada, false))
     return;
   FIdRecarga = FechaLancamentos(true);
   FRecargaPendente = true;
