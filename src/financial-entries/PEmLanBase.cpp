@@ -823,6 +823,10 @@ void TfPEmLanBase::qLanUpdateRecord(TDataSet* D, TUpdateKind K, TUpdateAction& A
     if (!FExcluindoConjunto)
       ExecSQLCommand(QStringLiteral("DELETE FROM TMOVLAN WHERE IDLAN=:IDLAN AND CODCOLIGADA=:COLIGADA"),
                      {D->FieldByName(QStringLiteral("IDLAN"))->OldValue(), CodColigadaAtual()});
+    else if (NoLoteDoConjunto(D)) {
+      A = uaApplied;
+      return;
+    }
     usLan->Apply(K);
     A = uaApplied;
     return;
@@ -909,6 +913,7 @@ void TfPEmLanBase::AplicaAtualizacoes()
     for (TDataSet* d :
          {qLanRat, qLanContDeb, qLanContCred, qLanRatCCu, qLanRatDep, qTrbLan, qRelLan, qValorINSS, qLanCompl, qLan})
       AplicaExclusoesSeAberto(d, passaram);
+    ExcluiLoteDoConjunto();
     FPassoExclusao = false;
     // the pending INSS rows go with the entries that gave them
     const QList<TDataSet*> ordem{qLan,       qLanContDeb, qLanContCred, qLanRat,    qLanRatCCu,

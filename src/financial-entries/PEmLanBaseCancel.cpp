@@ -844,6 +844,9 @@ bool TfPEmLanBase::ExcluiLancamentos(const QList<int>& Ids, bool SemPermissao)
   qLan->DisableControls();
   Finalmente restaura{[&] {
     FExcluindoConjunto = false;
+    FMarcaConjunto = 0;
+    FLoteConjunto = 0;
+    FIdsLote.clear();
     qLan->Close();
     qLan->SQL = textoLan;
     for (qsizetype i = 0; i < detalhes.size(); ++i) {
@@ -878,6 +881,7 @@ bool TfPEmLanBase::ExcluiLancamentos(const QList<int>& Ids, bool SemPermissao)
   qLan->Close();
   qLan->SetSQLText(TextoDaLista(SQLLancamentoPorId().join(u'\n'), Ids.size()));
   parametros(qLan);
+  FMarcaConjunto = db->Backend()->WriteMark();
   AbreDireto(qLan);
   // every entry found, each checked in its turn
   QHash<int, int> linhas;
@@ -942,6 +946,44 @@ bool TfPEmLanBase::ExcluiLancamentos(const QList<int>& Ids, bool SemPermissao)
     throw Exception(QStringLiteral("Erro ao excluir lançamento ref. \"%1\". (%2)").arg(id).arg(e.Message()));
   }
   return true;
+}
+
+// A deleted entry of the set kept for one statement: while nothing wrote FLAN since the set's
+// rows were read, in the write transaction that keeps other writers out, each row is as read,
+// and its key alone finds it as the check of every value read would.
+bool TfPEmLanBase::NoLoteDoConjunto(TDataSet* D)
+{
+  if (FLoteConjunto == 0) {
+    TDatabase* db = qLan->Database();
+    FLoteConjunto =
+        FMarcaConjunto && db && ListaEmJson() && db->Backend()->UnwrittenSince(QStringLiteral("FLAN"), FMarcaConjunto)
+            ? 1
+            : -1;
+  }
+  if (FLoteConjunto < 0 || D->FieldByNameLatin1("CODCOLIGADA")->OldValue().toInt() != CodColigadaAtual())
+    return false;
+  FIdsLote << D->FieldByNameLatin1("IDLAN")->OldValue().toInt();
+  return true;
+}
+
+// The entries kept by NoLoteDoConjunto, deleted at once. Should the statement fail, it leaves
+// nothing (on SQLite, which alone reads a list from JSON) and each entry goes again
+// by its own statement, which names the one that fails.
+void TfPEmLanBase::ExcluiLoteDoConjunto()
+{
+  if (FIdsLote.isEmpty())
+    return;
+  const QList<int> ids = std::exchange(FIdsLote, {});
+  FLoteConjunto = -1;
+  try {
+    if (ExecSQLCommandDB(qLan->Database(),
+                         QStringLiteral(
+                             "DELETE FROM FLAN WHERE CODCOLIGADA = :1 AND IDLAN IN (SELECT value FROM json_each(:2))"),
+                         {CodColigadaAtual(), JsonDaLista(ids)}) == ids.size())
+      return;
+  } catch (const EDatabaseError&) {
+  }
+  qLan->ApplyUpdates();
 }
 
 QHash<int, QList<const TDataSet*>> TfPEmLanBase::DetalhesVaziosDe(const QList<int>& Ids)

@@ -18,6 +18,8 @@
 #include "db/TField.h"
 #include "db/TParams.h"
 #include "RastroSqlite.h"
+#include "PEuParam.h"
+#include <QtCore/QScopeGuard>
 #include <QtCore/QMap>
 #include <functional>
 
@@ -722,6 +724,8 @@ TEST_P(CancelDb, InterfaceDeletesAListOfEntriesAsOneByOne)
     EXPECT_EQ(rastro.ContaInicio(QLatin1String("SELECT FLANRATCCU.*")), 1);
     // every entry of the list named by a relation: the field rules read theirs
     EXPECT_EQ(rastro.ContaInicio(regras), 1);
+    // nothing wrote the entries since the list read them: they go by one statement
+    EXPECT_EQ(rastro.ContaInicio(QLatin1String("DELETE FROM FLAN ")), 1);
   }
   EXPECT_EQ(linhas(320), esperado);
 
@@ -765,6 +769,28 @@ TEST_P(CancelDb, InterfaceDeletesAListOfEntriesAsOneByOne)
   // the interface opens an entry again after the list
   conjunto.ExcluiLancamentos({342});
   EXPECT_EQ(Conta("FLAN", QStringLiteral("IDLAN = 342")), 0);
+
+  // with no department shares in use, the middle entry's share is left and refuses its
+  // deletion: the message names that entry, and nothing of the list goes
+  const TPECXParametros parametros = *ParametrosPecuno();
+  const auto volta = qScopeGuard([&] { *ParametrosPecuno() = parametros; });
+  ParametrosPecuno()->ObrigUsarRatDep = 4;
+  for (int i : {0, 1, 2})
+    Lan(400 + i, {{"STATUSLAN", 2}});
+  Insere(QStringLiteral("FLANRATDEP"), {"CODCOLIGADA", "IDLAN", "CODFILIAL", "CODDEPARTAMENTO", "VALOR"},
+         {1, 401, 1, QStringLiteral("01"), 100});
+  TInsLan semDepartamentos;
+  semDepartamentos.SetDesfeitaPeloChamador(true);
+  db->StartTransaction();
+  try {
+    semDepartamentos.ExcluiLancamentos({400, 401, 402});
+    ADD_FAILURE() << "not refused";
+  } catch (const Exception& e) {
+    EXPECT_TRUE(e.Message().startsWith(QStringLiteral("Erro ao excluir lançamento ref. \"401\".")))
+        << e.Message().toStdString();
+  }
+  db->Rollback();
+  EXPECT_EQ(Conta("FLAN", QStringLiteral("IDLAN BETWEEN 400 AND 402")), 3);
 }
 
 // The interface cancels a list of entries in one call, each with its accounting lines,

@@ -567,4 +567,57 @@ TEST_P(BackendTransaction, LargeSavepointUndoneInMemory)
   EXPECT_EQ(Guardados(*other), QList<int>{8});
 }
 
+// A mark of the connection's writes tells, in the same write transaction, whether a table was
+// written since: by its own statements, through a trigger or a foreign key's action, or by
+// anything whose tables are not known (a savepoint undone). Only SQLite, whose write
+// transaction keeps every other writer out, gives marks.
+TEST_P(BackendTransaction, WriteMarkTellsWhetherATableWasWrittenSince)
+{
+  Exec("CREATE TABLE P (A INTEGER NOT NULL PRIMARY KEY)");
+  Exec("CREATE TABLE C (A INTEGER NOT NULL PRIMARY KEY, PA INTEGER REFERENCES P (A) ON DELETE CASCADE)");
+  Exec("CREATE TABLE U (A INTEGER NOT NULL PRIMARY KEY)");
+  if (!IsPostgreSQL())
+    Exec("CREATE TRIGGER U_T AFTER INSERT ON U BEGIN INSERT INTO T (A) VALUES (NEW.A + 1000); END");
+  Exec("INSERT INTO P (A) VALUES (1)");
+  Exec("INSERT INTO C (A, PA) VALUES (1, 1)");
+  TSqlBackend* b = Db->Backend();
+  EXPECT_EQ(b->WriteMark(), 0u) << "fora de transação";
+  struct TCaso {
+    const char* Nome;
+    std::function<void()> Escreve;
+    const char* Tabela;
+    bool Intocada;
+  };
+  const QList<TCaso> casos{
+      {"leitura", [&] { Le(1); }, "T", true},
+      {"outra tabela", [&] { Exec("INSERT INTO P (A) VALUES (5)"); }, "T", true},
+      {"a própria", [&] { Insert(3); }, "T", false},
+      {"nome em minúsculas", [&] { Insert(4); }, "t", false},
+      {"gatilho", [&] { Exec("INSERT INTO U (A) VALUES (1)"); }, "T", IsPostgreSQL()},
+      {"chave estrangeira", [&] { Exec("DELETE FROM P WHERE A = 1"); }, "C", false},
+      {"ponto de retorno desfeito",
+       [&] {
+         Exec("SAVEPOINT S");
+         Exec("ROLLBACK TO SAVEPOINT S");
+         Exec("RELEASE SAVEPOINT S");
+       },
+       "T", false},
+  };
+  for (const TCaso& c : casos) {
+    Db->StartTransaction();
+    const quint64 marca = b->WriteMark();
+    EXPECT_EQ(marca != 0, !IsPostgreSQL()) << c.Nome;
+    c.Escreve();
+    EXPECT_EQ(b->UnwrittenSince(QString::fromLatin1(c.Tabela), marca), !IsPostgreSQL() && c.Intocada) << c.Nome;
+    Db->Rollback();
+  }
+  // a mark of a transaction ended tells nothing of the next
+  Db->StartTransaction();
+  const quint64 marca = b->WriteMark();
+  Db->Commit();
+  Db->StartTransaction();
+  EXPECT_FALSE(b->UnwrittenSince(QStringLiteral("T"), marca));
+  Db->Rollback();
+}
+
 QX_INSTANTIATE_DB_TEST(BackendTransaction);

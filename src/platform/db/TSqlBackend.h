@@ -198,6 +198,15 @@ public:
   // The mark of now; false when the backend cannot tell (or inside a transaction).
   virtual bool ReadMark(TReadMark& /*Mark*/) { return false; }
 
+  // A mark of this connection's writes, taken inside a transaction that keeps every other
+  // writer out until it ends; 0 where the backend cannot promise that (another connection may
+  // write meanwhile, or no such transaction is open).
+  virtual quint64 WriteMark() const { return 0; }
+  // Whether no statement of this connection wrote Table (the name as the system writes it),
+  // through its triggers and foreign keys too, since Mark, in the same transaction: rows of it
+  // read after the mark are then as stored.
+  virtual bool UnwrittenSince(const QString& /*Table*/, quint64 /*Mark*/) const { return false; }
+
 protected:
   // Key values of a unique key that repeat once texts compare without case and accents.
   struct TRepeatedKey {

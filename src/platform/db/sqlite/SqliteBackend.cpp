@@ -575,6 +575,27 @@ bool TSqliteBackend::ReadMark(TReadMark& Mark)
   return true;
 }
 
+void TSqliteBackend::NoteWrite(const TSqliteTables* Tables)
+{
+  ++FWrites;
+  if (!Tables || Tables->Other) {
+    FUnknownWrite = FWrites;
+    return;
+  }
+  for (const QByteArray& t : Tables->Writes)
+    FTableWrites.insert(t, FWrites);
+}
+
+quint64 TSqliteBackend::WriteMark() const { return FWriteLocked && InTransaction() ? FWrites : 0; }
+
+bool TSqliteBackend::UnwrittenSince(const QString& Table, quint64 Mark) const
+{
+  // BEGIN IMMEDIATE holds the write lock: no other connection writes until the transaction ends
+  if (!Mark || !FWriteLocked || !InTransaction() || Mark < FTransactionWrites || FUnknownWrite > Mark)
+    return false;
+  return FTableWrites.value(Table.toUpper().toUtf8()) <= Mark;
+}
+
 bool TSqliteBackend::ReadInsertTraits(const QString& Table, TInsertTraits& Out)
 {
   QString schema, name;
@@ -740,6 +761,7 @@ void TSqliteBackend::CollateTextColumns()
 
 void TSqliteBackend::Run(const char* Sql, const QString& CallerSql)
 {
+  NoteWrite(nullptr);
   char* message = nullptr;
   const int rc = sqlite3_exec(FDb, Sql, nullptr, nullptr, &message);
   if (rc != SQLITE_OK) {
@@ -812,8 +834,10 @@ std::unique_ptr<TSqlCursor> TSqliteBackend::OpenCursor(const QString& Sql, const
       sqlite3_finalize(st);
       throw;
     }
-    if (!sqlite3_stmt_readonly(st))
+    if (!sqlite3_stmt_readonly(st) || tables->Other) {
+      NoteWrite(tables.get());
       DrainCursors(tables.get());
+    }
     auto cursor = std::make_unique<TSqliteCursor>(this, st, CallerSql, Sql, true, generation, std::move(tables));
     cursor->Start(std::move(known));
     return cursor;
@@ -835,8 +859,10 @@ std::unique_ptr<TSqlCursor> TSqliteBackend::OpenCursor(const QString& Sql, const
   const bool schema = !readOnly && ChangesSchema(utf8);
   if (!schema)
     NoteTables(Sql, tables);
-  if (!readOnly)
+  if (!readOnly || tables->Other) {
+    NoteWrite(tables.get());
     DrainCursors(tables.get());
+  }
   auto cursor = std::make_unique<TSqliteCursor>(this, st, CallerSql, Sql, !schema, generation, tables);
   cursor->Start();
   if (schema)
@@ -966,6 +992,8 @@ int TSqliteBackend::Execute(const QString& Sql, const QList<TSqlValue>& Values, 
     // found stays where it is
     DrainCursors(known.get());
     sqlite3_stmt* st = kept->Stmt;
+    if (!sqlite3_stmt_readonly(st) || known->Other)
+      NoteWrite(known.get());
     kept->Busy = true;
     kept->LastUse = ++FUses;
     try {
@@ -1007,6 +1035,8 @@ int TSqliteBackend::Execute(const QString& Sql, const QList<TSqlValue>& Values, 
       continue;
     try {
       DrainCursors(tables.get());
+      if (!sqlite3_stmt_readonly(st) || tables->Other)
+        NoteWrite(tables.get());
       affected += Step(st, Values, CallerSql);
     } catch (...) {
       sqlite3_finalize(st);
@@ -1031,6 +1061,7 @@ void TSqliteBackend::StartTransaction()
   FWriteLocked = FSchemaCheckedLocked = false;
   Run("BEGIN IMMEDIATE", QStringLiteral("BEGIN TRANSACTION"));
   FWriteLocked = true;
+  FTransactionWrites = FWrites;
 }
 
 void TSqliteBackend::Commit()

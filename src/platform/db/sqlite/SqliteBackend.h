@@ -59,6 +59,8 @@ protected:
   bool ReadInsertTraits(const QString& Table, TInsertTraits& Out) override;
   bool KnowsTable(const QString& Table) const override;
   bool ReadMark(TReadMark& Mark) override;
+  quint64 WriteMark() const override;
+  bool UnwrittenSince(const QString& Table, quint64 Mark) const override;
 
 private:
   friend class TSqliteCursor;
@@ -81,6 +83,8 @@ private:
   void DrainCursors(const TSqliteTables* Writer = nullptr);
   // Runs one prepared statement to its end; rows affected.
   int Step(sqlite3_stmt* Stmt, const QList<TSqlValue>& Values, const QString& CallerSql);
+  // A statement that may write is run: its tables are written (any table, when not known).
+  void NoteWrite(const TSqliteTables* Tables);
   void KeepPrepared(const THashedText& Key, sqlite3_stmt* Stmt, TTables Tables);
   void FinalizePrepared();
   // The columns a kept statement described at its last run.
@@ -121,4 +125,10 @@ private:
   int FIdleCount = 0;
   quint64 FIdleGeneration = 0;  // the schema generation the idle statements were kept under
   quint64 FUses = 0;
+  // The connection's writes counted: the count at the start of the write transaction, at the
+  // last write of unknown tables, and at the last write of each table (in capitals).
+  quint64 FWrites = 0;
+  quint64 FTransactionWrites = 0;
+  quint64 FUnknownWrite = 0;
+  QHash<QByteArray, quint64> FTableWrites;
 };
