@@ -881,7 +881,8 @@ bool TfPEmLanBase::ExcluiLancamentos(const QList<int>& Ids, bool SemPermissao)
   qLan->Close();
   qLan->SetSQLText(TextoDaLista(SQLLancamentoPorId().join(u'\n'), Ids.size()));
   parametros(qLan);
-  FMarcaConjunto = db->Backend()->WriteMark();
+  // the entries' own connection, which the deletion writes by
+  FMarcaConjunto = qLan->Database() == db ? db->Backend()->WriteMark() : 0;
   AbreDireto(qLan);
   // every entry found, each checked in its turn
   QHash<int, int> linhas;
