@@ -834,10 +834,11 @@ std::unique_ptr<TSqlCursor> TSqliteBackend::OpenCursor(const QString& Sql, const
       sqlite3_finalize(st);
       throw;
     }
-    if (!sqlite3_stmt_readonly(st) || tables->Other) {
+    const bool readOnly = sqlite3_stmt_readonly(st);
+    if (!readOnly || tables->Other)
       NoteWrite(tables.get());
+    if (!readOnly)
       DrainCursors(tables.get());
-    }
     auto cursor = std::make_unique<TSqliteCursor>(this, st, CallerSql, Sql, true, generation, std::move(tables));
     cursor->Start(std::move(known));
     return cursor;
@@ -859,10 +860,10 @@ std::unique_ptr<TSqlCursor> TSqliteBackend::OpenCursor(const QString& Sql, const
   const bool schema = !readOnly && ChangesSchema(utf8);
   if (!schema)
     NoteTables(Sql, tables);
-  if (!readOnly || tables->Other) {
+  if (!readOnly || tables->Other)
     NoteWrite(tables.get());
+  if (!readOnly)
     DrainCursors(tables.get());
-  }
   auto cursor = std::make_unique<TSqliteCursor>(this, st, CallerSql, Sql, !schema, generation, tables);
   cursor->Start();
   if (schema)
