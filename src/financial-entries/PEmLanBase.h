@@ -399,10 +399,9 @@ private:
   bool FExcluindoConjunto = false;
   int FIdAplicado = 0;
   // On a connection that tells its writes, the set's entries go by one statement when nothing
-  // wrote FLAN since their rows were read: the mark taken before that read, whether they so go
-  // (0 not asked yet, 1 yes, -1 no), and the entries kept for it.
+  // wrote FLAN since their rows were read: the mark taken before that read (0 while each entry
+  // goes by its own statement), and the entries kept for it.
   quint64 FMarcaConjunto = 0;
-  int FLoteConjunto = 0;
   QList<int> FIdsLote;
   bool NoLoteDoConjunto(TDataSet* D);
   void ExcluiLoteDoConjunto();

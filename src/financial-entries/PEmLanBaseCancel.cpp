@@ -845,7 +845,6 @@ bool TfPEmLanBase::ExcluiLancamentos(const QList<int>& Ids, bool SemPermissao)
   Finalmente restaura{[&] {
     FExcluindoConjunto = false;
     FMarcaConjunto = 0;
-    FLoteConjunto = 0;
     FIdsLote.clear();
     qLan->Close();
     qLan->SQL = textoLan;
@@ -949,40 +948,37 @@ bool TfPEmLanBase::ExcluiLancamentos(const QList<int>& Ids, bool SemPermissao)
   return true;
 }
 
-// A deleted entry of the set kept for one statement: while nothing wrote FLAN since the set's
-// rows were read, in the write transaction that keeps other writers out, each row is as read,
-// and its key alone finds it as the check of every value read would.
+// A deleted entry of the set kept for one statement (the set holds entries of the current
+// company alone).
 bool TfPEmLanBase::NoLoteDoConjunto(TDataSet* D)
 {
-  if (FLoteConjunto == 0) {
-    TDatabase* db = qLan->Database();
-    FLoteConjunto =
-        FMarcaConjunto && db && ListaEmJson() && db->Backend()->UnwrittenSince(QStringLiteral("FLAN"), FMarcaConjunto)
-            ? 1
-            : -1;
-  }
-  if (FLoteConjunto < 0 || D->FieldByNameLatin1("CODCOLIGADA")->OldValue().toInt() != CodColigadaAtual())
+  if (!FMarcaConjunto)
     return false;
   FIdsLote << D->FieldByNameLatin1("IDLAN")->OldValue().toInt();
   return true;
 }
 
-// The entries kept by NoLoteDoConjunto, deleted at once. Should the statement fail, it leaves
-// nothing (on SQLite, which alone reads a list from JSON) and each entry goes again
-// by its own statement, which names the one that fails.
+// The entries kept by NoLoteDoConjunto, deleted at once while nothing wrote FLAN since the
+// set's rows were read, in the write transaction that keeps other writers out: each row is then
+// as read, and its key alone finds it as the check of every value read would. Otherwise, or
+// should the statement fail (it then leaves nothing, on SQLite, which alone reads a list from
+// JSON), each entry goes again by its own statement, which names the one that fails.
 void TfPEmLanBase::ExcluiLoteDoConjunto()
 {
   if (FIdsLote.isEmpty())
     return;
   const QList<int> ids = std::exchange(FIdsLote, {});
-  FLoteConjunto = -1;
-  try {
-    if (ExecSQLCommandDB(qLan->Database(),
-                         QStringLiteral(
-                             "DELETE FROM FLAN WHERE CODCOLIGADA = :1 AND IDLAN IN (SELECT value FROM json_each(:2))"),
-                         {CodColigadaAtual(), JsonDaLista(ids)}) == ids.size())
-      return;
-  } catch (const EDatabaseError&) {
+  const quint64 marca = std::exchange(FMarcaConjunto, 0);
+  TDatabase* db = qLan->Database();
+  if (ListaEmJson() && db->Backend()->UnwrittenSince(QStringLiteral("FLAN"), marca)) {
+    try {
+      if (ExecSQLCommandDB(
+              db,
+              QStringLiteral("DELETE FROM FLAN WHERE CODCOLIGADA = :1 AND IDLAN IN (SELECT value FROM json_each(:2))"),
+              {CodColigadaAtual(), JsonDaLista(ids)}) == ids.size())
+        return;
+    } catch (const EDatabaseError&) {
+    }
   }
   qLan->ApplyUpdates();
 }

@@ -575,8 +575,11 @@ bool TSqliteBackend::ReadMark(TReadMark& Mark)
   return true;
 }
 
-void TSqliteBackend::NoteWrite(const TSqliteTables* Tables)
+void TSqliteBackend::NoteWrite(const TSqliteTables* Tables, sqlite3_stmt* Stmt)
 {
+  // transaction control and savepoints read as read-only, and may undo writes
+  if (Stmt && Tables && !Tables->Other && sqlite3_stmt_readonly(Stmt))
+    return;
   ++FWrites;
   if (!Tables || Tables->Other) {
     FUnknownWrite = FWrites;
@@ -834,10 +837,8 @@ std::unique_ptr<TSqlCursor> TSqliteBackend::OpenCursor(const QString& Sql, const
       sqlite3_finalize(st);
       throw;
     }
-    const bool readOnly = sqlite3_stmt_readonly(st);
-    if (!readOnly || tables->Other)
-      NoteWrite(tables.get());
-    if (!readOnly)
+    NoteWrite(tables.get(), st);
+    if (!sqlite3_stmt_readonly(st))
       DrainCursors(tables.get());
     auto cursor = std::make_unique<TSqliteCursor>(this, st, CallerSql, Sql, true, generation, std::move(tables));
     cursor->Start(std::move(known));
@@ -860,8 +861,7 @@ std::unique_ptr<TSqlCursor> TSqliteBackend::OpenCursor(const QString& Sql, const
   const bool schema = !readOnly && ChangesSchema(utf8);
   if (!schema)
     NoteTables(Sql, tables);
-  if (!readOnly || tables->Other)
-    NoteWrite(tables.get());
+  NoteWrite(tables.get(), st);
   if (!readOnly)
     DrainCursors(tables.get());
   auto cursor = std::make_unique<TSqliteCursor>(this, st, CallerSql, Sql, !schema, generation, tables);
@@ -993,8 +993,7 @@ int TSqliteBackend::Execute(const QString& Sql, const QList<TSqlValue>& Values, 
     // found stays where it is
     DrainCursors(known.get());
     sqlite3_stmt* st = kept->Stmt;
-    if (!sqlite3_stmt_readonly(st) || known->Other)
-      NoteWrite(known.get());
+    NoteWrite(known.get(), st);
     kept->Busy = true;
     kept->LastUse = ++FUses;
     try {
@@ -1036,8 +1035,7 @@ int TSqliteBackend::Execute(const QString& Sql, const QList<TSqlValue>& Values, 
       continue;
     try {
       DrainCursors(tables.get());
-      if (!sqlite3_stmt_readonly(st) || tables->Other)
-        NoteWrite(tables.get());
+      NoteWrite(tables.get(), st);
       affected += Step(st, Values, CallerSql);
     } catch (...) {
       sqlite3_finalize(st);

@@ -83,8 +83,9 @@ private:
   void DrainCursors(const TSqliteTables* Writer = nullptr);
   // Runs one prepared statement to its end; rows affected.
   int Step(sqlite3_stmt* Stmt, const QList<TSqlValue>& Values, const QString& CallerSql);
-  // A statement that may write is run: its tables are written (any table, when not known).
-  void NoteWrite(const TSqliteTables* Tables);
+  // Stmt, of Tables, is run: unless it only reads, its tables are written (any table, when
+  // not known or with no statement given).
+  void NoteWrite(const TSqliteTables* Tables, sqlite3_stmt* Stmt = nullptr);
   void KeepPrepared(const THashedText& Key, sqlite3_stmt* Stmt, TTables Tables);
   void FinalizePrepared();
   // The columns a kept statement described at its last run.
