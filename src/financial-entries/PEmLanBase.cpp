@@ -305,7 +305,10 @@ TfPEmLanBase::TfPEmLanBase(QObject* Owner) : TDataModule(Owner)
   qLan->BeforeScroll = [this](TDataSet* D) { qLanBeforeScroll(D); };
   qLan->AfterScroll = [this](TDataSet* D) { qLanAfterScroll(D); };
   // whatever closes the entries ends a pass over a set
-  qLan->AfterClose = [this](TDataSet*) { FPassada = false; };
+  qLan->AfterClose = [this](TDataSet*) {
+    FPassada = false;
+    FMarcaPassada = 0;
+  };
   qLan->OnUpdateRecord = [this](TDataSet* D, TUpdateKind K, TUpdateAction& A) { qLanUpdateRecord(D, K, A); };
   qLan->OnUpdateError = [this](TDataSet* D, EDatabaseError& E, TUpdateKind K, TUpdateAction& A) {
     qLanUpdateError(D, E, K, A);
@@ -832,7 +835,15 @@ void TfPEmLanBase::qLanUpdateRecord(TDataSet* D, TUpdateKind K, TUpdateAction& A
     return;
   }
   if (K != ukDelete) {
+    // in a pass, a row of the set that nothing wrote since it was read is found by its key;
+    // written alone, the rows not reached yet stay as read
+    TSqlBackend* escritas = FPassada && FMarcaPassada && K == ukModify ? qLan->Database()->Backend() : nullptr;
+    const bool comoLido = escritas && escritas->UnwrittenSince(QStringLiteral("FLAN"), FMarcaPassada);
+    if (comoLido)
+      usLan->NextRowAsRead();
     usLan->Apply(K);
+    if (comoLido)
+      FMarcaPassada = escritas->LastWriteChangedOneRow() ? escritas->WriteMark() : 0;
     OrcamentoLancamento(K);
     OrcamentoRateioStatus(K);
     OrcamentoRateioChaves(K);

@@ -350,6 +350,11 @@ private:
   // in a pass (FPassada), the pass's set on its row IdLan, its details read since the last write.
   bool LancamentoLidoIntacto(int Coligada, int IdLan) const;
   bool FPassada = false;
+  // On a connection that tells its writes, the mark taken before LeLancamentosDe read its
+  // rows, and in a pass the mark its rows hold by: nothing but rows of the set each changed
+  // alone wrote FLAN since, so a row not written yet is as read (0: nothing told).
+  quint64 FMarcaLidos = 0;
+  quint64 FMarcaPassada = 0;
   QStringList FSqlSalvo;
   void SalvaTextos();
   // RecarregaLancamentos in two steps: the datasets closed on their saved texts (the entry they

@@ -1071,6 +1071,9 @@ bool TfPEmLanBase::LeLancamentosDe(const QList<int>& Ids)
   TQXSQuery* q = ConsultaDaLista(texto, Ids.size());
   const int coligada = CodColigadaAtual();
   ParametrosDaLista(q, coligada, Ids);
+  // on the entries' own connection, which writes them
+  TDatabase* db = qLan->Database();
+  const quint64 marca = db && q->Database() == db ? db->Backend()->WriteMark() : 0;
   QList<QVariantList> linhas;
   q->ReadRows(FColunasLidas, linhas);
   const auto coluna = [this](const QString& Nome) {
@@ -1089,6 +1092,7 @@ bool TfPEmLanBase::LeLancamentosDe(const QList<int>& Ids)
     if (l.value(col).toInt() == coligada)
       FLidos.insert(l.value(id).toInt(), std::move(l));
   FTextoLido = texto;
+  FMarcaLidos = marca;
   return true;
 }
 
@@ -1194,6 +1198,7 @@ bool TfPEmLanBase::AbreConjuntoLido(const QList<int>& Ids)
   FVaziosMantidos.clear();
   FLidos.remove(primeiro);
   FPassada = true;
+  FMarcaPassada = FMarcaLidos;
   return true;
 }
 
@@ -1223,6 +1228,7 @@ bool TfPEmLanBase::PosicionaNoConjunto(int IdLan)
 void TfPEmLanBase::EncerraPassada()
 {
   // a pass is on while the query is open on its set
+  FMarcaPassada = 0;
   if (!std::exchange(FPassada, false))
     return;
   FIdRecarga = FechaLancamentos(true);
@@ -1234,4 +1240,5 @@ void TfPEmLanBase::EsqueceLancamentosLidos()
   FLidos.clear();
   FColunasLidas.clear();
   FTextoLido.clear();
+  FMarcaLidos = 0;
 }

@@ -879,6 +879,59 @@ TEST_P(CancelDb, InterfaceCancelsAListOfEntriesInOnePass)
   }
 }
 
+// Cancelling a list in one pass, each entry whose row nothing wrote since the list read it is
+// written by its key alone (on SQLite, whose write transaction keeps other writers out); once a
+// write changed another row of FLAN besides its own, the entries left compare their rows as
+// read again, and one changed so is refused with nothing written.
+TEST_P(CancelDb, InterfaceWritesTheEntriesOfAListByTheirKeyWhileNothingElseWroteThem)
+{
+  const auto atualizacoes = [](const qxtest::TRastroSqlite& R, bool Comparadas) {
+    int n = 0;
+    for (const QString& c : R.Comandos())
+      n += c.startsWith(QLatin1String("UPDATE FLAN SET STATUSLAN")) &&
+                   c.contains(QLatin1String("NUMERODOCUMENTO")) == Comparadas
+               ? 1
+               : 0;
+    return n;
+  };
+  TDatabase* db = DefaultConnection();
+  TInsLan ins;
+  for (int id : {410, 411, 412})
+    Lan(id);
+  {
+    qxtest::TRastroSqlite rastro(db);
+    ins.CancelaLancamentos({410, 411, 412}, false, QDate(2026, 4, 1));
+    if (rastro.Ativo()) {
+      EXPECT_EQ(atualizacoes(rastro, false), 3);
+      EXPECT_EQ(atualizacoes(rastro, true), 0);
+    }
+  }
+  for (int id : {410, 411, 412})
+    EXPECT_EQ(Status(id), 2) << id;
+  if (IsPostgreSQL())
+    return;
+
+  // the first entry's write changes the third's row too (a trigger): the others compare theirs
+  for (int id : {420, 421, 422})
+    Lan(id);
+  Exec(
+      QStringLiteral("CREATE TRIGGER FLAN_T420 AFTER UPDATE OF STATUSLAN ON FLAN WHEN NEW.IDLAN = 420 BEGIN "
+                     "UPDATE FLAN SET HISTORICO = 'mudou' WHERE IDLAN = 422; END"));
+  qxtest::TRastroSqlite rastro(db);
+  try {
+    ins.CancelaLancamentos({420, 421, 422}, false, QDate(2026, 4, 1));
+    ADD_FAILURE() << "not refused";
+  } catch (const Exception& e) {
+    EXPECT_TRUE(e.Message().contains(QStringLiteral("alterado por outro usuário"))) << e.Message().toStdString();
+  }
+  Exec(QStringLiteral("DROP TRIGGER FLAN_T420"));
+  EXPECT_EQ(atualizacoes(rastro, false), 1);
+  EXPECT_EQ(atualizacoes(rastro, true), 2);
+  for (int id : {420, 421, 422})
+    EXPECT_EQ(Status(id), 0) << id;
+  EXPECT_FALSE(V("SELECT HISTORICO FROM FLAN WHERE IDLAN = 422").toString() == QLatin1String("mudou"));
+}
+
 // Cancelling a list, the interface asks once which details hold rows of its entries: a detail
 // is read for the entries it holds rows of, and opens empty for the others; the rows held go
 // with their entry's cancellation. The list's pass-on rows, loans and relations are asked at

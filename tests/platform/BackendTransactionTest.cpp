@@ -620,4 +620,62 @@ TEST_P(BackendTransaction, WriteMarkTellsWhetherATableWasWrittenSince)
   Db->Rollback();
 }
 
+// The connection tells whether its last write changed one row and nothing else: a change of
+// two rows, of none, or one whose trigger or foreign key's action changes another row does
+// not; reads after it keep what it told, the next write tells its own. Only SQLite tells.
+TEST_P(BackendTransaction, LastWriteTellsWhetherItChangedOneRowAlone)
+{
+  Exec("CREATE TABLE P (A INTEGER NOT NULL PRIMARY KEY, V INTEGER)");
+  Exec("CREATE TABLE C (A INTEGER NOT NULL PRIMARY KEY, PA INTEGER REFERENCES P (A) ON DELETE CASCADE)");
+  Exec("CREATE TABLE U (A INTEGER NOT NULL PRIMARY KEY, V INTEGER)");
+  if (!IsPostgreSQL())
+    Exec("CREATE TRIGGER U_T AFTER UPDATE ON U BEGIN INSERT INTO T (A) VALUES (NEW.A + 1000); END");
+  for (int a : {1, 2})
+    Exec(QStringLiteral("INSERT INTO P (A, V) VALUES (%1, 0)").arg(a).toLatin1().constData());
+  Exec("INSERT INTO C (A, PA) VALUES (1, 1)");
+  Exec("INSERT INTO U (A, V) VALUES (1, 0)");
+  TSqlBackend* b = Db->Backend();
+  struct TCaso {
+    const char* Nome;
+    std::function<void()> Escreve;
+    bool UmaLinha;
+  };
+  const QList<TCaso> casos{
+      {"uma linha", [&] { Exec("UPDATE P SET V = 1 WHERE A = 2"); }, true},
+      {"uma linha, depois uma leitura",
+       [&] {
+         Exec("UPDATE P SET V = 1 WHERE A = 2");
+         Le(1);
+       },
+       true},
+      {"duas linhas", [&] { Exec("UPDATE P SET V = 1"); }, false},
+      {"nenhuma linha", [&] { Exec("UPDATE P SET V = 1 WHERE A = 9"); }, false},
+      {"gatilho", [&] { Exec("UPDATE U SET V = 1 WHERE A = 1"); }, false},
+      {"chave estrangeira", [&] { Exec("DELETE FROM P WHERE A = 1"); }, false},
+      {"a última escrita",
+       [&] {
+         Exec("UPDATE P SET V = 1 WHERE A = 2");
+         Exec("UPDATE P SET V = 1");
+       },
+       false},
+      {"depois de outra",
+       [&] {
+         Exec("UPDATE P SET V = 1");
+         Exec("UPDATE P SET V = 2 WHERE A = 2");
+       },
+       true},
+  };
+  for (const TCaso& c : casos) {
+    Db->StartTransaction();
+    c.Escreve();
+    EXPECT_EQ(b->LastWriteChangedOneRow(), !IsPostgreSQL() && c.UmaLinha) << c.Nome;
+    Db->Rollback();
+  }
+  // the end of a transaction is a write of its own
+  Db->StartTransaction();
+  Exec("UPDATE P SET V = 1 WHERE A = 2");
+  Db->Commit();
+  EXPECT_FALSE(b->LastWriteChangedOneRow());
+}
+
 QX_INSTANTIATE_DB_TEST(BackendTransaction);

@@ -798,6 +798,48 @@ TEST_P(CachedUpdatesDb, AModifyWritesTheColumnsTheRecordChangedAndComparesAllItS
   EXPECT_EQ(Value("SELECT NOME FROM TNOTA WHERE ID = 2").toString(), QStringLiteral("c"));
 }
 
+// A record whose row its caller knows as read is written by the statement's own condition
+// alone, its changed columns only: a change another user made to another column stays, where
+// the comparison as read would refuse. It holds for the next write only, also when that fails.
+TEST_P(CachedUpdatesDb, ARowKnownAsReadIsFoundByItsKeyForOneWrite)
+{
+  Exec("CREATE TABLE TNOTA (ID INTEGER NOT NULL PRIMARY KEY, VALOR NUMERIC(15,4), NOME VARCHAR(10))");
+  for (int id = 1; id <= 3; ++id)
+    Db->Execute(QStringLiteral("INSERT INTO TNOTA VALUES (%1, 0.1, 'a')").arg(id), {});
+  TUpdateSQL upd;
+  upd.ModifySQL << QStringLiteral("UPDATE TNOTA SET VALOR = :VALOR, NOME = :NOME WHERE ID = :OLD_ID");
+  auto q = Query("SELECT * FROM TNOTA ORDER BY ID");
+  q->SetCachedUpdates(true);
+  q->SetUpdateObject(&upd);
+  q->Open();
+  auto other = NewConnection(QStringLiteral("OUTRO"));
+  other->Execute(QStringLiteral("UPDATE TNOTA SET VALOR = 9"), {});
+  other->Execute(QStringLiteral("DELETE FROM TNOTA WHERE ID = 3"), {});
+  const auto grava = [&](int Id, bool ComoLida) {
+    EXPECT_TRUE(q->Locate(QStringLiteral("ID"), Id));
+    q->Edit();
+    q->FieldByName(QStringLiteral("NOME"))->SetAsString(QStringLiteral("b"));
+    q->Post();
+    if (ComoLida)
+      upd.NextRowAsRead();
+    try {
+      Db->ApplyUpdates({q.get()});
+      return QString();
+    } catch (const EDBEngineError& e) {
+      q->CancelUpdates();
+      return e.Message();
+    }
+  };
+  const QString recusa = QStringLiteral("Este registro foi alterado por outro usuário.");
+  EXPECT_EQ(grava(1, true), QString());
+  EXPECT_EQ(Rows("SELECT ID, VALOR, NOME FROM TNOTA WHERE ID = 1"), QStringList{"1|9|b"});
+  EXPECT_EQ(grava(2, false), recusa);
+  // a row gone is not found by its key either; the next write compares again
+  EXPECT_EQ(grava(3, true), recusa);
+  EXPECT_EQ(grava(2, false), recusa);
+  EXPECT_EQ(Rows("SELECT ID, VALOR, NOME FROM TNOTA ORDER BY ID"), (QStringList{"1|9|b", "2|9|a"}));
+}
+
 // An item of the SET list that sets its column from the parameter of its name, in any case and
 // spacing, compares the column as read; one of another parameter or an expression does not,
 // and another user's change to its column is written over.

@@ -206,6 +206,10 @@ public:
   // through its triggers and foreign keys too, since Mark, in the same transaction: rows of it
   // read after the mark are then as stored.
   virtual bool UnwrittenSince(const QString& /*Table*/, quint64 /*Mark*/) const { return false; }
+  // Whether the last statement of this connection that wrote changed one row and nothing
+  // else (no other row by its triggers or foreign keys' actions): every other row of the
+  // database is then as before it. False where the backend cannot tell.
+  virtual bool LastWriteChangedOneRow() const { return false; }
 
 protected:
   // Key values of a unique key that repeat once texts compare without case and accents.

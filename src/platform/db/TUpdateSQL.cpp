@@ -15,6 +15,7 @@
 #include "core/Exception.h"
 #include <QtCore/QRegularExpression>
 #include <QtCore/QPointer>
+#include <QtCore/QScopeGuard>
 #include <QtCore/QSet>
 #include <cmath>
 #include <typeinfo>
@@ -792,10 +793,13 @@ QStringList TUpdateSQL::CheckedSQL(TUpdateKind UpdateKind, TQuery* Query)
     }
     leaves = any && left;
   }
-  if (shared.Checks.isEmpty() && !leaves)
+  // a row known as read is found by the statement's own condition: the items written alone
+  // make its shape
+  const bool asRead = FRowAsRead;
+  if ((shared.Checks.isEmpty() || asRead) && !leaves)
     return text;
   // the shape: which columns were read as NULL, and the items written
-  const qsizetype checks = plan->Checked.size();
+  const qsizetype checks = asRead ? 0 : plan->Checked.size();
   QByteArray& shape = plan->Shape;
   shape.fill('0', checks);
   char* nulls = shape.data();
@@ -817,6 +821,8 @@ QStringList TUpdateSQL::CheckedSQL(TUpdateKind UpdateKind, TQuery* Query)
     if (ReadAsNull(ds, f))
       nulls[i] = '1';
   }
+  if (asRead)
+    shape.append('K');
   if (leaves)
     shape.append('/').append(written);
   // records of one kind mostly come in one shape: the last is tried first
@@ -841,7 +847,7 @@ QStringList TUpdateSQL::CheckedSQL(TUpdateKind UpdateKind, TQuery* Query)
   const bool pg = db && db->EngineDriverName().compare(QLatin1String("POSTGRESQL"), Qt::CaseInsensitive) == 0;
   QStringList conditions;
   QStringList readNull;
-  for (qsizetype i = 0; i < shared.Checks.size(); ++i) {
+  for (qsizetype i = 0; i < checks; ++i) {
     if (shape.at(i) != '1')
       conditions << shared.Checks.at(i).Compare;
     else if (pg)
@@ -1090,6 +1096,8 @@ quint64 ValuesComparedThroughFields() { return tValuesComparedThroughFields; }
 void TUpdateSQL::ApplyByPosition(TUpdateKind UpdateKind, TLobValue Lob)
 {
   TDataSet* ds = DataSet();
+  // the row as read holds for this write alone, also when it fails
+  const auto once = qScopeGuard([this] { FRowAsRead = false; });
   TQuery* q = Query(UpdateKind);
   if (!ds) {
     TUpdateSQL::Apply(UpdateKind);
@@ -1220,6 +1228,7 @@ void TUpdateSQL::ExecSQL(TUpdateKind UpdateKind)
 void TUpdateSQL::Apply(TUpdateKind UpdateKind)
 {
   // the record does not change while it is written: its statement is made once
+  const auto once = qScopeGuard([this] { FRowAsRead = false; });
   Query(UpdateKind);
   bool& held = FHeld[int(UpdateKind)];
   held = true;

@@ -59,6 +59,10 @@ public:
 
   // The query of one kind, with the kind's statement and the dataset's database.
   TQuery* Query(TUpdateKind UpdateKind);
+  // For the next modify or delete applied alone: its row is known to hold the values the
+  // record read (nothing wrote it since), so the statement finds it by its own condition,
+  // without the comparison of the columns as read.
+  void NextRowAsRead() { FRowAsRead = true; }
   // SetParams then ExecSQL.
   void Apply(TUpdateKind UpdateKind) override;
   // False when the kind has no statement.
@@ -103,5 +107,6 @@ private:
   std::unique_ptr<TInsertShapes> FInsertShapes;
   // While Apply writes a record, the statement of its kind is made once for it.
   bool FHeld[3] = {false, false, false};
+  bool FRowAsRead = false;
   QHash<QString, QStringList> FColumns;  // of the tables deleted from
 };

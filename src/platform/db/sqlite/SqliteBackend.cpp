@@ -874,12 +874,22 @@ std::unique_ptr<TSqlCursor> TSqliteBackend::OpenCursor(const QString& Sql, const
 int TSqliteBackend::Step(sqlite3_stmt* Stmt, const QList<TSqlValue>& Values, const QString& CallerSql)
 {
   BindAll(FDb, Stmt, Values, CallerSql);
+  // the changes of every statement, its triggers' and foreign keys' actions counted
+  const sqlite3_int64 before = sqlite3_total_changes64(FDb);
+  const bool readOnly = sqlite3_stmt_readonly(Stmt);
+  if (!readOnly)
+    FOneRowAt = 0;
   int rc;
   while ((rc = sqlite3_step(Stmt)) == SQLITE_ROW) {
   }
   if (rc != SQLITE_DONE)
     throw TSqliteErrors::WriteError(FDb, Stmt, rc, CallerSql);
-  return sqlite3_stmt_readonly(Stmt) ? 0 : sqlite3_changes(FDb);
+  if (readOnly)
+    return 0;
+  const int changed = sqlite3_changes(FDb);
+  if (changed == 1 && sqlite3_total_changes64(FDb) - before == 1)
+    FOneRowAt = FWrites;
+  return changed;
 }
 
 void TSqliteBackend::KeepPrepared(const THashedText& Key, sqlite3_stmt* Stmt, TTables Tables)

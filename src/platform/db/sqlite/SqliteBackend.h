@@ -61,6 +61,7 @@ protected:
   bool ReadMark(TReadMark& Mark) override;
   quint64 WriteMark() const override;
   bool UnwrittenSince(const QString& Table, quint64 Mark) const override;
+  bool LastWriteChangedOneRow() const override { return FOneRowAt && FOneRowAt == FWrites; }
 
 private:
   friend class TSqliteCursor;
@@ -131,5 +132,6 @@ private:
   quint64 FWrites = 0;
   quint64 FTransactionWrites = 0;
   quint64 FUnknownWrite = 0;
+  quint64 FOneRowAt = 0;  // the write that changed one row alone, 0 when the last did not
   QHash<QByteArray, quint64> FTableWrites;
 };
