@@ -148,9 +148,10 @@ bool ExcluiContabilidadeMov(int IdMov, const QVariant&, bool, bool ZeraCabecalho
 TContabilidadeLida ExcluiLancamentosContabeisMov(int CodColigada, int IdMov)
 {
   // every line of the movement read, the active ones taken out: whether any is left to delete
-  // is known with them
+  // is known with them (sorted after the movement's index found them: on SQLite the order of
+  // the lines' key would walk every line of the company)
   TLinhasContabeis linhas =
-      EstLe(QStringLiteral("SELECT * FROM ZMOVCONT WHERE CODCOLIGADA= :1 AND IDMOV= :2 ORDER BY IDMOVCONT "),
+      EstLe(QStringLiteral("SELECT * FROM ZMOVCONT WHERE CODCOLIGADA= :1 AND IDMOV= :2 ORDER BY +IDMOVCONT "),
             {CodColigada, IdMov});
   TContabilidadeLida lida;
   lida.SemLinhas = linhas.isEmpty();
@@ -159,7 +160,7 @@ TContabilidadeLida ExcluiLancamentosContabeisMov(int CodColigada, int IdMov)
     return ativo.isNull() || ativo.toInt() != 1;
   });
   const TLinhasContabeis rateios =
-      EstLe(QStringLiteral("SELECT * FROM ZMOVRAT WHERE CODCOLIGADA= :1 AND IDMOV= :2 ORDER BY IDMOVCONT "),
+      EstLe(QStringLiteral("SELECT * FROM ZMOVRAT WHERE CODCOLIGADA= :1 AND IDMOV= :2 ORDER BY +IDMOVCONT "),
             {CodColigada, IdMov});
   bool dobrada = false;
   if (!linhas.isEmpty()) {
@@ -246,10 +247,10 @@ void EstornaContabilidadeMov(int LoteEstorno, int IdMov, const QString& Compleme
                    {col, LoteEstorno});
   const TLinhasContabeis linhas =
       EstLe(QStringLiteral(
-                "SELECT * FROM ZMOVCONT WHERE CODCOLIGADA= :1 AND IDMOV= :2 AND ATIVO = 1 ORDER BY IDMOVCONT"),
+                "SELECT * FROM ZMOVCONT WHERE CODCOLIGADA= :1 AND IDMOV= :2 AND ATIVO = 1 ORDER BY +IDMOVCONT"),
             {col, IdMov});
   const TLinhasContabeis rateios =
-      EstLe(QStringLiteral("SELECT * FROM ZMOVRAT WHERE CODCOLIGADA= :1 AND IDMOV= :2 ORDER BY IDMOVCONT"),
+      EstLe(QStringLiteral("SELECT * FROM ZMOVRAT WHERE CODCOLIGADA= :1 AND IDMOV= :2 ORDER BY +IDMOVCONT"),
             {col, IdMov});
   std::unique_ptr<TQXSQuery> mov =
       OpenSQLQuery(QStringLiteral(

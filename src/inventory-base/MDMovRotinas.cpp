@@ -145,13 +145,14 @@ bool MovProducaoPermiteExcluir(int IdMov)
 bool MovProducaoPermiteCancelar(int IdMov) { return MovProducaoPermiteExcluir(IdMov); }
 
 // The movements made from IdMov come first, by their index: the items are looked at only for one
-// with a re-invoicing lot.
+// with a re-invoicing lot. Neither the lot nor the order picks another index (on SQLite, which
+// knows nothing of how many movements a company holds, either would walk them all).
 int MovRefaturamento(int IdMov)
 {
   return ExecSQLValor(QStringLiteral("SELECT M.IDMOV FROM TMOV M WHERE M.CODCOLIGADA = :1 AND M.IDMOVRELAC = :2 AND "
-                                     "M.IDLOTEPROCESSOREFAT IS NOT NULL AND EXISTS (SELECT 1 FROM TITMMOV I WHERE "
+                                     "+M.IDLOTEPROCESSOREFAT IS NOT NULL AND EXISTS (SELECT 1 FROM TITMMOV I WHERE "
                                      "I.CODCOLIGADA = M.CODCOLIGADA AND I.IDMOV = M.IDMOVRELAC AND "
-                                     "I.FLAGREFATURAMENTO = 1) ORDER BY M.IDMOV"),
+                                     "I.FLAGREFATURAMENTO = 1) ORDER BY +M.IDMOV"),
                       {MovRotinasColigada(), IdMov}, 0)
       .toInt();
 }

@@ -39,9 +39,11 @@ struct TLancamentoMov {
 
 QList<TLancamentoMov> ExLancamentosMovimento(int IdMov)
 {
-  // the columns taken, not the entry's whole row, by a query kept from one movement to the next
+  // the columns taken, not the entry's whole row, by a query kept from one movement to the next;
+  // sorted after the movement's index found them (the key's order would walk every entry of the
+  // company on SQLite, which knows nothing of how many a company holds)
   const TConsultaGuardada q(QStringLiteral("SELECT IDLAN, STATUSLAN, CODTDO, VALORIRRF FROM FLAN(NOLOCK) WHERE "
-                                           "CODCOLIGADA=:1 AND IDMOV=:2 ORDER BY IDLAN DESC"),
+                                           "CODCOLIGADA=:1 AND IDMOV=:2 ORDER BY +IDLAN DESC"),
                             {ExColigada(), IdMov});
   QList<TLancamentoMov> r;
   for (q->First(); !q->Eof(); q->Next()) {

@@ -773,6 +773,43 @@ TEST_P(InvalidaMovDb, ADeletedMovementsAccountingRowsGoByWhatItHolds)
   EXPECT_EQ(Conta(QStringLiteral("SELECT COUNT(*) FROM ZMOVRAT WHERE IDMOV = 299")), 1);
 }
 
+// The reads that cancelling and deleting an invoice sort find their rows by the movement's own
+// indexes on SQLite, which knows nothing of how many rows a company holds: none walks the
+// company's entries, movements or accounting lines in their key's order.
+TEST_P(InvalidaMovDb, SortedReadsOfACancellationFindTheMovementsRowsByItsIndexes)
+{
+  if (IsPostgreSQL())
+    GTEST_SKIP() << "SQLite's plans";
+  Pedido(101, {{10, 5}});
+  const int fatura = Fatura({101});
+  ASSERT_GT(fatura, 0);
+  qxtest::TRastroSqlite rastro(DefaultConnection());
+  const QDateTime dia(QDate(2024, 6, 20), QTime(0, 0));
+  CancelaMovimento(QStringLiteral("2.2.01"), fatura, QStringLiteral("Nota em duplicidade"), dia, OpCancelar);
+  CancelaMovimento(QStringLiteral("2.2.01"), fatura, QString(), dia, OpExcluir);
+  ASSERT_EQ(RestosDe(fatura), QStringList());
+  sqlite3* db = static_cast<TSqliteBackend*>(DefaultConnection()->Backend())->Handle();
+  static const QRegularExpression pelaEmpresa(
+      QStringLiteral("^SEARCH \\w+ USING (COVERING )?INDEX (sqlite_autoindex_)?(FLAN|TMOV|ZMOVCONT|ZMOVRAT)_\\w+ "
+                     "\\(CODCOLIGADA=\\?\\)$"),
+      QRegularExpression::CaseInsensitiveOption);
+  int ordenadas = 0;
+  for (const QString& c : rastro.SemControle()) {
+    if (!c.contains(QLatin1String("ORDER BY"), Qt::CaseInsensitive))
+      continue;
+    ++ordenadas;
+    sqlite3_stmt* plano = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, ("EXPLAIN QUERY PLAN " + c).toUtf8().constData(), -1, &plano, nullptr), SQLITE_OK)
+        << c.toStdString();
+    while (sqlite3_step(plano) == SQLITE_ROW) {
+      const QString passo = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(plano, 3)));
+      EXPECT_FALSE(pelaEmpresa.match(passo).hasMatch()) << passo.toStdString() << "\n" << c.toStdString();
+    }
+    sqlite3_finalize(plano);
+  }
+  EXPECT_GE(ordenadas, 3);
+}
+
 // Cancelling a contract billing reopens its contract item: "A" when no other cancelled
 // movement billed it, "P" when one did; the measurement it billed is open again; on both
 // backends.
