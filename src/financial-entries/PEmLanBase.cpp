@@ -836,14 +836,16 @@ void TfPEmLanBase::qLanUpdateRecord(TDataSet* D, TUpdateKind K, TUpdateAction& A
   }
   if (K != ukDelete) {
     // in a pass, a row of the set that nothing wrote since it was read is found by its key;
-    // written alone, the rows not reached yet stay as read
+    // written alone, by the one statement since, the rows not reached yet stay as read
     TSqlBackend* escritas = FPassada && FMarcaPassada && K == ukModify ? qLan->Database()->Backend() : nullptr;
     const bool comoLido = escritas && escritas->UnwrittenSince(QStringLiteral("FLAN"), FMarcaPassada);
+    const quint64 antes = comoLido ? escritas->WriteMark() : 0;
     if (comoLido)
       usLan->NextRowAsRead();
     usLan->Apply(K);
     if (comoLido)
-      FMarcaPassada = escritas->LastWriteChangedOneRow() ? escritas->WriteMark() : 0;
+      FMarcaPassada =
+          escritas->LastWriteChangedOneRow() && escritas->WriteMark() == antes + 1 ? escritas->WriteMark() : 0;
     OrcamentoLancamento(K);
     OrcamentoRateioStatus(K);
     OrcamentoRateioChaves(K);
