@@ -135,11 +135,13 @@ QString RequisicaoExclusaoMovimento(int CodColigada, const QString& CodUsuario, 
 void LiberaCaixasMovimento(int CodColigada, int IdMov)
 {
   if (ReqTabela(QStringLiteral("ZLOTEPRDAUX")))
+    // the boxes found through the movement's lots, not among every box of the company
     ExecSQLCommand(QStringLiteral(
                        "UPDATE ZLOTEPRDAUX SET IDMOV = NULL, CODCFO = NULL, NUMEROMOV = NULL WHERE "
-                       "CODCOLIGADA = :1 AND EXISTS (SELECT 1 FROM ZITMCAIXAMOV Z WHERE Z.CODCOLIGADA = :2 "
-                       "AND Z.IDMOV = :3 AND Z.IDLOTE = ZLOTEPRDAUX.IDLOTE AND Z.CAIXA = ZLOTEPRDAUX.NUMBOX)"),
-                   {CodColigada, CodColigada, IdMov});
+                       "CODCOLIGADA = :1 AND IDLOTE IN (SELECT Z.IDLOTE FROM ZITMCAIXAMOV Z WHERE Z.CODCOLIGADA = :2 "
+                       "AND Z.IDMOV = :3) AND EXISTS (SELECT 1 FROM ZITMCAIXAMOV Z WHERE Z.CODCOLIGADA = :4 "
+                       "AND Z.IDMOV = :5 AND Z.IDLOTE = ZLOTEPRDAUX.IDLOTE AND Z.CAIXA = ZLOTEPRDAUX.NUMBOX)"),
+                   {CodColigada, CodColigada, IdMov, CodColigada, IdMov});
   ExecSQLCommand(QStringLiteral("DELETE FROM ZITMCAIXAMOV WHERE IDMOV = :1 AND CODCOLIGADA = :2"),
                  {IdMov, CodColigada});
 }

@@ -773,10 +773,11 @@ TEST_P(InvalidaMovDb, ADeletedMovementsAccountingRowsGoByWhatItHolds)
   EXPECT_EQ(Conta(QStringLiteral("SELECT COUNT(*) FROM ZMOVRAT WHERE IDMOV = 299")), 1);
 }
 
-// The reads that cancelling and deleting an invoice sort find their rows by the movement's own
-// indexes on SQLite, which knows nothing of how many rows a company holds: none walks the
-// company's entries, movements or accounting lines in their key's order.
-TEST_P(InvalidaMovDb, SortedReadsOfACancellationFindTheMovementsRowsByItsIndexes)
+// Cancelling and deleting an invoice finds the rows of the movement by indexes that reach them
+// on SQLite, which knows nothing of how many rows a company holds: no statement walks the
+// company's entries, movements, accounting lines or lot boxes, neither for a sorted read
+// (in the key's order) nor for lack of an index.
+TEST_P(InvalidaMovDb, ACancellationAndADeletionFindTheMovementsRowsByIndexesThatReachThem)
 {
   if (IsPostgreSQL())
     GTEST_SKIP() << "SQLite's plans";
@@ -790,14 +791,12 @@ TEST_P(InvalidaMovDb, SortedReadsOfACancellationFindTheMovementsRowsByItsIndexes
   ASSERT_EQ(RestosDe(fatura), QStringList());
   sqlite3* db = static_cast<TSqliteBackend*>(DefaultConnection()->Backend())->Handle();
   static const QRegularExpression pelaEmpresa(
-      QStringLiteral("^SEARCH \\w+ USING (COVERING )?INDEX (sqlite_autoindex_)?(FLAN|TMOV|ZMOVCONT|ZMOVRAT)_\\w+ "
-                     "\\(CODCOLIGADA=\\?\\)$"),
+      QStringLiteral("^SEARCH \\w+ USING (COVERING )?INDEX (sqlite_autoindex_|IX)?(FLAN|TMOV|ZMOVCONT|ZMOVRAT|"
+                     "ZLOTEPRDAUX)_\\w+ \\(CODCOLIGADA=\\?\\)$"),
       QRegularExpression::CaseInsensitiveOption);
   int ordenadas = 0;
   for (const QString& c : rastro.SemControle()) {
-    if (!c.contains(QLatin1String("ORDER BY"), Qt::CaseInsensitive))
-      continue;
-    ++ordenadas;
+    ordenadas += c.contains(QLatin1String("ORDER BY"), Qt::CaseInsensitive) ? 1 : 0;
     sqlite3_stmt* plano = nullptr;
     ASSERT_EQ(sqlite3_prepare_v2(db, ("EXPLAIN QUERY PLAN " + c).toUtf8().constData(), -1, &plano, nullptr), SQLITE_OK)
         << c.toStdString();
@@ -808,6 +807,7 @@ TEST_P(InvalidaMovDb, SortedReadsOfACancellationFindTheMovementsRowsByItsIndexes
     sqlite3_finalize(plano);
   }
   EXPECT_GE(ordenadas, 3);
+  EXPECT_GE(rastro.ContaInicio(QLatin1String("UPDATE ZLOTEPRDAUX")), 1);
 }
 
 // Cancelling a contract billing reopens its contract item: "A" when no other cancelled
