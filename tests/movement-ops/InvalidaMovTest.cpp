@@ -775,8 +775,8 @@ TEST_P(InvalidaMovDb, ADeletedMovementsAccountingRowsGoByWhatItHolds)
 
 // Cancelling and deleting an invoice finds the rows of the movement by indexes that reach them
 // on SQLite, which knows nothing of how many rows a company holds: no statement walks the
-// company's entries, movements, accounting lines or lot boxes, neither for a sorted read
-// (in the key's order) nor for lack of an index.
+// company's entries, movements, payments, accounting lines or lot boxes, neither for a sorted
+// read (in the key's order) nor for lack of an index.
 TEST_P(InvalidaMovDb, ACancellationAndADeletionFindTheMovementsRowsByIndexesThatReachThem)
 {
   if (IsPostgreSQL())
@@ -792,7 +792,7 @@ TEST_P(InvalidaMovDb, ACancellationAndADeletionFindTheMovementsRowsByIndexesThat
   sqlite3* db = static_cast<TSqliteBackend*>(DefaultConnection()->Backend())->Handle();
   static const QRegularExpression pelaEmpresa(
       QStringLiteral("^SEARCH \\w+ USING (COVERING )?INDEX (sqlite_autoindex_|IX)?(FLAN|TMOV|ZMOVCONT|ZMOVRAT|"
-                     "ZLOTEPRDAUX)_\\w+ \\(CODCOLIGADA=\\?\\)$"),
+                     "ZLOTEPRDAUX|TPAGTO)_\\w+ \\(CODCOLIGADA=\\?\\)$"),
       QRegularExpression::CaseInsensitiveOption);
   int ordenadas = 0;
   for (const QString& c : rastro.SemControle()) {
