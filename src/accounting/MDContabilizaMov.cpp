@@ -55,11 +55,11 @@ public:
     FMov = OpenSQLQuery(QStringLiteral("SELECT * FROM TMOV WHERE CODCOLIGADA = :1 AND IDMOV = :2"), {FColigada, IdMov});
     const QString linhas = QStringLiteral(
         "SELECT ZMOVCONT.* FROM ZMOVCONT WHERE ZMOVCONT.CODCOLIGADA = :1 AND "
-        "ZMOVCONT.IDMOV = :2 AND TIPO = %1 AND ZMOVCONT.ATIVO = 1 ORDER BY IDMOVCONT");
+        "ZMOVCONT.IDMOV = :2 AND TIPO = %1 AND ZMOVCONT.ATIVO = 1 ORDER BY +IDMOVCONT");
     FDebitos = ContabilizaLe(linhas.arg(1), {FColigada, IdMov});
     FCreditos = ContabilizaLe(linhas.arg(2), {FColigada, IdMov});
     FRateios = ContabilizaLe(QStringLiteral("SELECT * FROM ZMOVRAT WHERE CODCOLIGADA = :1 AND IDMOV = :2 ORDER BY "
-                                            "IDMOVCONT"),
+                                            "+IDMOVCONT"),
                              {FColigada, IdMov});
     FData = ContabilizaValor(FMov.get(), "DATACONTABILIZACAO").toDateTime();
     const QVariant lote = ContabilizaValor(FMov.get(), "CODLOTE");
