@@ -308,6 +308,7 @@ TfPEmLanBase::TfPEmLanBase(QObject* Owner) : TDataModule(Owner)
   qLan->AfterClose = [this](TDataSet*) {
     FPassada = false;
     FMarcaPassada = 0;
+    FGuardadas = false;
   };
   qLan->OnUpdateRecord = [this](TDataSet* D, TUpdateKind K, TUpdateAction& A) { qLanUpdateRecord(D, K, A); };
   qLan->OnUpdateError = [this](TDataSet* D, EDatabaseError& E, TUpdateKind K, TUpdateAction& A) {
@@ -838,20 +839,42 @@ void TfPEmLanBase::qLanUpdateRecord(TDataSet* D, TUpdateKind K, TUpdateAction& A
     // in a pass, a row of the set that nothing wrote since it was read is found by its key;
     // written alone, by the one statement since, the rows not reached yet stay as read
     TSqlBackend* escritas = FPassada && FMarcaPassada && K == ukModify ? qLan->Database()->Backend() : nullptr;
+    if (escritas)
+      EscritasEnviadas(escritas);
     const bool comoLido = escritas && escritas->UnwrittenSince(QStringLiteral("FLAN"), FMarcaPassada);
     const quint64 antes = comoLido ? escritas->WriteMark() : 0;
-    if (comoLido)
+    if (comoLido) {
+      // kept by the connection, it goes with the set's next rows
       usLan->NextRowAsRead();
+      usLan->NextWriteMayWait();
+    }
     usLan->Apply(K);
-    if (comoLido)
-      FMarcaPassada =
-          escritas->LastWriteChangedOneRow() && escritas->WriteMark() == antes + 1 ? escritas->WriteMark() : 0;
+    if (comoLido) {
+      // the rows kept before, sent by this one's keeping
+      EscritasEnviadas(escritas);
+      if (escritas->KeyWritesKept()) {
+        if (!std::exchange(FGuardadas, true))
+          FGuardadasEm = escritas->WriteMark();
+      } else
+        FMarcaPassada =
+            escritas->LastWriteChangedOneRow() && escritas->WriteMark() == antes + 1 ? escritas->WriteMark() : 0;
+    }
     OrcamentoLancamento(K);
     OrcamentoRateioStatus(K);
     OrcamentoRateioChaves(K);
     AposGravar(K);
   }
   A = uaApplied;
+}
+
+void TfPEmLanBase::EscritasEnviadas(TSqlBackend* Escritas)
+{
+  // only the pass's rows are kept: a statement that sent some after the first was kept sent them
+  if (!FGuardadas || Escritas->KeyWritesSentAt() <= FGuardadasEm)
+    return;
+  if (Escritas->KeyWritesSentAt() == FGuardadasEm + 1 && Escritas->KeyWritesSentAlone())
+    FMarcaPassada = FGuardadasEm + 1;
+  FGuardadas = false;
 }
 
 void TfPEmLanBase::qLanContDebUpdateRecord(TDataSet* D, TUpdateKind K, TUpdateAction& A)

@@ -21,6 +21,7 @@ class TLancamento;
 class TQXSQuery;
 class TQXSUpdateSQL;
 class TQXSClientDataSet;
+class TSqlBackend;
 
 // The datasets of an entry handed to the entry object (the members the shared record leaves
 // to the entry code).
@@ -355,6 +356,12 @@ private:
   // alone wrote FLAN since, so a row not written yet is as read (0: nothing told).
   quint64 FMarcaLidos = 0;
   quint64 FMarcaPassada = 0;
+  // The pass's writes of its rows kept by the connection to go together (TDatabase::KeepKeyWrite),
+  // the first kept at the write mark below: the mark moves past the statement that sends them
+  // when it is the first after that one and changed their rows alone.
+  bool FGuardadas = false;
+  quint64 FGuardadasEm = 0;
+  void EscritasEnviadas(TSqlBackend* Escritas);
   QStringList FSqlSalvo;
   void SalvaTextos();
   // RecarregaLancamentos in two steps: the datasets closed on their saved texts (the entry they

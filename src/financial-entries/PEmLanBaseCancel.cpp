@@ -1199,6 +1199,7 @@ bool TfPEmLanBase::AbreConjuntoLido(const QList<int>& Ids)
   FLidos.remove(primeiro);
   FPassada = true;
   FMarcaPassada = FMarcaLidos;
+  FGuardadas = false;
   return true;
 }
 
@@ -1229,6 +1230,7 @@ void TfPEmLanBase::EncerraPassada()
 {
   // a pass is on while the query is open on its set
   FMarcaPassada = 0;
+  FGuardadas = false;
   if (!std::exchange(FPassada, false))
     return;
   FIdRecarga = FechaLancamentos(true);

@@ -1272,6 +1272,8 @@ void TInsLan::CancelaLancamento(int Id, bool CancelaVencimentoFatura, const QDat
 void TInsLan::CancelaLancamentos(const QList<int>& Ids, bool CancelaVencimentoFatura, const QDate& DataCancelamento,
                                  bool IgnoraOrigem)
 {
+  // the reference rows of the list's entries read once for it
+  TLeiturasOperacao leituras;
   TSemConsisteCliFor sem(FModulo.get());
   TDatabase* db = nullptr;
   ResolveDatabase(db);
@@ -1355,6 +1357,8 @@ void TInsLan::CancelaLancamentos(const QList<int>& Ids, bool CancelaVencimentoFa
     ultimo = id;
     ultimoSemRelacoes = semRelacoes;
   }
+  // the entries' rows the connection kept go now: a failure is the run's
+  db->SendKeyWrites();
   FModulo->EncerraPassada();
   transacao.Commit();
   // the module is read again on the last entry cancelled: the details that held none of its

@@ -879,10 +879,10 @@ TEST_P(CancelDb, InterfaceCancelsAListOfEntriesInOnePass)
   }
 }
 
-// Cancelling a list in one pass, each entry whose row nothing wrote since the list read it is
-// written by its key alone (on SQLite, whose write transaction keeps other writers out); once a
-// write changed another row of FLAN besides its own, the entries left compare their rows as
-// read again, and one changed so is refused with nothing written.
+// Cancelling a list in one pass, the entries whose rows nothing wrote since the list read them
+// are written by their keys, together in one statement (on SQLite, whose write transaction keeps
+// other writers out); once a write changed another row of FLAN besides its own, the entries left
+// compare their rows as read again, and one changed so is refused with nothing written.
 TEST_P(CancelDb, InterfaceWritesTheEntriesOfAListByTheirKeyWhileNothingElseWroteThem)
 {
   const auto atualizacoes = [](const qxtest::TRastroSqlite& R, bool Comparadas) {
@@ -902,11 +902,33 @@ TEST_P(CancelDb, InterfaceWritesTheEntriesOfAListByTheirKeyWhileNothingElseWrote
     qxtest::TRastroSqlite rastro(db);
     ins.CancelaLancamentos({410, 411, 412}, false, QDate(2026, 4, 1));
     if (rastro.Ativo()) {
-      EXPECT_EQ(atualizacoes(rastro, false), 3);
+      EXPECT_EQ(atualizacoes(rastro, false), 1);
       EXPECT_EQ(atualizacoes(rastro, true), 0);
+      EXPECT_EQ(rastro.Conta(QRegularExpression(QStringLiteral("^UPDATE FLAN SET STATUSLAN .* IDLAN IN \\(SELECT "
+                                                               "value FROM json_each\\(\\?\\d+\\)\\)$"))),
+                1);
     }
   }
   for (int id : {410, 411, 412})
+    EXPECT_EQ(Status(id), 2) << id;
+
+  // the middle entry's accounting line goes between: the first entry's row goes before it,
+  // alone, and the entries after it are still written by their keys
+  for (int id : {430, 431, 432})
+    Lan(id);
+  Exec(QStringLiteral("INSERT INTO CCONTA (CODCOLIGADA, CODCONTA, RATEIO) VALUES (1, '2.1', '0')"));
+  Insere(QStringLiteral("ZLANCONT"),
+         {"CODCOLIGADA", "IDLANCONT", "IDLAN", "TIPO", "INCOUBX", "VALOR", "CODCOLCONTA", "CODCONTA"},
+         {1, 4312, 431, 2, 4, 100, 1, QStringLiteral("2.1")});
+  {
+    qxtest::TRastroSqlite rastro(db);
+    ins.CancelaLancamentos({430, 431, 432}, false, QDate(2026, 4, 1));
+    if (rastro.Ativo()) {
+      EXPECT_EQ(atualizacoes(rastro, false), 2);
+      EXPECT_EQ(atualizacoes(rastro, true), 0);
+    }
+  }
+  for (int id : {430, 431, 432})
     EXPECT_EQ(Status(id), 2) << id;
   if (IsPostgreSQL())
     return;

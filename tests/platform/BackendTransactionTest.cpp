@@ -678,4 +678,101 @@ TEST_P(BackendTransaction, LastWriteTellsWhetherItChangedOneRowAlone)
   EXPECT_FALSE(b->LastWriteChangedOneRow());
 }
 
+// Modifies of one row each by its key, kept by the connection: those of one text and values
+// go as one statement before the connection's next statement (or at the commit), each other
+// text or value starting another; a row not found fails them all; a rollback forgets them; a
+// table with triggers keeps none. Only SQLite keeps them: elsewhere the caller writes each.
+TEST_P(BackendTransaction, KeyWritesKeptGoTogetherBeforeTheNextStatement)
+{
+  Exec("CREATE TABLE P (A INTEGER NOT NULL PRIMARY KEY, V INTEGER, W INTEGER)");
+  Exec("CREATE TABLE U (A INTEGER NOT NULL PRIMARY KEY, V INTEGER)");
+  if (!IsPostgreSQL())
+    Exec("CREATE TRIGGER U_T AFTER UPDATE ON U BEGIN INSERT INTO T (A) VALUES (NEW.A + 1000); END");
+  for (int a : {1, 2, 3, 4})
+    Exec(QStringLiteral("INSERT INTO P (A, V, W) VALUES (%1, 0, 0)").arg(a).toLatin1().constData());
+  Exec("INSERT INTO U (A, V) VALUES (1, 0)");
+  TSqlBackend* b = Db->Backend();
+  const bool guarda = !IsPostgreSQL();
+  // kept, or written by the caller where the connection keeps none
+  const auto escreve = [&](const char* Sql, int V, int A) {
+    const QList<TSqlValue> valores{{V, ftInteger}, {A, ftInteger}};
+    const bool kept = Db->KeepKeyWrite(QString::fromLatin1(Sql), valores);
+    if (!kept) {
+      EXPECT_EQ(Db->Execute(QString::fromLatin1(Sql), valores), 1);
+    }
+    return kept;
+  };
+  const char* const v = "UPDATE P SET V = ?, W = 7 WHERE A = ?";
+  const auto valores = [&] {
+    auto c = Db->OpenCursor(QStringLiteral("SELECT V FROM P ORDER BY A"), {});
+    QList<QVariantList> rows;
+    while (c->Fetch(10, rows)) {
+    }
+    QList<int> out;
+    for (const QVariantList& r : rows)
+      out << r.at(0).toInt();
+    return out;
+  };
+
+  Db->StartTransaction();
+  const quint64 marca = b->WriteMark();
+  EXPECT_EQ(escreve(v, 1, 1), guarda);
+  EXPECT_EQ(escreve(v, 1, 2), guarda);
+  EXPECT_EQ(escreve(v, 1, 3), guarda);
+  EXPECT_EQ(b->KeyWritesKept(), guarda);
+  if (guarda) {
+    // nothing ran yet
+    EXPECT_EQ(b->WriteMark(), marca);
+    EXPECT_TRUE(b->UnwrittenSince(QStringLiteral("P"), marca));
+  }
+  // the read runs after them: one statement wrote the three rows and nothing else
+  EXPECT_EQ(valores(), (QList<int>{1, 1, 1, 0}));
+  EXPECT_FALSE(b->KeyWritesKept());
+  if (guarda) {
+    EXPECT_EQ(b->WriteMark(), marca + 1);
+    EXPECT_EQ(b->KeyWritesSentAt(), marca + 1);
+    EXPECT_TRUE(b->KeyWritesSentAlone());
+  }
+  // another value starts another statement, the writes keep their order; the commit sends them
+  escreve(v, 2, 1);
+  escreve(v, 3, 2);
+  escreve(v, 3, 4);
+  escreve(v, 4, 2);
+  Db->Commit();
+  EXPECT_FALSE(b->KeyWritesKept());
+  EXPECT_EQ(valores(), (QList<int>{2, 4, 1, 3}));
+
+  // a row not found fails them all, raised where they go
+  Db->StartTransaction();
+  const bool kept = escreve(v, 5, 1);
+  if (kept) {
+    escreve(v, 5, 9);
+    try {
+      Db->SendKeyWrites();
+      ADD_FAILURE() << "not refused";
+    } catch (const EDBEngineError& e) {
+      EXPECT_EQ(e.Message(), QStringLiteral("Este registro foi alterado por outro usuário."));
+    }
+  }
+  Db->Rollback();
+  EXPECT_EQ(valores(), (QList<int>{2, 4, 1, 3}));
+
+  // a rollback forgets them
+  Db->StartTransaction();
+  escreve(v, 6, 3);
+  Db->Rollback();
+  EXPECT_FALSE(b->KeyWritesKept());
+  EXPECT_EQ(valores(), (QList<int>{2, 4, 1, 3}));
+
+  // a table with triggers, or another statement than a modify by the last marker, is not kept
+  Db->StartTransaction();
+  EXPECT_FALSE(escreve("UPDATE U SET V = ? WHERE A = ?", 1, 1));
+  EXPECT_FALSE(
+      Db->KeepKeyWrite(QStringLiteral("DELETE FROM P WHERE V = ? AND A = ?"), {{0, ftInteger}, {9, ftInteger}}));
+  EXPECT_FALSE(Db->KeepKeyWrite(QStringLiteral("UPDATE P SET V = ? WHERE A = ?"),
+                                {{0, ftInteger}, {QStringLiteral("x"), ftString}}));
+  Db->Commit();
+  EXPECT_EQ(Count(*Db, QStringLiteral("T")), guarda ? 1 : 0);
+}
+
 QX_INSTANTIATE_DB_TEST(BackendTransaction);

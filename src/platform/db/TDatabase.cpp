@@ -202,6 +202,23 @@ void TDatabase::ExecuteWithNext(const QString& Sql, const QList<TSqlValue>& Valu
   FBackend->ExecuteWithNext(FBackend->AdaptStatement(Sql), Values, Sql, Rows);
 }
 
+bool TDatabase::KeepKeyWrite(const QString& Sql, const QList<TSqlValue>& Values)
+{
+  QString name;
+  QList<TSqlValue> params;
+  if (!Connected() || !FBackend->InTransaction() || ParseExecStatement(Sql, Values, name, params) ||
+      !FBackend->KeepKeyWrite(FBackend->AdaptStatement(Sql), Values, Sql))
+    return false;
+  CountDbWrite(Sql);
+  return true;
+}
+
+void TDatabase::SendKeyWrites()
+{
+  if (Connected())
+    FBackend->SendKeyWrites();
+}
+
 void SendKeptWrites(TDatabase* Db)
 {
   if (Db->Connected())

@@ -83,6 +83,12 @@ public:
   // (see TSqlBackend::ExecuteWithNext). For a transaction that a failure undoes whole. With Rows
   // of 0 or more, changing another count of rows is such a failure.
   void ExecuteWithNext(const QString& Sql, const QList<TSqlValue>& Values, int Rows = -1);
+  // A modify of one row by its key (the statement's last marker) that the caller knows finds
+  // its row as read, kept by the backend to go with the next ones (TSqlBackend::KeepKeyWrite);
+  // false when not kept, the caller then writes it.
+  bool KeepKeyWrite(const QString& Sql, const QList<TSqlValue>& Values);
+  // Sends the key writes kept now.
+  void SendKeyWrites();
 
   // The engine driver of this database: its alias's driver, else DriverName.
   QString EngineDriverName() const;

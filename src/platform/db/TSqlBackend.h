@@ -210,6 +210,24 @@ public:
   // else (no other row by its triggers or foreign keys' actions): every other row of the
   // database is then as before it. False where the backend cannot tell.
   virtual bool LastWriteChangedOneRow() const { return false; }
+  // A modify of one row found by its key, the statement's last marker, that the caller knows
+  // finds its row as read (inside a transaction keeping every other writer out): a backend may
+  // keep it, to go with the ones kept after it of the same text and values but the key as one
+  // statement, before any other statement of the connection runs (or at SendKeyWrites, or the
+  // Commit; a rollback forgets them). A row not found then fails them all (UpdateFailed, the
+  // row changed by another user). False when not kept: the caller writes it itself.
+  virtual bool KeepKeyWrite(const QString& /*Sql*/, const QList<TSqlValue>& /*Values*/, const QString& /*CallerSql*/)
+  {
+    return false;
+  }
+  // Sends the key writes kept now: a failure is raised here.
+  virtual void SendKeyWrites() {}
+  // Whether key writes are kept, not sent yet.
+  virtual bool KeyWritesKept() const { return false; }
+  // The write mark (see WriteMark) of the statement that last sent kept key writes (0: none),
+  // and whether it changed their rows and nothing else.
+  virtual quint64 KeyWritesSentAt() const { return 0; }
+  virtual bool KeyWritesSentAlone() const { return false; }
 
 protected:
   // Key values of a unique key that repeat once texts compare without case and accents.

@@ -1097,6 +1097,7 @@ void TUpdateSQL::ApplyByPosition(TUpdateKind UpdateKind, TLobValue Lob)
 {
   TDataSet* ds = DataSet();
   // the row as read holds for this write alone, also when it fails
+  const bool mayWait = std::exchange(FMayWait, false) && FRowAsRead && UpdateKind == ukModify;
   const auto once = qScopeGuard([this] { FRowAsRead = false; });
   TQuery* q = Query(UpdateKind);
   if (!ds) {
@@ -1205,7 +1206,9 @@ void TUpdateSQL::ApplyByPosition(TUpdateKind UpdateKind, TLobValue Lob)
     TDatabase* db = owner && owner->InsertsWithNext ? q->Database() : nullptr;
     if (db && db->InTransaction() && !RecordSavepoints(db))
       db->ExecuteWithNext(sql, values);
-    else {
+    else if (mayWait && q->Database()->KeepKeyWrite(sql, values)) {
+      // kept: its row is found when it goes
+    } else {
       q->ExecSQLValues(sql, values);
       if (q->RowsAffected() != 1)
         throw EDBEngineError(DbiErr::UpdateFailed, QStringLiteral("Este registro foi alterado por outro usuário."));
@@ -1228,6 +1231,7 @@ void TUpdateSQL::ExecSQL(TUpdateKind UpdateKind)
 void TUpdateSQL::Apply(TUpdateKind UpdateKind)
 {
   // the record does not change while it is written: its statement is made once
+  FMayWait = false;
   const auto once = qScopeGuard([this] { FRowAsRead = false; });
   Query(UpdateKind);
   bool& held = FHeld[int(UpdateKind)];

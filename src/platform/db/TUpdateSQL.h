@@ -63,6 +63,9 @@ public:
   // record read (nothing wrote it since), so the statement finds it by its own condition,
   // without the comparison of the columns as read.
   void NextRowAsRead() { FRowAsRead = true; }
+  // With NextRowAsRead, a modify may be kept by the database to go with the next ones
+  // (TDatabase::KeepKeyWrite): its row is found when it goes.
+  void NextWriteMayWait() { FMayWait = true; }
   // SetParams then ExecSQL.
   void Apply(TUpdateKind UpdateKind) override;
   // False when the kind has no statement.
@@ -108,5 +111,6 @@ private:
   // While Apply writes a record, the statement of its kind is made once for it.
   bool FHeld[3] = {false, false, false};
   bool FRowAsRead = false;
+  bool FMayWait = false;
   QHash<QString, QStringList> FColumns;  // of the tables deleted from
 };

@@ -22,6 +22,7 @@
 struct TSqliteTables {
   QSet<QByteArray> Reads, Writes;
   bool Other = false;  // schema, transaction or other work
+  bool Triggered = false;  // a trigger's statements among them
   // the table the last read and the last write named as SQLite gave it: each column read or
   // updated names its table again (a name as long as the buffer is not kept)
   static constexpr size_t kNameMax = 64;
@@ -82,11 +83,14 @@ void NoteTable(QSet<QByteArray>& Names, TSqliteTables::TLast& Last, const char* 
 
 // The connection's authorizer, installed once (installing one expires every statement kept):
 // Data points to the tables of the statement being prepared, nullptr when none is noted.
-int NoteAccess(void* Data, int Action, const char* Name, const char*, const char*, const char*)
+int NoteAccess(void* Data, int Action, const char* Name, const char*, const char*, const char* Inner)
 {
   TSqliteTables* t = *static_cast<TSqliteTables**>(Data);
   if (!t)
     return SQLITE_OK;
+  // the trigger (or view) the access comes from
+  if (Inner)
+    t->Triggered = true;
   switch (Action) {
   case SQLITE_READ:
     if (Name)
@@ -457,6 +461,7 @@ void TSqliteBackend::Close()
     sqlite3_finalize(std::exchange(st, nullptr));
   sqlite3_finalize(std::exchange(FSchemaCheck, nullptr));
   FWriteLocked = FSchemaCheckedLocked = false;
+  FKeyWrites = {};
   sqlite3_finalize(std::exchange(FDataVersion, nullptr));
   FKnownTables.clear();
   if (!sqlite3_get_autocommit(FDb))
@@ -820,6 +825,8 @@ void TSqliteBackend::NoteTables(const QString& Text, TTables Tables)
 std::unique_ptr<TSqlCursor> TSqliteBackend::OpenCursor(const QString& Sql, const QList<TSqlValue>& Values,
                                                        const QString& CallerSql)
 {
+  if (!FKeyWrites.Keys.isEmpty())
+    SendKeyWrites();
   // a read run before by a cursor now done takes its statement
   std::shared_ptr<const TKnownColumns> known;
   sqlite3_stmt* st = TakeIdleCursor(Sql, known);
@@ -890,6 +897,133 @@ int TSqliteBackend::Step(sqlite3_stmt* Stmt, const QList<TSqlValue>& Values, con
   if (changed == 1 && sqlite3_total_changes64(FDb) - before == 1)
     FOneRowAt = FWrites;
   return changed;
+}
+
+namespace {
+
+// The text of a modify of one row by its key, the last of its Count markers, "UPDATE table
+// SET ... = ?n": the length of its text before that marker's "= ?n". False for any other text.
+bool KeyModify(const QString& Sql, qsizetype Count, qsizetype& Before)
+{
+  const QString marker = QStringLiteral("= ?") + QString::number(Count);
+  const QStringView text = QStringView(Sql).trimmed();
+  // the key's marker only there
+  if (Count < 2 || !text.endsWith(marker) || Sql.count(QStringView(marker).mid(2)) != 1)
+    return false;
+  qsizetype i = 0;
+  const auto word = [&](QLatin1StringView W) {
+    if (!text.mid(i).startsWith(W, Qt::CaseInsensitive) || i + W.size() >= text.size() ||
+        !text.at(i + W.size()).isSpace())
+      return false;
+    i += W.size();
+    while (i < text.size() && text.at(i).isSpace())
+      ++i;
+    return true;
+  };
+  if (!word(QLatin1StringView("UPDATE")))
+    return false;
+  const qsizetype name = i;
+  while (i < text.size() && (text.at(i).isLetterOrNumber() || text.at(i) == u'_') && text.at(i).unicode() < 0x80)
+    ++i;
+  if (i == name || i >= text.size() || !text.at(i).isSpace())
+    return false;
+  while (i < text.size() && text.at(i).isSpace())
+    ++i;
+  if (!word(QLatin1StringView("SET")))
+    return false;
+  Before = (text.data() - Sql.constData()) + text.size() - marker.size();
+  return true;
+}
+
+}  // namespace
+
+TSqliteBackend::TTables TSqliteBackend::PreparedTables(const QString& Sql, const QString& CallerSql)
+{
+  const THashedText key = QxHashedText(Sql);
+  if (const auto kept = FPrepared.constFind(key); kept != FPrepared.cend())
+    return !kept->Busy && kept->TablesGeneration == SchemaGeneration() ? kept->Tables : nullptr;
+  const QByteArray utf8 = Sql.toUtf8();
+  if (!Cacheable(utf8))
+    return nullptr;
+  const char* tail = nullptr;
+  TTables tables;
+  sqlite3_stmt* st = Prepare(utf8.constData(), int(utf8.size()), &tail, tables, CallerSql);
+  if (!st)
+    return nullptr;
+  if (!OnlyBlanks(tail, utf8.constData() + utf8.size())) {
+    sqlite3_finalize(st);
+    return nullptr;
+  }
+  KeepPrepared(key, st, tables);
+  return tables;
+}
+
+bool TSqliteBackend::KeepKeyWrite(const QString& Sql, const QList<TSqlValue>& Values, const QString& CallerSql)
+{
+  if (!FDb || !FWriteLocked || !InTransaction())
+    return false;
+  // the key a whole number, as the keys of a JSON array are read back
+  const int type = Values.isEmpty() ? QMetaType::UnknownType : Values.last().Value.typeId();
+  if (type != QMetaType::Int && type != QMetaType::LongLong && type != QMetaType::UInt &&
+      type != QMetaType::ULongLong && type != QMetaType::Short)
+    return false;
+  // a text kept already is known to be one; one that runs triggers would have its rows
+  // written in another order than one by one
+  if (FKeyWrites.Keys.isEmpty() || FKeyWrites.Sql != Sql) {
+    qsizetype before = 0;
+    if (!KeyModify(Sql, Values.size(), before))
+      return false;
+    const TTables tables = PreparedTables(Sql, CallerSql);
+    if (!tables || tables->Other || tables->Triggered)
+      return false;
+  }
+  const QList<TSqlValue> head = Values.mid(0, Values.size() - 1);
+  const auto same = [&] {
+    if (FKeyWrites.Sql != Sql || FKeyWrites.Head.size() != head.size())
+      return false;
+    for (qsizetype i = 0; i < head.size(); ++i)
+      if (FKeyWrites.Head.at(i).DataType != head.at(i).DataType || FKeyWrites.Head.at(i).Value != head.at(i).Value)
+        return false;
+    return true;
+  };
+  if (!FKeyWrites.Keys.isEmpty() && !same())
+    SendKeyWrites();
+  if (FKeyWrites.Keys.isEmpty()) {
+    FKeyWrites.Sql = Sql;
+    FKeyWrites.Head = head;
+    FKeyWrites.CallerSql = CallerSql;
+  }
+  FKeyWrites.Keys << Values.last();
+  return true;
+}
+
+void TSqliteBackend::SendKeyWrites()
+{
+  if (FKeyWrites.Keys.isEmpty())
+    return;
+  const TKeyWrites kept = std::exchange(FKeyWrites, {});
+  QList<TSqlValue> values = kept.Head;
+  QString sql = kept.Sql;
+  const qsizetype n = kept.Keys.size();
+  if (n == 1)
+    values << kept.Keys.first();
+  else {
+    // the keys as a JSON array, found by the statement's own condition on them
+    qsizetype before = 0;
+    KeyModify(kept.Sql, values.size() + 1, before);
+    sql = kept.Sql.left(before) + QStringLiteral("IN (SELECT value FROM json_each(?%1))").arg(values.size() + 1);
+    QStringList keys;
+    keys.reserve(n);
+    for (const TSqlValue& k : kept.Keys)
+      keys << QString::number(k.Value.toLongLong());
+    values << TSqlValue{QString(u'[' + keys.join(u',') + u']'), ftString};
+  }
+  const sqlite3_int64 total = sqlite3_total_changes64(FDb);
+  const int changed = Execute(sql, values, kept.CallerSql);
+  FKeyWritesSentAt = FWrites;
+  FKeyWritesAlone = changed == n && sqlite3_total_changes64(FDb) - total == n;
+  if (changed != n)
+    throw EDBEngineError(DbiErr::UpdateFailed, QStringLiteral("Este registro foi alterado por outro usuário."));
 }
 
 void TSqliteBackend::KeepPrepared(const THashedText& Key, sqlite3_stmt* Stmt, TTables Tables)
@@ -988,6 +1122,8 @@ void TSqliteBackend::FinalizePrepared()
 
 int TSqliteBackend::Execute(const QString& Sql, const QList<TSqlValue>& Values, const QString& CallerSql)
 {
+  if (!FKeyWrites.Keys.isEmpty())
+    SendKeyWrites();
   // a statement run before: reset and bound again; prepared afresh when its tables are forgotten
   const THashedText key = QxHashedText(Sql);
   auto kept = FPrepared.find(key);
@@ -1075,6 +1211,7 @@ void TSqliteBackend::StartTransaction()
 
 void TSqliteBackend::Commit()
 {
+  SendKeyWrites();
   FWriteLocked = FSchemaCheckedLocked = false;
   Run("COMMIT", QStringLiteral("COMMIT"));
   TransactionEnded();
@@ -1082,6 +1219,7 @@ void TSqliteBackend::Commit()
 
 void TSqliteBackend::Rollback()
 {
+  FKeyWrites = {};
   FWriteLocked = FSchemaCheckedLocked = false;
   // a rollback would abort the statements still reading
   DrainCursors();

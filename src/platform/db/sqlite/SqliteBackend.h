@@ -62,6 +62,11 @@ protected:
   quint64 WriteMark() const override;
   bool UnwrittenSince(const QString& Table, quint64 Mark) const override;
   bool LastWriteChangedOneRow() const override { return FOneRowAt && FOneRowAt == FWrites; }
+  bool KeepKeyWrite(const QString& Sql, const QList<TSqlValue>& Values, const QString& CallerSql) override;
+  void SendKeyWrites() override;
+  bool KeyWritesKept() const override { return !FKeyWrites.Keys.isEmpty(); }
+  quint64 KeyWritesSentAt() const override { return FKeyWritesSentAt; }
+  bool KeyWritesSentAlone() const override { return FKeyWritesAlone; }
 
 private:
   friend class TSqliteCursor;
@@ -134,4 +139,17 @@ private:
   quint64 FUnknownWrite = 0;
   quint64 FOneRowAt = 0;  // the write that changed one row alone, 0 when the last did not
   QHash<QByteArray, quint64> FTableWrites;
+  // Key writes kept (KeepKeyWrite): one text, the values but the key, the keys in order.
+  struct TKeyWrites {
+    QString Sql;
+    QList<TSqlValue> Head;
+    QList<TSqlValue> Keys;
+    QString CallerSql;
+  };
+  TKeyWrites FKeyWrites;
+  quint64 FKeyWritesSentAt = 0;
+  bool FKeyWritesAlone = false;
+  // The tables of a statement Execute runs, prepared now and kept for it when it was not;
+  // nullptr when it is not kept so.
+  TTables PreparedTables(const QString& Sql, const QString& CallerSql);
 };
