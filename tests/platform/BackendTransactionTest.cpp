@@ -53,7 +53,12 @@ protected:
   }
   static QList<int> Guardados(TDatabase& Other)
   {
-    auto c = Other.OpenCursor(QStringLiteral("SELECT A FROM T ORDER BY A"), {});
+    return Inteiros(Other, QStringLiteral("SELECT A FROM T ORDER BY A"));
+  }
+  // the first column of every row of a read
+  static QList<int> Inteiros(TDatabase& Conexao, const QString& Sql)
+  {
+    auto c = Conexao.OpenCursor(Sql, {});
     QList<QVariantList> rows;
     while (c->Fetch(10, rows)) {
     }
@@ -703,16 +708,7 @@ TEST_P(BackendTransaction, KeyWritesKeptGoTogetherBeforeTheNextStatement)
     return kept;
   };
   const char* const v = "UPDATE P SET V = ?, W = 7 WHERE A = ?";
-  const auto valores = [&] {
-    auto c = Db->OpenCursor(QStringLiteral("SELECT V FROM P ORDER BY A"), {});
-    QList<QVariantList> rows;
-    while (c->Fetch(10, rows)) {
-    }
-    QList<int> out;
-    for (const QVariantList& r : rows)
-      out << r.at(0).toInt();
-    return out;
-  };
+  const auto valores = [&] { return Inteiros(*Db, QStringLiteral("SELECT V FROM P ORDER BY A")); };
 
   Db->StartTransaction();
   const quint64 marca = b->WriteMark();
@@ -757,12 +753,23 @@ TEST_P(BackendTransaction, KeyWritesKeptGoTogetherBeforeTheNextStatement)
   Db->Rollback();
   EXPECT_EQ(valores(), (QList<int>{2, 4, 1, 3}));
 
-  // a rollback forgets them
+  // a rollback forgets them, and so does a rollback to a savepoint set before them; a release
+  // sends them
   Db->StartTransaction();
   escreve(v, 6, 3);
   Db->Rollback();
   EXPECT_FALSE(b->KeyWritesKept());
   EXPECT_EQ(valores(), (QList<int>{2, 4, 1, 3}));
+  Db->StartTransaction();
+  Exec("SAVEPOINT S1");
+  escreve(v, 7, 3);
+  Exec("ROLLBACK TO SAVEPOINT S1");
+  EXPECT_FALSE(b->KeyWritesKept());
+  escreve(v, 8, 4);
+  Exec("RELEASE SAVEPOINT S1");
+  EXPECT_FALSE(b->KeyWritesKept());
+  Db->Commit();
+  EXPECT_EQ(valores(), (QList<int>{2, 4, 1, 8}));
 
   // a table with triggers, or another statement than a modify by the last marker, is not kept
   Db->StartTransaction();

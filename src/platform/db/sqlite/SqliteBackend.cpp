@@ -1122,8 +1122,13 @@ void TSqliteBackend::FinalizePrepared()
 
 int TSqliteBackend::Execute(const QString& Sql, const QList<TSqlValue>& Values, const QString& CallerSql)
 {
-  if (!FKeyWrites.Keys.isEmpty())
-    SendKeyWrites();
+  // the key writes kept go first; a rollback to a savepoint, set before them, would undo them
+  if (!FKeyWrites.Keys.isEmpty()) {
+    if (QStringView(Sql).trimmed().startsWith(QLatin1StringView("ROLLBACK"), Qt::CaseInsensitive))
+      FKeyWrites = {};
+    else
+      SendKeyWrites();
+  }
   // a statement run before: reset and bound again; prepared afresh when its tables are forgotten
   const THashedText key = QxHashedText(Sql);
   auto kept = FPrepared.find(key);
