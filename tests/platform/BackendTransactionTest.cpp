@@ -729,10 +729,12 @@ TEST_P(BackendTransaction, KeyWritesKeptGoTogetherBeforeTheNextStatement)
     EXPECT_EQ(b->KeyWritesSentAt(), marca + 1);
     EXPECT_TRUE(b->KeyWritesSentAlone());
   }
-  // another value starts another statement, the writes keep their order; the commit sends them
+  // another value starts another statement, and so does a row kept already: the writes keep
+  // their order; the commit sends them
   escreve(v, 2, 1);
   escreve(v, 3, 2);
   escreve(v, 3, 4);
+  escreve(v, 3, 2);
   escreve(v, 4, 2);
   Db->Commit();
   EXPECT_FALSE(b->KeyWritesKept());

@@ -986,7 +986,9 @@ bool TSqliteBackend::KeepKeyWrite(const QString& Sql, const QList<TSqlValue>& Va
         return false;
     return true;
   };
-  if (!FKeyWrites.Keys.isEmpty() && !same())
+  // a row kept already goes before it is written again
+  const qint64 key = Values.last().Value.toLongLong();
+  if (!FKeyWrites.Keys.isEmpty() && (!same() || FKeyWrites.KeySet.contains(key)))
     SendKeyWrites();
   if (FKeyWrites.Keys.isEmpty()) {
     FKeyWrites.Sql = Sql;
@@ -994,6 +996,7 @@ bool TSqliteBackend::KeepKeyWrite(const QString& Sql, const QList<TSqlValue>& Va
     FKeyWrites.CallerSql = CallerSql;
   }
   FKeyWrites.Keys << Values.last();
+  FKeyWrites.KeySet.insert(key);
   return true;
 }
 

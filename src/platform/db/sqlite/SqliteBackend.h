@@ -144,6 +144,7 @@ private:
     QString Sql;
     QList<TSqlValue> Head;
     QList<TSqlValue> Keys;
+    QSet<qint64> KeySet;
     QString CallerSql;
   };
   TKeyWrites FKeyWrites;
