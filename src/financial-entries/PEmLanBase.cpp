@@ -837,7 +837,8 @@ void TfPEmLanBase::qLanUpdateRecord(TDataSet* D, TUpdateKind K, TUpdateAction& A
   }
   if (K != ukDelete) {
     // in a pass, a row of the set that nothing wrote since it was read is found by its key;
-    // written alone, by the one statement since, the rows not reached yet stay as read
+    // while the set's rows so written (alone or kept to go together) changed nothing else, the
+    // rows not reached yet stay as read
     TSqlBackend* escritas = FPassada && FMarcaPassada && K == ukModify ? qLan->Database()->Backend() : nullptr;
     if (escritas)
       EscritasEnviadas(escritas);
