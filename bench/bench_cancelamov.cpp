@@ -195,7 +195,7 @@ void Confere(const TConjunto& C)
                    {C.Pedidos[0], C.Pedidos[1], C.Pedidos[2]}, 0)
           .toInt() != 0)
     Fail(QStringLiteral("quantidades a receber dos pedidos"));
-  for (const char* t : {"TMOV", "TITMMOV", "FLAN", "TMOVHISTORICO"})
+  for (const char* t : {"TMOV", "TITMMOV", "FLAN", "TMOVHISTORICO", "TMOVFISCAL"})
     if (ExecSQLValor(
             QStringLiteral("SELECT COUNT(*) FROM %1 WHERE CODCOLIGADA = 1 AND IDMOV = :1").arg(QLatin1String(t)),
             {C.Fatura}, 0)
@@ -267,12 +267,16 @@ void BM_Bare(benchmark::State& State, TTarget* T)
       Fail(Q->lastError().text());
   };
   // the cancellation
-  QSqlQuery* status =
-      prepara("UPDATE TMOV SET STATUS = 'C', DATACANCELAMENTOMOV = ? WHERE CODCOLIGADA = 1 AND IDMOV = ?");
+  // the invoice cancelled with its accounting marks cleared; its entries cancelled by the user
+  QSqlQuery* status = prepara(
+      "UPDATE TMOV SET STATUS = 'C', DATACANCELAMENTOMOV = ?, CODEVENTO = NULL, CODLOTE = NULL, "
+      "CONTABILIZADOPORTOTAL = NULL, STATUSEXPORTCONT = 0 WHERE CODCOLIGADA = 1 AND IDMOV = ?");
   QSqlQuery* lancamentos = prepara(
-      "UPDATE FLAN SET STATUSLAN = 2, DATACANCELAMENTO = ? WHERE CODCOLIGADA = 1 AND IDMOV = ? AND STATUSLAN = 0");
-  QSqlQuery* historico =
-      prepara("INSERT INTO TMOVHISTORICO (CODCOLIGADA, IDMOV, HISTORICOCURTO, HISTORICOLONGO) VALUES (1, ?, ?, ?)");
+      "UPDATE FLAN SET STATUSLAN = 2, DATACANCELAMENTO = ?, USUARIO = 'ANA', DATAALTERACAO = ? WHERE CODCOLIGADA = 1 "
+      "AND IDMOV = ? AND STATUSLAN = 0");
+  // the history in the column its type names, the reason in the fiscal row
+  QSqlQuery* historico = prepara("INSERT INTO TMOVHISTORICO (CODCOLIGADA, IDMOV, HISTORICOCURTO) VALUES (1, ?, ?)");
+  QSqlQuery* fiscal = prepara("INSERT INTO TMOVFISCAL (CODCOLIGADA, IDMOV, MOTIVOCANCELAMENTO) VALUES (1, ?, ?)");
   QSqlQuery* itensRelac = prepara("DELETE FROM TITMMOVRELAC WHERE CODCOLDESTINO = 1 AND IDMOVDESTINO = ?");
   QSqlQuery* relac =
       prepara("DELETE FROM TMOVRELAC WHERE CODCOLDESTINO = 1 AND IDMOVDESTINO = ? AND TIPORELAC IN ('P', 'Q')");
@@ -282,6 +286,7 @@ void BM_Bare(benchmark::State& State, TTarget* T)
   // the deletion
   QSqlQuery* apagaLan = prepara("DELETE FROM FLAN WHERE CODCOLIGADA = 1 AND IDMOV = ?");
   QSqlQuery* apagaHist = prepara("DELETE FROM TMOVHISTORICO WHERE CODCOLIGADA = 1 AND IDMOV = ?");
+  QSqlQuery* apagaFiscal = prepara("DELETE FROM TMOVFISCAL WHERE CODCOLIGADA = 1 AND IDMOV = ?");
   QSqlQuery* apagaItens = prepara("DELETE FROM TITMMOV WHERE CODCOLIGADA = 1 AND IDMOV = ?");
   QSqlQuery* apagaMov = prepara("DELETE FROM TMOV WHERE CODCOLIGADA = 1 AND IDMOV = ?");
   const QDateTime dia(QDate(2026, 3, 20), QTime(0, 0));
@@ -295,8 +300,9 @@ void BM_Bare(benchmark::State& State, TTarget* T)
     if (!db.transaction())
       Fail(db.lastError().text());
     executa(status, {dia, c.Fatura});
-    executa(lancamentos, {dia, c.Fatura});
-    executa(historico, {c.Fatura, texto, texto});
+    executa(lancamentos, {dia, QDateTime::currentDateTime(), c.Fatura});
+    executa(historico, {c.Fatura, texto});
+    executa(fiscal, {c.Fatura, QStringLiteral("Nota em duplicidade")});
     executa(itensRelac, {c.Fatura});
     executa(relac, {c.Fatura});
     for (int p : c.Pedidos) {
@@ -307,7 +313,7 @@ void BM_Bare(benchmark::State& State, TTarget* T)
       Fail(db.lastError().text());
     if (!db.transaction())
       Fail(db.lastError().text());
-    for (QSqlQuery* q : {apagaLan, apagaHist, apagaItens, apagaMov})
+    for (QSqlQuery* q : {apagaLan, apagaHist, apagaFiscal, apagaItens, apagaMov})
       executa(q, {c.Fatura});
     if (!db.commit())
       Fail(db.lastError().text());
