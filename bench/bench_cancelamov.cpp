@@ -3,8 +3,9 @@
 // changes, in one run, on SQLite (a temporary file) and on PostgreSQL when QX_TEST_PG holds
 // a connection text:
 //   cancelamov: CancelaMovimento with "cancelar" (the invoice "C" with its reason in its
-//               history, its entries cancelled through the entry module, its relations
-//               removed and the three orders reopened with their quantities to receive),
+//               history and its fiscal row, its entries cancelled through the entry module,
+//               its relations removed and the three orders reopened with their quantities to
+//               receive),
 //               then CancelaMovimento with "excluir" (entries and every row of the invoice
 //               deleted); each in its own transaction
 //   bare:       the same rows written by prepared statements, in two transactions
