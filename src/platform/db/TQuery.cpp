@@ -152,9 +152,12 @@ void TQuery::SyncParams()
 {
   if (!ParamCheck)
     return;
-  // the lines as they were last parsed (shared, so that the test is cheap)
-  if (FParsed && SQL == FParsedSQL)
+  // the lines as they were last parsed (shared, so that the test is cheap); equal lines made
+  // apart are shared from then on
+  if (FParsed && SQL == FParsedSQL) {
+    FParsedSQL = SQL;
     return;
+  }
   const QString text = TextOfLines(SQL);
   if (!FParsed || text != FParsedText) {
     // a text that goes to the database as it stands: its scan finds the markers as it adapts it
