@@ -848,6 +848,10 @@ void TfPEmLanBase::qLanUpdateRecord(TDataSet* D, TUpdateKind K, TUpdateAction& A
       // kept by the connection, it goes with the set's next rows
       usLan->NextRowAsRead();
       usLan->NextWriteMayWait();
+    } else if (FPassada && K == ukModify && TransacaoDesfeitaInteira && qLan->Database()->Backend()->WriteMark() == 0) {
+      // a connection that gives no marks (a server's, where other writers go on) compares the
+      // row as read; the run undone whole on a failure, its write goes with the next statement
+      usLan->NextWriteGoesWithNext();
     }
     usLan->Apply(K);
     if (comoLido) {

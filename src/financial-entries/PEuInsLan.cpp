@@ -1359,6 +1359,7 @@ void TInsLan::CancelaLancamentos(const QList<int>& Ids, bool CancelaVencimentoFa
   }
   // the entries' rows the connection kept go now: a failure is the run's
   db->SendKeyWrites();
+  SendKeptWrites(db);
   FModulo->EncerraPassada();
   transacao.Commit();
   // the module is read again on the last entry cancelled: the details that held none of its

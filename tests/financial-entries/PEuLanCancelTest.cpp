@@ -930,15 +930,22 @@ TEST_P(CancelDb, InterfaceWritesTheEntriesOfAListByTheirKeyWhileNothingElseWrote
   }
   for (int id : {430, 431, 432})
     EXPECT_EQ(Status(id), 2) << id;
-  if (IsPostgreSQL())
-    return;
 
   // the first entry's write changes the third's row too (a trigger): the others compare theirs
+  // (on PostgreSQL each compares its row as read, the writes going with the next statement)
   for (int id : {420, 421, 422})
     Lan(id);
-  Exec(
-      QStringLiteral("CREATE TRIGGER FLAN_T420 AFTER UPDATE OF STATUSLAN ON FLAN WHEN NEW.IDLAN = 420 BEGIN "
-                     "UPDATE FLAN SET HISTORICO = 'mudou' WHERE IDLAN = 422; END"));
+  if (IsPostgreSQL()) {
+    Exec(
+        QStringLiteral("CREATE FUNCTION QX_FLAN_T420() RETURNS trigger AS $$ BEGIN UPDATE FLAN SET HISTORICO = "
+                       "'mudou' WHERE IDLAN = 422; RETURN NEW; END; $$ LANGUAGE plpgsql"));
+    Exec(
+        QStringLiteral("CREATE TRIGGER FLAN_T420 AFTER UPDATE OF STATUSLAN ON FLAN FOR EACH ROW WHEN (NEW.IDLAN = "
+                       "420) EXECUTE FUNCTION QX_FLAN_T420()"));
+  } else
+    Exec(
+        QStringLiteral("CREATE TRIGGER FLAN_T420 AFTER UPDATE OF STATUSLAN ON FLAN WHEN NEW.IDLAN = 420 BEGIN "
+                       "UPDATE FLAN SET HISTORICO = 'mudou' WHERE IDLAN = 422; END"));
   qxtest::TRastroSqlite rastro(db);
   try {
     ins.CancelaLancamentos({420, 421, 422}, false, QDate(2026, 4, 1));
@@ -946,9 +953,11 @@ TEST_P(CancelDb, InterfaceWritesTheEntriesOfAListByTheirKeyWhileNothingElseWrote
   } catch (const Exception& e) {
     EXPECT_TRUE(e.Message().contains(QStringLiteral("alterado por outro usuário"))) << e.Message().toStdString();
   }
-  Exec(QStringLiteral("DROP TRIGGER FLAN_T420"));
-  EXPECT_EQ(atualizacoes(rastro, false), 1);
-  EXPECT_EQ(atualizacoes(rastro, true), 2);
+  Exec(IsPostgreSQL() ? QStringLiteral("DROP TRIGGER FLAN_T420 ON FLAN") : QStringLiteral("DROP TRIGGER FLAN_T420"));
+  if (rastro.Ativo()) {
+    EXPECT_EQ(atualizacoes(rastro, false), 1);
+    EXPECT_EQ(atualizacoes(rastro, true), 2);
+  }
   for (int id : {420, 421, 422})
     EXPECT_EQ(Status(id), 0) << id;
   EXPECT_FALSE(V("SELECT HISTORICO FROM FLAN WHERE IDLAN = 422").toString() == QLatin1String("mudou"));

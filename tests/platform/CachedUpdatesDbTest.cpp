@@ -576,6 +576,86 @@ TEST_P(CachedUpdatesDb, AChangeOfAnOwnerThatGoesWithTheNextStatement)
   }
 }
 
+// A modify through an update object that writes by position, asked to go with the next
+// statement: inside a transaction without record savepoints it is kept (on PostgreSQL, once
+// prepared) and reaches the database with what follows, a row changed since it was read refused
+// as such there or by SendKeptWrites; with record savepoints on, or outside a transaction, it
+// runs at once and the refusal fails its own post. The ask holds for one write.
+TEST_P(CachedUpdatesDb, AModifyAskedToGoWithTheNextStatement)
+{
+  auto q = Query("SELECT CODCOLIGADA, ID, CLIENTE FROM TPEDIDO WHERE CODCOLIGADA = 2 ORDER BY ID");
+  TUpdatePorPosicao upd;
+  upd.ModifySQL << QStringLiteral(
+      "UPDATE TPEDIDO SET CLIENTE = :CLIENTE WHERE CODCOLIGADA = :OLD_CODCOLIGADA AND ID = :OLD_ID AND CLIENTE = "
+      ":OLD_CLIENTE");
+  q->SetUpdateObject(&upd);
+  auto* pg = dynamic_cast<TPgBackend*>(Db->Backend());
+  const auto esperando = [pg] { return pg ? pg->WaitingWrites() : 0; };
+  const auto muda = [&](int Id, const QString& Cliente, bool ComAProxima = true) {
+    ASSERT_TRUE(q->Locate(QStringLiteral("ID"), Id));
+    q->Edit();
+    q->FieldByName(QStringLiteral("CLIENTE"))->SetAsString(Cliente);
+    if (ComAProxima)
+      upd.NextWriteGoesWithNext();
+    q->Post();
+  };
+  const auto cliente = [&](int Id) {
+    return Value(QStringLiteral("SELECT CLIENTE FROM TPEDIDO WHERE CODCOLIGADA = 2 AND ID = %1")
+                     .arg(Id)
+                     .toUtf8()
+                     .constData())
+        .toString();
+  };
+  struct TCaso {
+    const char* Nome;
+    bool Transacao, Marcas, Guarda;
+  };
+  const TCaso casos[] = {{"sem marcas", true, false, true},
+                         {"com marcas", true, true, false},
+                         {"fora de transação", false, false, false}};
+  for (const TCaso& c : casos) {
+    SCOPED_TRACE(c.Nome);
+    q->Close();
+    q->Open();
+    if (c.Transacao)
+      Db->StartTransaction();
+    {
+      const TRecordSavepointsOff semMarcas(Db, !c.Marcas);
+      const QString nome = QString::fromUtf8(c.Nome);
+      muda(1, nome);
+      muda(2, nome);
+      EXPECT_EQ(esperando(), pg && c.Guarda ? 1 : 0);
+      EXPECT_EQ(cliente(2), nome);  // the read takes it along
+      EXPECT_EQ(esperando(), 0);
+      EXPECT_EQ(cliente(1), nome);
+      // not asked: it runs at once
+      muda(1, nome + QStringLiteral(" outra vez"), false);
+      EXPECT_EQ(esperando(), 0);
+      // the row changed by another user since it was read
+      ASSERT_EQ(Exec("UPDATE TPEDIDO SET CLIENTE = 'outro' WHERE CODCOLIGADA = 2 AND ID = 3"), 1);
+      try {
+        muda(3, nome);
+        EXPECT_TRUE(c.Guarda && pg);
+        EXPECT_EQ(esperando(), 1);
+        SendKeptWrites(Db);
+        ADD_FAILURE() << "a change of no row went unnoticed";
+      } catch (const EDBEngineError& e) {
+        EXPECT_EQ(e.ErrorCode(), DbiErr::UpdateFailed) << e.what();
+        if (q->State() == dsEdit)
+          q->Cancel();
+      }
+      EXPECT_EQ(esperando(), 0);
+      EXPECT_EQ(cliente(3), QStringLiteral("outro"));
+    }
+    if (c.Transacao) {
+      Db->Rollback();
+      EXPECT_EQ(cliente(1), QStringLiteral("Cliente 2.1"));
+    } else
+      EXPECT_EQ(cliente(1), QString::fromUtf8(c.Nome) + QStringLiteral(" outra vez"));
+    Exec("UPDATE TPEDIDO SET CLIENTE = 'Cliente 2.' || CAST(ID AS VARCHAR(5)) WHERE CODCOLIGADA = 2");
+  }
+}
+
 TEST_P(CachedUpdatesDb, AKeyViolationInTheMiddleIsSkippedRetriedOrAborted)
 {
   struct Case {

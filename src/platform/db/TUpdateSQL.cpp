@@ -1098,6 +1098,7 @@ void TUpdateSQL::ApplyByPosition(TUpdateKind UpdateKind, TLobValue Lob)
   TDataSet* ds = DataSet();
   // the row as read holds for this write alone, also when it fails
   const bool mayWait = std::exchange(FMayWait, false) && FRowAsRead && UpdateKind == ukModify;
+  const bool withNext = std::exchange(FWithNext, false) && UpdateKind == ukModify;
   const auto once = qScopeGuard([this] { FRowAsRead = false; });
   TQuery* q = Query(UpdateKind);
   if (!ds) {
@@ -1208,6 +1209,9 @@ void TUpdateSQL::ApplyByPosition(TUpdateKind UpdateKind, TLobValue Lob)
       db->ExecuteWithNext(sql, values);
     else if (mayWait && q->Database()->KeepKeyWrite(sql, values)) {
       // kept: its row is found when it goes
+    } else if (withNext && q->Database()->InTransaction() && !RecordSavepoints(q->Database())) {
+      // its one row is counted when it goes
+      q->Database()->ExecuteWithNext(sql, values, 1);
     } else {
       q->ExecSQLValues(sql, values);
       if (q->RowsAffected() != 1)
@@ -1231,7 +1235,7 @@ void TUpdateSQL::ExecSQL(TUpdateKind UpdateKind)
 void TUpdateSQL::Apply(TUpdateKind UpdateKind)
 {
   // the record does not change while it is written: its statement is made once
-  FMayWait = false;
+  FMayWait = FWithNext = false;
   const auto once = qScopeGuard([this] { FRowAsRead = false; });
   Query(UpdateKind);
   bool& held = FHeld[int(UpdateKind)];

@@ -66,6 +66,10 @@ public:
   // With NextRowAsRead, a modify may be kept by the database to go with the next ones
   // (TDatabase::KeepKeyWrite): its row is found when it goes.
   void NextWriteMayWait() { FMayWait = true; }
+  // For the next modify applied alone, inside a transaction that its failure undoes whole: it
+  // may go with the connection's next statement (TDatabase::ExecuteWithNext), which then raises
+  // its failure, a row not found among them.
+  void NextWriteGoesWithNext() { FWithNext = true; }
   // SetParams then ExecSQL.
   void Apply(TUpdateKind UpdateKind) override;
   // False when the kind has no statement.
@@ -112,5 +116,6 @@ private:
   bool FHeld[3] = {false, false, false};
   bool FRowAsRead = false;
   bool FMayWait = false;
+  bool FWithNext = false;
   QHash<QString, QStringList> FColumns;  // of the tables deleted from
 };
