@@ -9,6 +9,7 @@
 #include "db/WritesByPosition.h"
 #include <gtest/gtest.h>
 #include <functional>
+#include <functional>
 
 namespace {
 
@@ -72,6 +73,8 @@ protected:
     }
     return false;
   }
+  // Changes of orders of company 2 through Q that go with the next statement (see below).
+  void ConfereMudancasComAProxima(TQuery* Q, const std::function<void(int, const QString&)>& Muda, bool Marcas);
   std::unique_ptr<TQuery> Orders;
   TUpdateSQL Upd;
 };
@@ -503,25 +506,17 @@ TEST_P(CachedUpdatesDb, AnInsertOfAnOwnerThatGoesWithTheNextStatement)
   }
 }
 
-// A live change of a dataset whose changes go with the next statement: inside a transaction,
-// record savepoints on or off, it is kept (on PostgreSQL, once prepared) and reaches the database
-// with what follows; a row changed by another user since it was read is refused as such by that
-// statement or by SendKeptWrites, the transaction left for the caller's rollback. Outside a
-// transaction it runs at once and the refusal fails its own post.
-TEST_P(CachedUpdatesDb, AChangeOfAnOwnerThatGoesWithTheNextStatement)
+// The changes Muda makes to orders of company 2 through Q, each going with the next statement:
+// inside a transaction (record savepoints on or off; with them, kept only when Marcas keeps)
+// kept on PostgreSQL once prepared and reaching the database with what follows; a row changed
+// by another user since it was read is refused as such by that statement or by SendKeptWrites,
+// the transaction left for the caller's rollback. Outside a transaction each runs at once and
+// the refusal fails its own post.
+void CachedUpdatesDb::ConfereMudancasComAProxima(TQuery* Q, const std::function<void(int, const QString&)>& Muda,
+                                                 bool Marcas)
 {
-  auto q = Query("SELECT CODCOLIGADA, ID, CLIENTE FROM TPEDIDO WHERE CODCOLIGADA = 2 ORDER BY ID");
-  q->RequestLive = true;
-  q->UpdateMode = upWhereChanged;
-  q->UpdatesWithNext = true;
   auto* pg = dynamic_cast<TPgBackend*>(Db->Backend());
   const auto esperando = [pg] { return pg ? pg->WaitingWrites() : 0; };
-  const auto muda = [&](int Id, const QString& Cliente) {
-    ASSERT_TRUE(q->Locate(QStringLiteral("ID"), Id));
-    q->Edit();
-    q->FieldByName(QStringLiteral("CLIENTE"))->SetAsString(Cliente);
-    q->Post();
-  };
   const auto cliente = [&](int Id) {
     return Value(QStringLiteral("SELECT CLIENTE FROM TPEDIDO WHERE CODCOLIGADA = 2 AND ID = %1")
                      .arg(Id)
@@ -534,19 +529,19 @@ TEST_P(CachedUpdatesDb, AChangeOfAnOwnerThatGoesWithTheNextStatement)
     bool Transacao, Marcas, Guarda;
   };
   const TCaso casos[] = {{"sem marcas", true, false, true},
-                         {"com marcas", true, true, true},
+                         {"com marcas", true, true, Marcas},
                          {"fora de transação", false, false, false}};
   for (const TCaso& c : casos) {
     SCOPED_TRACE(c.Nome);
-    q->Close();
-    q->Open();
+    Q->Close();
+    Q->Open();
     if (c.Transacao)
       Db->StartTransaction();
     {
       const TRecordSavepointsOff semMarcas(Db, !c.Marcas);
       const QString nome = QString::fromUtf8(c.Nome);
-      muda(1, nome);
-      muda(2, nome);
+      Muda(1, nome);
+      Muda(2, nome);
       EXPECT_EQ(esperando() > 0, pg && c.Guarda);
       EXPECT_EQ(cliente(2), nome);  // the read takes it along
       EXPECT_EQ(esperando(), 0);
@@ -554,15 +549,15 @@ TEST_P(CachedUpdatesDb, AChangeOfAnOwnerThatGoesWithTheNextStatement)
       // the row changed by another user since it was read
       ASSERT_EQ(Exec("UPDATE TPEDIDO SET CLIENTE = 'outro' WHERE CODCOLIGADA = 2 AND ID = 3"), 1);
       try {
-        muda(3, nome);
+        Muda(3, nome);
         EXPECT_TRUE(c.Guarda && pg);
         EXPECT_EQ(esperando(), 1);
         SendKeptWrites(Db);
         ADD_FAILURE() << "a change of no row went unnoticed";
       } catch (const EDBEngineError& e) {
         EXPECT_EQ(e.ErrorCode(), DbiErr::UpdateFailed) << e.what();
-        if (q->State() == dsEdit)
-          q->Cancel();
+        if (Q->State() == dsEdit)
+          Q->Cancel();
       }
       EXPECT_EQ(esperando(), 0);
       EXPECT_EQ(cliente(3), QStringLiteral("outro"));
@@ -576,11 +571,26 @@ TEST_P(CachedUpdatesDb, AChangeOfAnOwnerThatGoesWithTheNextStatement)
   }
 }
 
+// A live change of a dataset whose changes go with the next statement, record savepoints on
+// or off.
+TEST_P(CachedUpdatesDb, AChangeOfAnOwnerThatGoesWithTheNextStatement)
+{
+  auto q = Query("SELECT CODCOLIGADA, ID, CLIENTE FROM TPEDIDO WHERE CODCOLIGADA = 2 ORDER BY ID");
+  q->RequestLive = true;
+  q->UpdateMode = upWhereChanged;
+  q->UpdatesWithNext = true;
+  const auto muda = [&](int Id, const QString& Cliente) {
+    ASSERT_TRUE(q->Locate(QStringLiteral("ID"), Id));
+    q->Edit();
+    q->FieldByName(QStringLiteral("CLIENTE"))->SetAsString(Cliente);
+    q->Post();
+  };
+  ConfereMudancasComAProxima(q.get(), muda, true);
+}
+
 // A modify through an update object that writes by position, asked to go with the next
-// statement: inside a transaction without record savepoints it is kept (on PostgreSQL, once
-// prepared) and reaches the database with what follows, a row changed since it was read refused
-// as such there or by SendKeptWrites; with record savepoints on, or outside a transaction, it
-// runs at once and the refusal fails its own post. The ask holds for one write.
+// statement (the ask holds for one write): without record savepoints only; a modify not asked
+// runs at once.
 TEST_P(CachedUpdatesDb, AModifyAskedToGoWithTheNextStatement)
 {
   auto q = Query("SELECT CODCOLIGADA, ID, CLIENTE FROM TPEDIDO WHERE CODCOLIGADA = 2 ORDER BY ID");
@@ -589,71 +599,26 @@ TEST_P(CachedUpdatesDb, AModifyAskedToGoWithTheNextStatement)
       "UPDATE TPEDIDO SET CLIENTE = :CLIENTE WHERE CODCOLIGADA = :OLD_CODCOLIGADA AND ID = :OLD_ID AND CLIENTE = "
       ":OLD_CLIENTE");
   q->SetUpdateObject(&upd);
-  auto* pg = dynamic_cast<TPgBackend*>(Db->Backend());
-  const auto esperando = [pg] { return pg ? pg->WaitingWrites() : 0; };
-  const auto muda = [&](int Id, const QString& Cliente, bool ComAProxima = true) {
+  bool pede = true;
+  const auto muda = [&](int Id, const QString& Cliente) {
     ASSERT_TRUE(q->Locate(QStringLiteral("ID"), Id));
     q->Edit();
     q->FieldByName(QStringLiteral("CLIENTE"))->SetAsString(Cliente);
-    if (ComAProxima)
+    if (pede)
       upd.NextWriteGoesWithNext();
     q->Post();
   };
-  const auto cliente = [&](int Id) {
-    return Value(QStringLiteral("SELECT CLIENTE FROM TPEDIDO WHERE CODCOLIGADA = 2 AND ID = %1")
-                     .arg(Id)
-                     .toUtf8()
-                     .constData())
-        .toString();
-  };
-  struct TCaso {
-    const char* Nome;
-    bool Transacao, Marcas, Guarda;
-  };
-  const TCaso casos[] = {{"sem marcas", true, false, true},
-                         {"com marcas", true, true, false},
-                         {"fora de transação", false, false, false}};
-  for (const TCaso& c : casos) {
-    SCOPED_TRACE(c.Nome);
-    q->Close();
-    q->Open();
-    if (c.Transacao)
-      Db->StartTransaction();
-    {
-      const TRecordSavepointsOff semMarcas(Db, !c.Marcas);
-      const QString nome = QString::fromUtf8(c.Nome);
-      muda(1, nome);
-      muda(2, nome);
-      EXPECT_EQ(esperando(), pg && c.Guarda ? 1 : 0);
-      EXPECT_EQ(cliente(2), nome);  // the read takes it along
-      EXPECT_EQ(esperando(), 0);
-      EXPECT_EQ(cliente(1), nome);
-      // not asked: it runs at once
-      muda(1, nome + QStringLiteral(" outra vez"), false);
-      EXPECT_EQ(esperando(), 0);
-      // the row changed by another user since it was read
-      ASSERT_EQ(Exec("UPDATE TPEDIDO SET CLIENTE = 'outro' WHERE CODCOLIGADA = 2 AND ID = 3"), 1);
-      try {
-        muda(3, nome);
-        EXPECT_TRUE(c.Guarda && pg);
-        EXPECT_EQ(esperando(), 1);
-        SendKeptWrites(Db);
-        ADD_FAILURE() << "a change of no row went unnoticed";
-      } catch (const EDBEngineError& e) {
-        EXPECT_EQ(e.ErrorCode(), DbiErr::UpdateFailed) << e.what();
-        if (q->State() == dsEdit)
-          q->Cancel();
-      }
-      EXPECT_EQ(esperando(), 0);
-      EXPECT_EQ(cliente(3), QStringLiteral("outro"));
-    }
-    if (c.Transacao) {
-      Db->Rollback();
-      EXPECT_EQ(cliente(1), QStringLiteral("Cliente 2.1"));
-    } else
-      EXPECT_EQ(cliente(1), QString::fromUtf8(c.Nome) + QStringLiteral(" outra vez"));
-    Exec("UPDATE TPEDIDO SET CLIENTE = 'Cliente 2.' || CAST(ID AS VARCHAR(5)) WHERE CODCOLIGADA = 2");
-  }
+  ConfereMudancasComAProxima(q.get(), muda, false);
+  auto* pg = dynamic_cast<TPgBackend*>(Db->Backend());
+  q->Close();
+  q->Open();
+  Db->StartTransaction();
+  pede = true;
+  muda(1, QStringLiteral("pedido"));
+  pede = false;
+  muda(2, QStringLiteral("sem pedido"));
+  EXPECT_EQ(pg ? pg->WaitingWrites() : 0, 0);
+  Db->Rollback();
 }
 
 TEST_P(CachedUpdatesDb, AKeyViolationInTheMiddleIsSkippedRetriedOrAborted)
