@@ -1358,7 +1358,6 @@ void TInsLan::CancelaLancamentos(const QList<int>& Ids, bool CancelaVencimentoFa
     ultimoSemRelacoes = semRelacoes;
   }
   // the entries' rows the connection kept go now: a failure is the run's
-  db->SendKeyWrites();
   SendKeptWrites(db);
   FModulo->EncerraPassada();
   transacao.Commit();

@@ -746,7 +746,7 @@ TEST_P(BackendTransaction, KeyWritesKeptGoTogetherBeforeTheNextStatement)
   if (kept) {
     escreve(v, 5, 9);
     try {
-      Db->SendKeyWrites();
+      SendKeptWrites(Db);
       ADD_FAILURE() << "not refused";
     } catch (const EDBEngineError& e) {
       EXPECT_EQ(e.Message(), QStringLiteral("Este registro foi alterado por outro usuário."));

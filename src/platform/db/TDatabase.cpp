@@ -213,12 +213,6 @@ bool TDatabase::KeepKeyWrite(const QString& Sql, const QList<TSqlValue>& Values)
   return true;
 }
 
-void TDatabase::SendKeyWrites()
-{
-  if (Connected())
-    FBackend->SendKeyWrites();
-}
-
 void SendKeptWrites(TDatabase* Db)
 {
   if (Db->Connected())

@@ -87,8 +87,6 @@ public:
   // its row as read, kept by the backend to go with the next ones (TSqlBackend::KeepKeyWrite);
   // false when not kept, the caller then writes it.
   bool KeepKeyWrite(const QString& Sql, const QList<TSqlValue>& Values);
-  // Sends the key writes kept now.
-  void SendKeyWrites();
 
   // The engine driver of this database: its alias's driver, else DriverName.
   QString EngineDriverName() const;

@@ -213,15 +213,13 @@ public:
   // A modify of one row found by its key, the statement's last marker, that the caller knows
   // finds its row as read (inside a transaction keeping every other writer out): a backend may
   // keep it, to go with the ones kept after it of the same text and values but the key as one
-  // statement, before any other statement of the connection runs (or at SendKeyWrites, or the
+  // statement, before any other statement of the connection runs (or at SendKeptWrites, or the
   // Commit; a rollback forgets them). A row not found then fails them all (UpdateFailed, the
   // row changed by another user). False when not kept: the caller writes it itself.
   virtual bool KeepKeyWrite(const QString& /*Sql*/, const QList<TSqlValue>& /*Values*/, const QString& /*CallerSql*/)
   {
     return false;
   }
-  // Sends the key writes kept now: a failure is raised here.
-  virtual void SendKeyWrites() {}
   // Whether key writes are kept, not sent yet.
   virtual bool KeyWritesKept() const { return false; }
   // The write mark (see WriteMark) of the statement that last sent kept key writes (0: none),

@@ -63,7 +63,8 @@ protected:
   bool UnwrittenSince(const QString& Table, quint64 Mark) const override;
   bool LastWriteChangedOneRow() const override { return FOneRowAt && FOneRowAt == FWrites; }
   bool KeepKeyWrite(const QString& Sql, const QList<TSqlValue>& Values, const QString& CallerSql) override;
-  void SendKeyWrites() override;
+  // The key writes kept go now (KeepKeyWrite): a failure is raised here.
+  void SendKeptWrites() override { SendKeyWrites(); }
   bool KeyWritesKept() const override { return !FKeyWrites.Keys.isEmpty(); }
   quint64 KeyWritesSentAt() const override { return FKeyWritesSentAt; }
   bool KeyWritesSentAlone() const override { return FKeyWritesAlone; }
@@ -148,6 +149,7 @@ private:
     QString CallerSql;
   };
   TKeyWrites FKeyWrites;
+  void SendKeyWrites();
   quint64 FKeyWritesSentAt = 0;
   bool FKeyWritesAlone = false;
   // The tables of a statement Execute runs, prepared now and kept for it when it was not;
