@@ -483,8 +483,9 @@ TEST_P(BackendTransaction, ReadRefusedAfterAReleaseIsUndoneToTheOuterSavepoint)
 }
 
 // On PostgreSQL the connection counts a table filled from empty once it has grown past a few
-// pages, at the commit that ends a round (50 commits, then 100 more, then 200 more), and counts
-// it again only when it has grown fourfold since: a small table is left uncounted.
+// pages, at the commit that ends a round (50 commits, then 100 more, then 200 more), on a
+// connection of its own while the commit returns, and counts it again only when it has grown
+// fourfold since: a small table is left uncounted.
 TEST_P(BackendTransaction, TablesGrownFromEmptyAreCounted)
 {
   Exec(
@@ -520,16 +521,28 @@ TEST_P(BackendTransaction, TablesGrownFromEmptyAreCounted)
         {{QString::fromLatin1(Tabela), ftString}});
     return linhas.isEmpty() ? QVariantList{} : linhas.at(0);
   };
+  // the count a round sends goes on a connection of its own, while the commit returns: waited
+  // for here
+  auto* pg = dynamic_cast<TPgBackend*>(escrita->Backend());
+  const auto contou = [pg] {
+    if (pg)
+      pg->FinishCount();
+  };
   constexpr int rodada = TPgBackend::kCommitsPerCount;
   transacoes(rodada - 1);
   if (IsPostgreSQL()) {
     EXPECT_EQ(contagem("grande").value(0).toInt(), -1) << "contada antes do fim da rodada";
+    ASSERT_TRUE(pg);
+    EXPECT_EQ(pg->CountConnections(), 0);
   }
   transacoes(rodada);
   EXPECT_EQ(Count(*Db, QStringLiteral("GRANDE")), rodada * 10);
   EXPECT_EQ(Count(*Db, QStringLiteral("PEQUENA")), 10);
   if (!IsPostgreSQL())
     return;
+  EXPECT_EQ(pg->CountConnections(), 1) << "a contagem não foi a uma conexão só dela";
+  EXPECT_EQ(pg->ReadConnections(), 0) << "a contagem tomou uma conexão de leitura";
+  contou();
   const QVariantList contada = contagem("grande");
   ASSERT_EQ(contada.size(), 2);
   EXPECT_EQ(contada.at(0).toInt(), rodada * 10) << "a tabela que cresceu é contada";
@@ -537,9 +550,11 @@ TEST_P(BackendTransaction, TablesGrownFromEmptyAreCounted)
   EXPECT_EQ(contagem("pequena").value(0).toInt(), -1) << "a tabela de uma página não é contada";
   // the next round ends with the table three times as large: not counted again
   transacoes(3 * rodada);
+  contou();
   EXPECT_EQ(contagem("grande"), contada);
   // the one after, seven times: counted again
   transacoes(7 * rodada);
+  contou();
   EXPECT_EQ(contagem("grande").value(0).toInt(), 7 * rodada * 10);
   EXPECT_EQ(contagem("pequena").value(0).toInt(), -1);
 }

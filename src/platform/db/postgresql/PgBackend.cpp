@@ -771,6 +771,10 @@ void TPgBackend::Close()
   FReaders.clear();
   FIdleReaders.clear();
   FReaderPrepared.clear();
+  if (FCounter)
+    PQfinish(FCounter);
+  FCounter = nullptr;
+  FCounting = false;
   FConn = nullptr;
   FInTransaction = false;
   FBeginPending = false;
@@ -1157,6 +1161,15 @@ PGconn* TPgBackend::AcquireReader(const TPreparedKey* Key)
   }
   if (FReaders.size() >= kMaxReaders)
     return nullptr;
+  // the main connection reads instead when none is made
+  PGconn* r = Connect(SessionSettings() + "; SET default_transaction_read_only = on");
+  if (r)
+    FReaders << r;
+  return r;
+}
+
+PGconn* TPgBackend::Connect(const QByteArray& Settings)
+{
   std::vector<const char*> keys, values;
   for (int i = 0; i < FReaderKeys.size(); ++i) {
     keys.push_back(FReaderKeys[i].constData());
@@ -1167,15 +1180,12 @@ PGconn* TPgBackend::AcquireReader(const TPreparedKey* Key)
   PGconn* r = PQconnectdbParams(keys.data(), values.data(), 0);
   if (PQstatus(r) == CONNECTION_OK) {
     PQsetNoticeProcessor(r, SilentNotice, nullptr);
-    PGresult* set = PQexec(r, (SessionSettings() + "; SET default_transaction_read_only = on").constData());
+    PGresult* set = PQexec(r, Settings.constData());
     const bool ok = PQresultStatus(set) == PGRES_COMMAND_OK;
     PQclear(set);
-    if (ok) {
-      FReaders << r;
+    if (ok)
       return r;
-    }
   }
-  // the main connection reads instead
   PQfinish(r);
   return nullptr;
 }
@@ -2148,21 +2158,46 @@ void TPgBackend::CountGrownTables()
   // empty is planned as if each column held a value per row, so a lookup by its key may take
   // any index that starts with the key's first column; and a table counted while small is
   // planned as small, a scan of all its rows. A plan kept for a statement or a key check keeps
-  // that choice as the table grows. So a table never counted that has grown past a few pages,
-  // or one grown kGrowthToCount times since its last count, is counted here; one another
-  // session is counting is left to it.
-  if (PQserverVersion(FConn) < 120000)
+  // that choice as the table grows (until the count, which plans it again). So a table never
+  // counted that has grown past a few pages, or one grown kGrowthToCount times since its last
+  // count, is counted here; one another session is counting is left to it. A round still
+  // under way takes this one's place.
+  if (PQserverVersion(FConn) < 120000 || !CountDone(false))
     return;
-  PGresult* r =
-      PQexec(FConn,
-             "DO $$ DECLARE t TEXT; BEGIN FOR t IN SELECT c.relname FROM pg_catalog.pg_class c "
-             "WHERE c.relnamespace = (SELECT n.oid FROM pg_catalog.pg_namespace n WHERE n.nspname = current_schema()) "
-             "AND c.relkind = 'r' AND pg_catalog.pg_relation_size(c.oid) >= 8192 * GREATEST(" +
-                 QByteArray::number(kPagesToCount) + ", " + QByteArray::number(kGrowthToCount) +
-                 " * c.relpages) LOOP EXECUTE 'ANALYZE (SKIP_LOCKED) ' || pg_catalog.quote_ident(t); END LOOP; END $$");
-  // a count refused (a table of another owner) changes nothing and is not the caller's failure
-  PQclear(r);
+  const QByteArray sql =
+      "DO $$ DECLARE t TEXT; BEGIN FOR t IN SELECT c.relname FROM pg_catalog.pg_class c "
+      "WHERE c.relnamespace = (SELECT n.oid FROM pg_catalog.pg_namespace n WHERE n.nspname = current_schema()) "
+      "AND c.relkind = 'r' AND pg_catalog.pg_relation_size(c.oid) >= 8192 * GREATEST(" +
+      QByteArray::number(kPagesToCount) + ", " + QByteArray::number(kGrowthToCount) +
+      " * c.relpages) LOOP EXECUTE 'ANALYZE (SKIP_LOCKED) ' || pg_catalog.quote_ident(t); END LOOP; END $$";
+  // sent on a connection of its own, made at the first round and kept, and answered later
+  // (the read connections stay free for the reads, and warm); without one the count runs here.
+  // A count refused (a table of another owner) changes nothing and is not the caller's failure.
+  if (!FCounter || Ended(FCounter)) {
+    if (FCounter)
+      PQfinish(FCounter);
+    FCounter = Connect(SessionSettings());
+  }
+  if (FCounter && PQsendQuery(FCounter, sql.constData())) {
+    FCounting = true;
+    return;
+  }
+  PQclear(PQexec(FConn, sql.constData()));
 }
+
+bool TPgBackend::CountDone(bool Wait)
+{
+  if (!FCounting)
+    return true;
+  if (!Wait && PQconsumeInput(FCounter) && PQisBusy(FCounter))
+    return false;
+  while (PGresult* res = PQgetResult(FCounter))
+    PQclear(res);
+  FCounting = false;
+  return true;
+}
+
+void TPgBackend::FinishCount() { CountDone(true); }
 
 void TPgBackend::Rollback()
 {

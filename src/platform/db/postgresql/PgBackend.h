@@ -90,10 +90,16 @@ public:
   bool InTransaction() const override { return FInTransaction; }
   // After kCommitsPerCount commits, and again after twice as many as before each time, the
   // schema's tables that hold kPagesToCount pages or more and kGrowthToCount times the pages of
-  // their last count (none when never counted) are counted (ANALYZE).
+  // their last count (none when never counted) are counted (ANALYZE), on a connection kept
+  // for it, while this one goes on: the commit does not wait for it.
   static constexpr int kCommitsPerCount = 50;
   static constexpr int kPagesToCount = 8;
   static constexpr int kGrowthToCount = 4;
+
+  // Waits for the count of grown tables under way, if any.
+  void FinishCount();
+  // The connection kept for the counts: 1 once a round has made it.
+  int CountConnections() const { return FCounter ? 1 : 0; }
 
   PGconn* Handle() const { return FConn; }
   // Cursors of this connection still streaming rows from the server.
@@ -180,6 +186,11 @@ private:
   // The settings this session has set, given again to a connection made again.
   void KeepSettings();
   void CountGrownTables();
+  // Takes the answer of the count under way once the server has given it (Wait: waits for
+  // it). False while it runs.
+  bool CountDone(bool Wait);
+  PGconn* FCounter = nullptr;  // the connection that counts, made at the first round
+  bool FCounting = false;  // a count sent and its answer not yet taken
   qint64 FCommits = 0;
   qint64 FNextCount = kCommitsPerCount;
   // Creates the collation of the text columns when the database has none.
@@ -189,6 +200,9 @@ private:
   // A free read connection (opened when there are fewer than the most kept), or nullptr; for
   // a Key given, the free one that keeps that read prepared when there is one.
   PGconn* AcquireReader(const TPreparedKey* Key = nullptr);
+  // A connection to the server as the read connections reach it, with the settings given; or
+  // nullptr.
+  PGconn* Connect(const QByteArray& Settings);
   void ReleaseReader(PGconn* Reader);
   std::unique_ptr<TSqlCursor> Start(PGconn* Conn, bool Reader, const QByteArray& Text, const TPgParams& Params,
                                     const QString& CallerSql);
